@@ -1,0 +1,39 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <atomic>
+
+namespace kqtest {
+
+namespace {
+QTemporaryDir& root()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kelquor-tests-XXXXXX"));
+    return dir;
+}
+}  // namespace
+
+QString temporaryRoot()
+{
+    return root().path();
+}
+
+QString makeTemporaryFolder(const QString& name)
+{
+    static std::atomic<int> counter{0};
+    const QString path = QStringLiteral("%1/%2-%3").arg(temporaryRoot(), name).arg(++counter);
+    QDir().mkpath(path);
+    return path;
+}
+
+QString testDataPath(const QString& relative)
+{
+#ifdef KQ_TEST_DATA_DIR
+    return QStringLiteral(KQ_TEST_DATA_DIR "/") + relative;
+#else
+    return relative;
+#endif
+}
+
+}  // namespace kqtest

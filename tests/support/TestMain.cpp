@@ -1,0 +1,34 @@
+// The main of every test executable: a fixed, private environment so results
+// do not depend on the machine or the user running them.
+#include "platform/core/base/Assert.h"
+#include "platform/core/base/Log.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "72");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("LC_ALL", "C.UTF-8");
+
+    const QString root = kqtest::temporaryRoot();
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
+        const QString dir = root + QLatin1Char('/') + QString::fromLatin1(var).toLower();
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(var, dir.toLocal8Bit());
+    }
+
+    platform::setAssertionsThrow(true);
+    platform::LogCapture::setEchoToStderr(std::getenv("KQ_TEST_LOG") != nullptr);
+
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
