@@ -110,7 +110,7 @@ public:
     const Value& objectForKey(const QString& key) const { return value(key); }
 
     void setObject(const QString& key, Value v);
-    void set(const QString& key, Value v) { setObject(key, std::move(v)); }
+    void set(const QString& key, Value v);
     void removeObjectForKey(const QString& key);
     void clear();
 
