@@ -2,6 +2,8 @@
 // do not depend on the machine or the user running them.
 #include "platform/core/base/Assert.h"
 #include "platform/core/base/Log.h"
+#include "platform/core/runtime/Clock.h"
+#include "platform/core/runtime/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -9,6 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace {
+
+// Every test starts on a fresh virtual clock and run loop, with user defaults
+// in memory, so no test sees another's timers or preferences.
+class FreshRuntime : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        platform::VirtualClock::install();
+        platform::UserDefaults::standardUserDefaults().useInMemoryStore();
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,5 +46,6 @@ int main(int argc, char** argv)
 
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRuntime);
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,17 @@
 #include "platform/core/base/Format.h"
+#include "platform/core/base/Strings.h"
 #include "platform/core/base/Value.h"
+
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+
 #include <clocale>
+#include <cstdio>
+#include <string>
 
 using namespace platform;
 
@@ -65,16 +73,49 @@ TEST(Format, ConversionsTheApplicationUses)
     }
 }
 
-TEST(Format, DecimalPointIsADotInAnyLocale)
+// A locale whose decimal point is a comma, compiled into the test's own
+// folder, so the check does not depend on the locales the machine has.
+const char* useCommaDecimalLocale()
 {
-    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    const QString text = format("%.1f %f %g", 1.5, 0.25, 2.5);
+    const QString folder = kqtest::makeTemporaryFolder(QStringLiteral("locale"));
+    QFile source(folder + QStringLiteral("/comma.src"));
+    if (!source.open(QIODevice::WriteOnly))
+        return nullptr;
+    source.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    source.close();
+    QProcess localedef;
+    localedef.setProcessChannelMode(QProcess::MergedChannels);
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), source.fileName(),
+                                                  QStringLiteral("-f"), QStringLiteral("ANSI_X3.4-1968"),
+                                                  folder + QStringLiteral("/kqcomma")});
+    // It warns about the categories left out and says so in its exit status.
+    if (!localedef.waitForFinished(30000))
+        return nullptr;
+    qputenv("LOCPATH", folder.toLocal8Bit());
+    return std::setlocale(LC_NUMERIC, "kqcomma");
+}
+
+TEST(Format, DecimalPointIsADotWhateverTheProcessLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!useCommaDecimalLocale()) {
+        qunsetenv("LOCPATH");
+        GTEST_SKIP() << "could not build a comma-decimal locale";
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    const QString formatted = format("%.1f %f %g %e", 1.5, 0.25, 2.5, 1500.0);
     const QString shown = format("%@", 0.75);
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(text, "1.5 0.250000 2.5");
+    const double parsed = strings::doubleValue(QStringLiteral("1.5"));
+    const float parsedFloat = strings::floatValue(QStringLiteral("2.25"));
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    qunsetenv("LOCPATH");
+
+    ASSERT_STREQ(probe, "1,5") << "the comma locale did not take effect";
+    EXPECT_EQ(formatted, "1.5 0.250000 2.5 1.500000e+03");
     EXPECT_EQ(shown, "0.75");
-    if (!german)
-        GTEST_SKIP() << "no German locale installed; the C locale was checked only";
+    EXPECT_EQ(parsed, 1.5);
+    EXPECT_EQ(parsedFloat, 2.25f);
 }
 
 TEST(Format, ValuesFormatAsTheirDescriptionAndStringsAsTheirText)

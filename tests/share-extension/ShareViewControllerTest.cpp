@@ -1,0 +1,129 @@
+#include "share-extension/ShareViewController.h"
+#include "tests/support/Printers.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString prefix = QStringLiteral("kqoutline://?action=createDocFromURLData");
+
+struct UrlCase {
+    const char* text;
+    const char* query;
+};
+
+class ShareUrl : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(ShareUrl, EncodesEveryLineAsOneItem)
+{
+    EXPECT_EQ(ShareViewController::urlStringForText(QString::fromUtf8(GetParam().text)),
+              prefix + QString::fromUtf8(GetParam().query));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShareViewController, ShareUrl,
+    ::testing::Values(UrlCase{"Milk\nEggs", "&itemText0=Milk&itemText1=Eggs"},
+                      UrlCase{"a b", "&itemText0=a%20b"},
+                      UrlCase{"x=y&z", "&itemText0=x%3Dy%26z"},
+                      UrlCase{"Café", "&itemText0=Café"},
+                      // A carriage return before a line feed is part of the line break, not of the text.
+                      UrlCase{"Milk\r\nEggs", "&itemText0=Milk&itemText1=Eggs"},
+                      UrlCase{"Plan\n\tStep ✓", "&itemText0=Plan&itemText1=%09Step%20%E2%9C%93"},
+                      UrlCase{"ß Ж 漢 ½ ٣", "&itemText0=ß%20Ж%20漢%20½%20٣"},
+                      UrlCase{"-._~/?#%+", "&itemText0=%2D%2E%5F%7E%2F%3F%23%25%2B"},
+                      UrlCase{"a\n\nb", "&itemText0=a&itemText1=&itemText2=b"},
+                      UrlCase{"", "&itemText0="}));
+
+struct Recorder {
+    QStringList opened;
+    bool succeed = true;
+    std::function<bool(const QString&)> opener()
+    {
+        return [this](const QString& url) {
+            opened.append(url);
+            return succeed;
+        };
+    }
+};
+
+TEST(ShareViewController, ContentTextWinsOverAttachments)
+{
+    Recorder r;
+    ShareViewController share(r.opener());
+    share.loadView(QStringLiteral("Milk\nEggs"), {"https://example.org/"});
+    EXPECT_EQ(share.text(), "Milk\nEggs");
+    EXPECT_EQ(share.send(), ShareViewController::SendResult::Sent);
+    EXPECT_EQ(r.opened, QStringList{prefix + "&itemText0=Milk&itemText1=Eggs"});
+}
+
+TEST(ShareViewController, WebLinksReplaceThePlaceholderOnePerLine)
+{
+    Recorder r;
+    ShareViewController share(r.opener());
+    share.loadView(std::nullopt, {"ftp://example.org/file", "https://example.org/a", "not a url at all",
+                                  "http://example.org/b", "HTTPS://example.org/c"});
+    EXPECT_EQ(share.text(), "https://example.org/a\nhttp://example.org/b");
+    ASSERT_EQ(share.send(), ShareViewController::SendResult::Sent);
+    EXPECT_EQ(r.opened.size(), 1);
+    EXPECT_TRUE(r.opened.first().endsWith("&itemText1=http%3A%2F%2Fexample%2Eorg%2Fb"));
+}
+
+TEST(ShareViewController, ThePlaceholderIsNeverSent)
+{
+    Recorder r;
+    ShareViewController share(r.opener());
+    share.loadView(std::nullopt, {"ftp://example.org/"});
+    EXPECT_EQ(share.text(), ShareViewController::placeholderText());
+    EXPECT_EQ(share.text(), "No text found to import.");
+    EXPECT_EQ(share.send(), ShareViewController::SendResult::NothingToSend);
+    share.setText(QString());
+    EXPECT_EQ(share.send(), ShareViewController::SendResult::NothingToSend);
+    EXPECT_TRUE(r.opened.isEmpty());
+}
+
+TEST(ShareViewController, AFailedOpenIsReported)
+{
+    Recorder r;
+    r.succeed = false;
+    ShareViewController share(r.opener());
+    share.loadView(QStringLiteral("x"), {});
+    EXPECT_EQ(share.send(), ShareViewController::SendResult::OpenFailed);
+}
+
+struct ToolRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(KQ_SHARE_BINARY), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(KelquorShareTool, PrintsTheUrlForArgumentsStdinAndLinks)
+{
+    EXPECT_EQ(runTool({"--print", "Milk", "Eggs"}).out, prefix + "&itemText0=Milk&itemText1=Eggs\n");
+    EXPECT_EQ(runTool({"--print"}, "Milk\r\nEggs\r\n").out, prefix + "&itemText0=Milk&itemText1=Eggs\n");
+    EXPECT_EQ(runTool({"--print", "--url", "https://a.example/", "--url", "https://b.example/"}).out,
+              prefix + "&itemText0=https%3A%2F%2Fa%2Eexample%2F&itemText1=https%3A%2F%2Fb%2Eexample%2F\n");
+}
+
+TEST(KelquorShareTool, NothingToSendFailsWithTheMessage)
+{
+    const ToolRun run = runTool({"--print", "--url", "ftp://example.org/"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("No text found to import.")) << run.err.toStdString();
+    EXPECT_EQ(runTool({"--print"}, "").exitCode, 1);
+    EXPECT_EQ(runTool({"--print"}, "\xff\xfe bad").exitCode, 1);
+    EXPECT_EQ(runTool({"--bogus"}).exitCode, 2);
+}
+
+}  // namespace
