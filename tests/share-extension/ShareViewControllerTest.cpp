@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"ß Ж 漢 ½ ٣", "&itemText0=ß%20Ж%20漢%20½%20٣"},
                       UrlCase{"-._~/?#%+", "&itemText0=%2D%2E%5F%7E%2F%3F%23%25%2B"},
                       UrlCase{"a\n\nb", "&itemText0=a&itemText1=&itemText2=b"},
-                      UrlCase{"", "&itemText0="}));
+                      UrlCase{"", "&itemText0="}),
+    [](const auto& info) { return "text" + std::to_string(info.index); });
 
 struct Recorder {
     QStringList opened;

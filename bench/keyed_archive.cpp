@@ -1,0 +1,172 @@
+// Keyed archiving of generated document dictionaries (10,000 and 100,000
+// items): archive, unarchive, and libplist's own parse of the same bytes as
+// the floor. Each benchmark also reports the peak resident memory one run
+// adds ("peak_MiB"), measured by resetting the kernel's high-water mark.
+#include "platform/core/keyed/KeyedArchiver.h"
+#include "platform/core/keyed/KeyedUnarchiver.h"
+#include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Color.h"
+#include "platform/core/text/Font.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <malloc.h>
+#include <plist/plist.h>
+
+#include <functional>
+#include <map>
+
+using namespace platform;
+
+namespace {
+
+long statusKiB(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Peak resident memory added by one call, in MiB.
+double peakMiBOf(const std::function<void()>& run)
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");  // resets the high-water mark to the current size
+    clear.close();
+    const long before = statusKiB("VmRSS:");
+    run();
+    const long peak = statusKiB("VmHWM:");
+    return double(std::max(0L, peak - before)) / 1024.0;
+}
+
+AttributedString styled(const QString& text, double size, const Color& color)
+{
+    AttributedString s(text);
+    s.addAttribute(NSFontAttributeName, Value(Font::fontWithName(QStringLiteral("Helvetica Neue"), size)),
+                   Range{0, text.size()});
+    s.addAttribute(NSForegroundColorAttributeName, Value(color), Range{0, text.size()});
+    return s;
+}
+
+Value documentDictionary(int items)
+{
+    const Color black = Color::blackColor();
+    Array content;
+    content.reserve(items);
+    for (int i = 0; i < items; ++i) {
+        const QString text = QStringLiteral("Item %1: a line of an outline with a few words").arg(i);
+        const QString note = i % 4 == 0 ? QStringLiteral("A note for item %1").arg(i) : QString();
+        content.append(Dictionary{{"index", Value::int32(i)},
+                                  {"layer", Value::int32(i % 5)},
+                                  {"itemText", text},
+                                  {"itemTextAttributed", Value(styled(text, 14, black))},
+                                  {"notesText", note},
+                                  {"notesTextAttributed", Value(styled(note, 12, black))},
+                                  {"category", Value::int32(i % 11 - 1)},
+                                  {"isChecked", Value::boolean(i % 3 == 0)},
+                                  {"subitemsHidden", Value::boolean(false)},
+                                  {"itemGroupLocked", Value::boolean(false)},
+                                  {"imageAttachments", Array{}},
+                                  {"imageAttachmentTypes", Array{}},
+                                  {"imageAttachmentScales", Array{}}});
+    }
+    return Value(Dictionary{
+        {"createdWithVersion", Value::uint32(300)},
+        {"containsAttributedStrings", Value::boolean(true)},
+        {"title", "Benchmark"},
+        {"titleAttributed", Value(styled(QStringLiteral("Benchmark"), 18, black))},
+        {"outlineContent", content},
+        {"quickStats", Array{"items", "words"}},
+        {"quickStatsData", Dictionary{{"time", Value::int32(0)}}},
+        {"showCheckboxes", Value::boolean(true)},
+        {"enableGuidelines", Value::boolean(false)},
+        {"docWindowAttributes", Dictionary{}},
+        {"theme", Value::uint32(0)},
+        {"opmlExportAttributes", Dictionary{{"path", ""}, {"noteOption", Value::int8(0)}}},
+        {"pdfExportAttributes", Dictionary{{"path", ""}, {"includeFolded", Value::boolean(false)}}},
+    });
+}
+
+struct Fixture {
+    Value document;
+    QByteArray bytes;
+};
+
+const Fixture& fixture(int items)
+{
+    static std::map<int, Fixture> fixtures;
+    auto it = fixtures.find(items);
+    if (it == fixtures.end()) {
+        Fixture f;
+        f.document = documentDictionary(items);
+        f.bytes = KeyedArchiver::archivedData(f.document, QStringLiteral("documentDict")).value_or(QByteArray());
+        it = fixtures.emplace(items, std::move(f)).first;
+    }
+    return it->second;
+}
+
+void BM_KeyedArchive(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    for (auto _ : state) {
+        auto bytes = KeyedArchiver::archivedData(f.document, QStringLiteral("documentDict"));
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = double(f.bytes.size());
+    state.counters["peak_MiB"] = peakMiBOf([&] {
+        auto bytes = KeyedArchiver::archivedData(f.document, QStringLiteral("documentDict"));
+        benchmark::DoNotOptimize(bytes);
+    });
+}
+
+void BM_KeyedUnarchive(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    for (auto _ : state) {
+        auto value = KeyedUnarchiver::unarchivedObject(f.bytes, QStringLiteral("documentDict"));
+        if (!value)
+            state.SkipWithError("the archive did not read back");
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["bytes"] = double(f.bytes.size());
+    state.counters["peak_MiB"] = peakMiBOf([&] {
+        auto value = KeyedUnarchiver::unarchivedObject(f.bytes, QStringLiteral("documentDict"));
+        benchmark::DoNotOptimize(value);
+    });
+}
+
+// The floor: libplist parsing the same bytes into its own nodes.
+void BM_LibplistParse(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    auto parse = [&] {
+        plist_t root = nullptr;
+        plist_from_bin(f.bytes.constData(), uint32_t(f.bytes.size()), &root);
+        benchmark::DoNotOptimize(root);
+        return root;
+    };
+    for (auto _ : state) {
+        plist_t root = parse();
+        if (!root)
+            state.SkipWithError("libplist did not read the archive");
+        plist_free(root);
+    }
+    state.counters["bytes"] = double(f.bytes.size());
+    state.counters["peak_MiB"] = peakMiBOf([&] { plist_free(parse()); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_KeyedArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedUnarchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibplistParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

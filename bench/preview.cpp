@@ -1,0 +1,60 @@
+// Preview generation for generated outlines of 1,000, 10,000 and 100,000 items.
+#include "bench/BenchMemory.h"
+#include "documents/KQFileWriter.h"
+#include "platform/core/base/FileSystem.h"
+#include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Font.h"
+#include "platform/core/text/TextAttributes.h"
+#include "quicklook/KQQuickLookGenerator.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+Dictionary generatedDocument(int items)
+{
+    const Dictionary attrs{{NSFontAttributeName, Font::fontWithName(QStringLiteral("Helvetica Neue"), 14)}};
+    Array outline;
+    outline.reserve(items);
+    for (int i = 0; i < items; ++i) {
+        const QString text = QStringLiteral("Item number %1 with a few words of text").arg(i);
+        outline.append(Dictionary{{"index", i}, {"layer", i % 5}, {"itemText", text},
+                                  {"itemTextAttributed", AttributedString(text, attrs)},
+                                  {"notesText", i % 3 ? QString() : QStringLiteral("a note")},
+                                  {"category", i % 4 - 1}, {"isChecked", i % 2 == 0}});
+    }
+    return Dictionary{{"title", "Benchmark"}, {"outlineContent", outline},
+                      {"categories", Array{Dictionary{{"name", "Home"}}, Dictionary{{"name", "Work"}}}}};
+}
+
+void BM_PreviewOfKq2doc(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/bench.kq2doc");
+    FileSystem::writeFileAtomically(path, KQFileWriter::kq2docDataForDict(generatedDocument(int(state.range(0))),
+                                                                          std::nullopt));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const auto rtf = KQQuickLookGenerator::generatePreviewForPath(path);
+        bytes = rtf ? rtf->size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["rtf_bytes"] = double(bytes);
+    state.counters["peak_MiB"] = kqPeakMemoryMiB();
+}
+BENCHMARK(BM_PreviewOfKq2doc)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

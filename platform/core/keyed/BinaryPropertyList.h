@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLatin1StringView>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// A validated binary property list ("bplist00"), kept as the flat object
+// table of the file: objects are addressed by their index and containers
+// refer to their members by index. Everything reachable from the top object
+// has been checked when fromData() answers (offsets, sizes, references,
+// nesting, cycles), so the accessors never read outside the bytes; they
+// answer neutral values for an index of another type.
+class BinaryPropertyList {
+public:
+    enum class Type : quint8 { Unparsed, Boolean, Integer, Real, Date, Data, String, Uid, Array, Dictionary };
+
+    static constexpr int MaximumDepth = 512;                      // nested arrays and dictionaries
+    static constexpr qsizetype MaximumSize = 512LL * 1024 * 1024;  // bytes
+
+    static std::optional<BinaryPropertyList> fromData(const QByteArray& data, QString* error = nullptr);
+
+    quint32 objectCount() const { return quint32(entries_.size()); }
+    quint32 topObject() const { return top_; }
+
+    Type type(quint32 i) const;
+    bool boolean(quint32 i) const;
+    // Integers as the reader of the original platform sees them: 1, 2 and 4
+    // bytes unsigned, 8 bytes signed; a 16-byte integer keeps its low 64 bits.
+    qint64 integer(quint32 i) const;
+    // A 16-byte integer whose value lies above the signed 64-bit range.
+    bool isLargeUnsigned(quint32 i) const;
+    quint64 unsignedInteger(quint32 i) const;
+    double real(quint32 i) const;  // reals and dates
+    bool isFloat32(quint32 i) const;
+    QByteArray data(quint32 i) const;
+    QString string(quint32 i) const;
+    bool stringEquals(quint32 i, QLatin1StringView ascii) const;
+    quint64 uid(quint32 i) const;
+
+    // Arrays: members; dictionaries: entries (key k, value k).
+    quint32 count(quint32 i) const;
+    quint32 element(quint32 i, quint32 k) const;
+    quint32 key(quint32 i, quint32 k) const;
+    quint32 value(quint32 i, quint32 k) const;
+    // The value of a dictionary for an ASCII key; nothing when absent.
+    std::optional<quint32> valueForKey(quint32 dictionary, QLatin1StringView key) const;
+
+private:
+    struct Entry {
+        quint32 payload = 0;  // offset of the bytes after the marker and count
+        quint32 count = 0;    // bytes, UTF-16 units or members
+        Type type = Type::Unparsed;
+        quint8 width = 0;  // integer and real byte width; 2 for UTF-16 strings
+    };
+
+    class Parser;
+    quint64 readUnsigned(quint64 offset, int width) const;
+    quint32 reference(quint64 offset) const { return quint32(readUnsigned(offset, refSize_)); }
+
+    QByteArray bytes_;
+    std::vector<Entry> entries_;
+    quint32 top_ = 0;
+    int refSize_ = 1;
+};
+
+}  // namespace platform

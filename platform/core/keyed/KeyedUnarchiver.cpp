@@ -1,0 +1,433 @@
+#include "platform/core/keyed/KeyedUnarchiver.h"
+
+#include "platform/core/keyed/KeyedClasses.h"
+#include "platform/core/keyed/RichTextCoding.h"
+
+#include <QUrl>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace platform {
+
+using PlistType = BinaryPropertyList::Type;
+
+namespace {
+
+bool isNumeric(PlistType t)
+{
+    return t == PlistType::Integer || t == PlistType::Real || t == PlistType::Boolean;
+}
+
+}  // namespace
+
+// Source field helpers (shared with the rich-text coding).
+
+std::optional<double> RichTextCoding::Source::numberField(quint32 object, QLatin1StringView key) const
+{
+    const auto f = plist().valueForKey(object, key);
+    if (!f || !isNumeric(plist().type(*f)))
+        return std::nullopt;
+    switch (plist().type(*f)) {
+    case PlistType::Boolean:
+        return plist().boolean(*f) ? 1.0 : 0.0;
+    case PlistType::Integer:
+        return plist().isLargeUnsigned(*f) ? double(plist().unsignedInteger(*f)) : double(plist().integer(*f));
+    default:
+        return plist().real(*f);
+    }
+}
+
+std::optional<qint64> RichTextCoding::Source::integerField(quint32 object, QLatin1StringView key) const
+{
+    const auto f = plist().valueForKey(object, key);
+    if (!f)
+        return std::nullopt;
+    switch (plist().type(*f)) {
+    case PlistType::Boolean:
+        return plist().boolean(*f) ? 1 : 0;
+    case PlistType::Integer:
+        return plist().integer(*f);
+    case PlistType::Real: {
+        const double d = plist().real(*f);
+        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+            return std::nullopt;
+        return qint64(d);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> RichTextCoding::Source::dataField(quint32 object, QLatin1StringView key) const
+{
+    const auto f = plist().valueForKey(object, key);
+    if (!f || plist().type(*f) != PlistType::Data)
+        return std::nullopt;
+    return plist().data(*f);
+}
+
+std::optional<quint64> RichTextCoding::Source::uidField(quint32 object, QLatin1StringView key) const
+{
+    const auto f = plist().valueForKey(object, key);
+    if (!f || plist().type(*f) != PlistType::Uid)
+        return std::nullopt;
+    return plist().uid(*f);
+}
+
+std::optional<Value> RichTextCoding::Source::objectField(quint32 object, QLatin1StringView key, int depth)
+{
+    const auto uid = uidField(object, key);
+    if (!uid)
+        return std::nullopt;
+    return decode(*uid, depth + 1);
+}
+
+class KeyedUnarchiver::Decoder : public RichTextCoding::Source {
+public:
+    explicit Decoder(const KeyedUnarchiver& u)
+        : u_(u), p_(u.plist_), count_(u.plist_.count(u.objects_)), marks_(count_, 0)
+    {
+    }
+
+    const QString& error() const { return error_; }
+
+    const BinaryPropertyList& plist() const override { return p_; }
+
+    bool fail(const QString& text) override
+    {
+        if (error_.isEmpty())
+            error_ = text;
+        failed_ = true;
+        return false;
+    }
+
+    std::optional<Value> decode(quint64 uid, int depth) override
+    {
+        if (failed_)
+            return std::nullopt;
+        if (uid == 0)
+            return Value();
+        if (uid >= count_) {
+            fail(QStringLiteral("The archive refers to object %1, which does not exist").arg(uid));
+            return std::nullopt;
+        }
+        if (depth > MaximumDepth) {
+            fail(QStringLiteral("The archive is nested too deeply"));
+            return std::nullopt;
+        }
+        const auto cached = cache_.find(uid);
+        if (cached != cache_.end())
+            return cached->second;
+        quint8& mark = marks_[uid];
+        if (mark & OnPath) {
+            fail(QStringLiteral("The archive contains a cycle through object %1").arg(uid));
+            return std::nullopt;
+        }
+        mark |= OnPath;
+        std::optional<Value> v = decodeAt(uid, depth);
+        marks_[uid] &= quint8(~OnPath);
+        if (!v)
+            return std::nullopt;
+        // An object met a second time is kept, so shared objects cost their
+        // size once whatever the sharing pattern.
+        if (marks_[uid] & Seen)
+            cache_.emplace(uid, *v);
+        marks_[uid] |= Seen;
+        return v;
+    }
+
+    std::optional<quint32> archivedObject(quint64 uid, QString* className) override
+    {
+        if (failed_)
+            return std::nullopt;
+        if (uid == 0 || uid >= count_) {
+            fail(QStringLiteral("The archive refers to object %1, which does not exist").arg(uid));
+            return std::nullopt;
+        }
+        const quint32 o = p_.element(u_.objects_, quint32(uid));
+        if (p_.type(o) != PlistType::Dictionary) {
+            fail(QStringLiteral("Object %1 of the archive is no archived object").arg(uid));
+            return std::nullopt;
+        }
+        QString known, named;
+        if (!this->className(uid, o, known, named))
+            return std::nullopt;
+        *className = known;
+        return o;
+    }
+
+private:
+    enum : quint8 { OnPath = 1, Seen = 2 };
+
+    std::optional<Value> decodeAt(quint64 uid, int depth)
+    {
+        const quint32 o = p_.element(u_.objects_, quint32(uid));
+        switch (p_.type(o)) {
+        case PlistType::String:
+            return Value(p_.string(o));
+        case PlistType::Data:
+            return Value(p_.data(o));
+        case PlistType::Boolean:
+            return Value::boolean(p_.boolean(o));
+        case PlistType::Integer:
+            if (p_.isLargeUnsigned(o))
+                return Value::uint64(p_.unsignedInteger(o));
+            return Value::int64(p_.integer(o));
+        case PlistType::Real:
+            if (p_.isFloat32(o))
+                return Value::float32(float(p_.real(o)));
+            return Value::float64(p_.real(o));
+        case PlistType::Date:
+            return Value(Date::fromTimeIntervalSinceReferenceDate(p_.real(o)));
+        case PlistType::Dictionary:
+            return decodeObject(uid, o, depth);
+        default:
+            fail(QStringLiteral("Object %1 of the archive is of no archived kind").arg(uid));
+            return std::nullopt;
+        }
+    }
+
+    // The class of an archived object: the first allow-listed name of its
+    // "$classes" chain (or its "$classname" when it has no chain).
+    bool className(quint64 uid, quint32 o, QString& known, QString& named)
+    {
+        const auto classUid = uidField(o, QLatin1StringView("$class"));
+        if (!classUid || *classUid == 0 || *classUid >= count_)
+            return fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
+        const quint32 c = p_.element(u_.objects_, quint32(*classUid));
+        if (p_.type(c) != PlistType::Dictionary)
+            return fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
+        const auto nameField = p_.valueForKey(c, QLatin1StringView("$classname"));
+        if (nameField && p_.type(*nameField) == PlistType::String)
+            named = p_.string(*nameField);
+        const auto chain = p_.valueForKey(c, QLatin1StringView("$classes"));
+        if (chain && p_.type(*chain) == PlistType::Array) {
+            const quint32 n = p_.count(*chain);
+            for (quint32 k = 0; k < n; ++k) {
+                const quint32 e = p_.element(*chain, k);
+                if (p_.type(e) != PlistType::String)
+                    continue;
+                const QString name = p_.string(e);
+                if (named.isEmpty())
+                    named = name;
+                if (KeyedClasses::isKnown(name)) {
+                    known = name;
+                    return true;
+                }
+            }
+        } else if (KeyedClasses::isKnown(named)) {
+            known = named;
+            return true;
+        }
+        if (named.isEmpty())
+            return fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
+        return fail(QStringLiteral("The archive holds an object of class %1, which is not accepted here").arg(named));
+    }
+
+    std::optional<Value> decodeObject(quint64 uid, quint32 o, int depth)
+    {
+        QString known, named;
+        if (!className(uid, o, known, named))
+            return std::nullopt;
+        const bool isMutable = known.startsWith(QLatin1StringView("NSMutable"));
+        std::optional<Value> v;
+        if (known == QLatin1StringView("NSString") || known == QLatin1StringView("NSMutableString"))
+            v = decodeText(o, QLatin1StringView("NS.string"), depth);
+        else if (known == QLatin1StringView("NSData") || known == QLatin1StringView("NSMutableData"))
+            v = decodeBytes(o, depth);
+        else if (known == QLatin1StringView("NSArray") || known == QLatin1StringView("NSMutableArray"))
+            v = decodeArray(o, depth);
+        else if (known == QLatin1StringView("NSDictionary") || known == QLatin1StringView("NSMutableDictionary"))
+            v = decodeDictionary(o, depth);
+        else if (known == QLatin1StringView("NSDate"))
+            v = Value(Date::fromTimeIntervalSinceReferenceDate(numberField(o, QLatin1StringView("NS.time")).value_or(0)));
+        else if (known == QLatin1StringView("NSURL"))
+            v = decodeUrl(o, depth);
+        else if (known == QLatin1StringView("NSNull"))
+            v = Value();
+        else
+            v = RichTextCoding::decode(*this, known, o, depth);
+        if (!v)
+            return std::nullopt;
+        if (isMutable)
+            v->setMutable(true);
+        return v;
+    }
+
+    // A string stored inline or as a reference to a string object.
+    std::optional<Value> decodeText(quint32 o, QLatin1StringView key, int depth)
+    {
+        const auto f = p_.valueForKey(o, key);
+        if (f && p_.type(*f) == PlistType::String)
+            return Value(p_.string(*f));
+        if (auto v = objectField(o, key, depth); v && v->isString())
+            return Value(v->string());
+        if (failed_)
+            return std::nullopt;
+        return Value(QString());
+    }
+
+    std::optional<Value> decodeBytes(quint32 o, int depth)
+    {
+        if (auto d = dataField(o, QLatin1StringView("NS.data")))
+            return Value(*d);
+        if (auto v = objectField(o, QLatin1StringView("NS.data"), depth); v && v->isData())
+            return Value(v->data());
+        if (failed_)
+            return std::nullopt;
+        return Value(QByteArray());
+    }
+
+    // The members of an inline array of UIDs; a nil member is refused, since
+    // collections cannot hold nil.
+    bool members(quint32 o, QLatin1StringView key, int depth, std::vector<Value>& out)
+    {
+        const auto f = p_.valueForKey(o, key);
+        if (!f || p_.type(*f) != PlistType::Array)
+            return true;
+        const quint32 n = p_.count(*f);
+        out.reserve(n);
+        for (quint32 k = 0; k < n; ++k) {
+            const quint32 e = p_.element(*f, k);
+            if (p_.type(e) != PlistType::Uid)
+                return fail(QStringLiteral("A collection in the archive holds a member that is no reference"));
+            const quint64 uid = p_.uid(e);
+            if (uid == 0)
+                return fail(QStringLiteral("A collection in the archive holds a nil member"));
+            std::optional<Value> v = decode(uid, depth + 1);
+            if (!v)
+                return false;
+            out.push_back(std::move(*v));
+        }
+        return true;
+    }
+
+    std::optional<Value> decodeArray(quint32 o, int depth)
+    {
+        std::vector<Value> values;
+        if (!members(o, QLatin1StringView("NS.objects"), depth, values))
+            return std::nullopt;
+        return Value(Array(std::move(values)));
+    }
+
+    std::optional<Value> decodeDictionary(quint32 o, int depth)
+    {
+        std::vector<Value> keys, values;
+        if (!members(o, QLatin1StringView("NS.keys"), depth, keys) ||
+            !members(o, QLatin1StringView("NS.objects"), depth, values))
+            return std::nullopt;
+        if (keys.size() != values.size()) {
+            fail(QStringLiteral("A dictionary in the archive has different numbers of keys and values"));
+            return std::nullopt;
+        }
+        Dictionary d;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (!keys[k].isString()) {
+                fail(QStringLiteral("A dictionary in the archive has a key that is not a string"));
+                return std::nullopt;
+            }
+            d.setObject(keys[k].string(), std::move(values[k]));
+        }
+        return Value(std::move(d));
+    }
+
+    std::optional<Value> decodeUrl(quint32 o, int depth)
+    {
+        std::optional<Value> relative = decodeText(o, QLatin1StringView("NS.relative"), depth);
+        if (!relative)
+            return std::nullopt;
+        QString text = relative->string();
+        std::optional<Value> base = objectField(o, QLatin1StringView("NS.base"), depth);
+        if (failed_)
+            return std::nullopt;
+        if (base && base->isUrl())
+            text = QUrl(base->url()->absoluteString()).resolved(QUrl(text)).toString(QUrl::FullyEncoded);
+        std::optional<Url> url = Url::URLWithString(text);
+        if (!url) {
+            fail(QStringLiteral("The archive holds a URL that is not valid: %1").arg(text.left(200)));
+            return std::nullopt;
+        }
+        return Value(*url);
+    }
+
+    const KeyedUnarchiver& u_;
+    const BinaryPropertyList& p_;
+    const quint64 count_;
+    std::vector<quint8> marks_;
+    std::unordered_map<quint64, Value> cache_;
+    QString error_;
+};
+
+std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingFromData(const QByteArray& data, QString* error)
+{
+    std::optional<BinaryPropertyList> plist = BinaryPropertyList::fromData(data, error);
+    if (!plist)
+        return std::nullopt;
+    auto failWith = [&](const QString& text) -> std::optional<KeyedUnarchiver> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    const quint32 root = plist->topObject();
+    if (plist->type(root) != PlistType::Dictionary)
+        return failWith(QStringLiteral("The property list is no keyed archive"));
+    const auto archiver = plist->valueForKey(root, QLatin1StringView("$archiver"));
+    if (!archiver || plist->string(*archiver) != KeyedClasses::Archiver)
+        return failWith(QStringLiteral("The property list is no keyed archive (no \"$archiver\")"));
+    const auto version = plist->valueForKey(root, QLatin1StringView("$version"));
+    if (!version || plist->type(*version) != PlistType::Integer)
+        return failWith(QStringLiteral("The keyed archive has no version"));
+    const auto objects = plist->valueForKey(root, QLatin1StringView("$objects"));
+    if (!objects || plist->type(*objects) != PlistType::Array)
+        return failWith(QStringLiteral("The keyed archive has no object table"));
+    const auto top = plist->valueForKey(root, QLatin1StringView("$top"));
+    if (!top || plist->type(*top) != PlistType::Dictionary)
+        return failWith(QStringLiteral("The keyed archive has no \"$top\""));
+    KeyedUnarchiver u(std::move(*plist));
+    u.objects_ = *objects;
+    u.top_ = *top;
+    return u;
+}
+
+bool KeyedUnarchiver::containsValueForKey(const QString& key) const
+{
+    const quint32 n = plist_.count(top_);
+    for (quint32 k = 0; k < n; ++k)
+        if (plist_.string(plist_.key(top_, k)) == key)
+            return true;
+    return false;
+}
+
+std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, QString* error) const
+{
+    auto failWith = [&](const QString& text) -> std::optional<Value> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    const quint32 n = plist_.count(top_);
+    for (quint32 k = 0; k < n; ++k) {
+        if (plist_.string(plist_.key(top_, k)) != key)
+            continue;
+        const quint32 ref = plist_.value(top_, k);
+        if (plist_.type(ref) != PlistType::Uid)
+            return failWith(QStringLiteral("The keyed archive's entry for \"%1\" is no reference").arg(key));
+        Decoder d(*this);
+        std::optional<Value> v = d.decode(plist_.uid(ref), 0);
+        if (!v)
+            return failWith(d.error());
+        return v;
+    }
+    return failWith(QStringLiteral("The keyed archive has no object for the key \"%1\"").arg(key));
+}
+
+std::optional<Value> KeyedUnarchiver::unarchivedObject(const QByteArray& data, const QString& key, QString* error)
+{
+    std::optional<KeyedUnarchiver> u = forReadingFromData(data, error);
+    if (!u)
+        return std::nullopt;
+    return u->decodeObjectForKey(key, error);
+}
+
+}  // namespace platform

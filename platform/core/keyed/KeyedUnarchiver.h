@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/base/Value.h"
+#include "platform/core/keyed/BinaryPropertyList.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// Reads keyed archives written by the original keyed archiver or by ours.
+// Only the classes of KeyedClasses are decoded; any other class makes the
+// decoding fail with its name. References are checked, nesting is bounded,
+// cycles are refused, and objects that occur several times are decoded once,
+// so no input can crash it or make it loop. Decoded numbers keep the kind the
+// file gives them (boolean, 64-bit integer, 32-bit float, double).
+class KeyedUnarchiver {
+public:
+    static constexpr int MaximumDepth = 512;
+
+    // Nothing when the data is no keyed archive.
+    static std::optional<KeyedUnarchiver> forReadingFromData(const QByteArray& data, QString* error = nullptr);
+
+    bool containsValueForKey(const QString& key) const;
+    // The object stored under a top-level key (Null for a nil reference);
+    // nothing, with an error text, when the key is missing or the object
+    // does not decode.
+    std::optional<Value> decodeObjectForKey(const QString& key, QString* error = nullptr) const;
+
+    static std::optional<Value> unarchivedObject(const QByteArray& data, const QString& key = QStringLiteral("root"),
+                                                 QString* error = nullptr);
+
+private:
+    class Decoder;
+    explicit KeyedUnarchiver(BinaryPropertyList plist) : plist_(std::move(plist)) {}
+
+    BinaryPropertyList plist_;
+    quint32 objects_ = 0;  // the "$objects" array
+    quint32 top_ = 0;      // the "$top" dictionary
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/core/rtf/RTFText.h"
+
+#include "platform/core/text/TextAttributes.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+void appendHexByte(QByteArray& out, uint value)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[(value >> 4) & 0xF];
+    out += digits[value & 0xF];
+}
+
+void appendUnicode(QByteArray& out, char16_t unit, bool& unicodeCountSet)
+{
+    if (!unicodeCountSet) {
+        out += "\\uc0";
+        unicodeCountSet = true;
+    }
+    out += "\\u" + QByteArray::number(uint(unit)) + ' ';
+}
+
+}  // namespace
+
+void RTFText::append(QByteArray& out, QStringView text, qsizetype from, qsizetype to, bool& unicodeCountSet)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(c);
+        } else if ((c >= 0x20 && c < 0x7F) || c == u'\t') {
+            out += char(c);
+        } else if (c == u'\r') {
+            // Paragraph ends are the writer's; a CR that gets here is the
+            // first half of a CR LF, whose LF ends the paragraph.
+        } else if (c < 0x20 || c == 0x7F || (c >= 0xA0 && c <= 0xFF)) {
+            appendHexByte(out, c);
+        } else if (c == kLineSeparator) {
+            out += "\\line ";
+        } else if (c == NSAttachmentCharacter) {
+            // Attachments have no place in plain RTF; their character goes.
+        } else if (QChar::isSurrogate(c)) {
+            const bool paired = QChar::isHighSurrogate(c)
+                                    ? i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())
+                                    : i > 0 && QChar::isHighSurrogate(text[i - 1].unicode());
+            appendUnicode(out, paired ? c : kReplacementCharacter, unicodeCountSet);
+        } else {
+            appendUnicode(out, c, unicodeCountSet);
+        }
+    }
+}
+
+QByteArray RTFText::escaped(QStringView text)
+{
+    QByteArray out;
+    bool unicodeCountSet = false;
+    append(out, text, 0, text.size(), unicodeCountSet);
+    return out;
+}
+
+}  // namespace platform

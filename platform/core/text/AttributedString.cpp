@@ -1,0 +1,329 @@
+#include "platform/core/text/AttributedString.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+AttributedString::AttributedString() = default;
+
+AttributedString::AttributedString(const QString& string) : AttributedString(string, Dictionary()) {}
+
+AttributedString::AttributedString(const QString& string, const Dictionary& attributes) : string_(string)
+{
+    if (!string_.isEmpty()) {
+        runs_.push_back(AttributeRun{string_.size(), attributes});
+        starts_.push_back(0);
+    }
+}
+
+std::optional<AttributedString> AttributedString::withRuns(const QString& string, const std::vector<AttributeRun>& runs,
+                                                           QString* error)
+{
+    qint64 total = 0;
+    for (const AttributeRun& run : runs) {
+        if (run.length < 0 || run.length > string.size() - total) {
+            if (error)
+                *error = QStringLiteral("Attribute runs reach past the text (%1 characters)").arg(string.size());
+            return std::nullopt;
+        }
+        total += run.length;
+    }
+    if (total != string.size()) {
+        if (error)
+            *error = QStringLiteral("Attribute runs cover %1 of %2 characters").arg(total).arg(string.size());
+        return std::nullopt;
+    }
+    AttributedString s;
+    s.string_ = string;
+    s.runs_ = runs;
+    s.coalesce();
+    return s;
+}
+
+Range AttributedString::clamped(Range range) const
+{
+    const qint64 len = length();
+    const qint64 start = std::clamp<qint64>(range.location, 0, len);
+    qint64 end = range.length > 0 && range.location > std::numeric_limits<qint64>::max() - range.length
+                     ? len
+                     : range.location + std::max<qint64>(range.length, 0);
+    end = std::clamp<qint64>(end, start, len);
+    return Range{start, end - start};
+}
+
+size_t AttributedString::runIndexAt(qint64 index) const
+{
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), index);
+    return static_cast<size_t>(it - starts_.begin()) - 1;
+}
+
+size_t AttributedString::splitAt(qint64 index)
+{
+    if (index >= length())
+        return runs_.size();
+    const size_t i = runIndexAt(index);
+    if (starts_[i] == index)
+        return i;
+    const qint64 head = index - starts_[i];
+    AttributeRun tail{runs_[i].length - head, runs_[i].attributes};
+    runs_[i].length = head;
+    runs_.insert(runs_.begin() + static_cast<qsizetype>(i) + 1, std::move(tail));
+    starts_.insert(starts_.begin() + static_cast<qsizetype>(i) + 1, index);
+    return i + 1;
+}
+
+void AttributedString::coalesce()
+{
+    std::vector<AttributeRun> merged;
+    merged.reserve(runs_.size());
+    for (AttributeRun& run : runs_) {
+        if (run.length <= 0)
+            continue;
+        if (!merged.empty() && merged.back().attributes == run.attributes)
+            merged.back().length += run.length;
+        else
+            merged.push_back(std::move(run));
+    }
+    runs_ = std::move(merged);
+    rebuildStarts();
+}
+
+void AttributedString::rebuildStarts()
+{
+    starts_.resize(runs_.size());
+    qint64 at = 0;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        starts_[i] = at;
+        at += runs_[i].length;
+    }
+}
+
+Dictionary AttributedString::attributesAtIndex(qint64 index, Range* effectiveRange) const
+{
+    if (index < 0 || index >= length()) {
+        if (effectiveRange)
+            *effectiveRange = Range{std::clamp<qint64>(index, 0, length()), 0};
+        return Dictionary();
+    }
+    const size_t i = runIndexAt(index);
+    if (effectiveRange)
+        *effectiveRange = Range{starts_[i], runs_[i].length};
+    return runs_[i].attributes;
+}
+
+Value AttributedString::attributeAtIndex(const QString& name, qint64 index, Range* effectiveRange) const
+{
+    if (index < 0 || index >= length()) {
+        if (effectiveRange)
+            *effectiveRange = Range{std::clamp<qint64>(index, 0, length()), 0};
+        return Value();
+    }
+    const size_t i = runIndexAt(index);
+    const Value& value = runs_[i].attributes.value(name);
+    if (effectiveRange) {
+        size_t first = i;
+        size_t last = i;
+        while (first > 0 && runs_[first - 1].attributes.value(name) == value)
+            --first;
+        while (last + 1 < runs_.size() && runs_[last + 1].attributes.value(name) == value)
+            ++last;
+        *effectiveRange = Range{starts_[first], starts_[last] + runs_[last].length - starts_[first]};
+    }
+    return value;
+}
+
+AttributedString AttributedString::attributedSubstringFromRange(Range range) const
+{
+    const Range r = clamped(range);
+    AttributedString sub;
+    sub.string_ = string_.mid(r.location, r.length);
+    if (r.length == 0)
+        return sub;
+    for (size_t i = runIndexAt(r.location); i < runs_.size() && starts_[i] < r.max(); ++i) {
+        const qint64 from = std::max(starts_[i], r.location);
+        const qint64 to = std::min(starts_[i] + runs_[i].length, r.max());
+        sub.runs_.push_back(AttributeRun{to - from, runs_[i].attributes});
+    }
+    sub.rebuildStarts();
+    return sub;
+}
+
+void AttributedString::enumerateAttribute(const QString& name, Range inRange,
+                                          const std::function<void(const Value&, Range, bool*)>& visit) const
+{
+    const Range r = clamped(inRange);
+    qint64 at = r.location;
+    bool stop = false;
+    while (at < r.max() && !stop) {
+        Range effective;
+        const Value value = attributeAtIndex(name, at, &effective);
+        const qint64 end = std::min(effective.max(), r.max());
+        visit(value, Range{at, end - at}, &stop);
+        at = end;
+    }
+}
+
+void AttributedString::enumerateAttributes(Range inRange,
+                                           const std::function<void(const Dictionary&, Range, bool*)>& visit) const
+{
+    const Range r = clamped(inRange);
+    if (r.length == 0)
+        return;
+    bool stop = false;
+    for (size_t i = runIndexAt(r.location); i < runs_.size() && starts_[i] < r.max() && !stop; ++i) {
+        const qint64 from = std::max(starts_[i], r.location);
+        const qint64 to = std::min(starts_[i] + runs_[i].length, r.max());
+        visit(runs_[i].attributes, Range{from, to - from}, &stop);
+    }
+}
+
+bool operator==(const AttributedString& a, const AttributedString& b)
+{
+    return a.string_ == b.string_ && a.runs_ == b.runs_;
+}
+
+template <typename Edit>
+void AttributedString::editAttributes(Range range, Edit edit)
+{
+    const Range r = clamped(range);
+    if (r.length == 0)
+        return;
+    const size_t first = splitAt(r.location);
+    const size_t end = splitAt(r.max());
+    for (size_t i = first; i < end; ++i)
+        edit(runs_[i].attributes);
+    coalesce();
+}
+
+void AttributedString::setAttributes(const Dictionary& attributes, Range range)
+{
+    editAttributes(range, [&](Dictionary& d) { d = attributes; });
+}
+
+void AttributedString::addAttribute(const QString& name, const Value& value, Range range)
+{
+    if (value.isNull()) {
+        removeAttribute(name, range);
+        return;
+    }
+    editAttributes(range, [&](Dictionary& d) { d.setObject(name, value); });
+}
+
+void AttributedString::addAttributes(const Dictionary& attributes, Range range)
+{
+    editAttributes(range, [&](Dictionary& d) {
+        for (const auto& [key, value] : attributes) {
+            if (value.isNull())
+                d.removeObjectForKey(key);
+            else
+                d.setObject(key, value);
+        }
+    });
+}
+
+void AttributedString::removeAttribute(const QString& name, Range range)
+{
+    editAttributes(range, [&](Dictionary& d) { d.removeObjectForKey(name); });
+}
+
+void AttributedString::replaceCharactersInRange(Range range, const QString& string)
+{
+    const Range r = clamped(range);
+    Dictionary attributes;
+    if (r.length > 0)
+        attributes = attributesAtIndex(r.location);
+    else if (r.location > 0)
+        attributes = attributesAtIndex(r.location - 1);
+    else if (length() > 0)
+        attributes = attributesAtIndex(0);
+    replaceCharactersInRange(r, AttributedString(string, attributes));
+}
+
+void AttributedString::replaceCharactersInRange(Range range, const AttributedString& attributedString)
+{
+    const AttributedString replacement = attributedString;  // may be *this
+    const Range r = clamped(range);
+    const size_t first = splitAt(r.location);
+    const size_t end = splitAt(r.max());
+    runs_.erase(runs_.begin() + static_cast<qsizetype>(first), runs_.begin() + static_cast<qsizetype>(end));
+    runs_.insert(runs_.begin() + static_cast<qsizetype>(first), replacement.runs_.begin(), replacement.runs_.end());
+    string_.replace(r.location, r.length, replacement.string_);
+    coalesce();
+}
+
+void AttributedString::deleteCharactersInRange(Range range)
+{
+    replaceCharactersInRange(range, AttributedString());
+}
+
+void AttributedString::insertAttributedString(const AttributedString& attributedString, qint64 index)
+{
+    replaceCharactersInRange(Range{index, 0}, attributedString);
+}
+
+void AttributedString::appendAttributedString(const AttributedString& attributedString)
+{
+    replaceCharactersInRange(Range{length(), 0}, attributedString);
+}
+
+void AttributedString::setAttributedString(const AttributedString& attributedString)
+{
+    string_ = attributedString.string_;
+    runs_ = attributedString.runs_;
+    starts_ = attributedString.starts_;
+}
+
+void AttributedString::endEditing()
+{
+    if (editing_ > 0)
+        --editing_;
+}
+
+AttributedString AttributedString::mutableCopy() const
+{
+    AttributedString s = *this;
+    s.mutable_ = true;
+    s.editing_ = 0;
+    return s;
+}
+
+AttributedString AttributedString::copy() const
+{
+    AttributedString s = *this;
+    s.mutable_ = false;
+    s.editing_ = 0;
+    return s;
+}
+
+QString AttributedString::className() const
+{
+    return mutable_ ? QStringLiteral("NSMutableAttributedString") : QStringLiteral("NSAttributedString");
+}
+
+bool AttributedString::isEqualTo(const ValueObject& other) const
+{
+    const auto* s = dynamic_cast<const AttributedString*>(&other);
+    return s && *this == *s;
+}
+
+// The original's layout: each run's text followed by its attributes in braces.
+QString AttributedString::description() const
+{
+    QString out;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        out += string_.mid(starts_[i], runs_[i].length);
+        out += QStringLiteral("{\n");
+        for (const auto& [key, value] : runs_[i].attributes)
+            out += QStringLiteral("    ") + key + QStringLiteral(" = ") + value.description() + QStringLiteral(";\n");
+        out += QStringLiteral("}");
+    }
+    return out;
+}
+
+std::shared_ptr<ValueObject> AttributedString::clone() const
+{
+    return std::make_shared<AttributedString>(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,697 @@
+#include "platform/core/typedstream/TypedStreamDecoder.h"
+
+#include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Color.h"
+#include "platform/core/text/Font.h"
+#include "platform/core/text/ParagraphStyle.h"
+#include "platform/core/typedstream/TypedStreamPropertyList.h"
+
+#include <QUrl>
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace platform::typedstream {
+
+namespace {
+
+struct DecodeFailure {
+    QString message;
+};
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw DecodeFailure{message};
+}
+
+enum class ClassKind {
+    Root,
+    String,
+    Data,
+    Array,
+    Dictionary,
+    Value,
+    Number,
+    Url,
+    Date,
+    Null,
+    AttributedString,
+    Font,
+    Color,
+    ParagraphStyle,
+    TextTab,
+};
+
+// The classes that become values, each with the superclass chain the
+// platform archives it with.
+struct AllowedClass {
+    const char* name;
+    const char* superclass;  // nullptr for the root class
+    ClassKind kind;
+    bool isMutable = false;
+};
+
+constexpr AllowedClass AllowedClasses[] = {
+    {"NSObject", nullptr, ClassKind::Root},
+    {"NSString", "NSObject", ClassKind::String},
+    {"NSMutableString", "NSString", ClassKind::String, true},
+    {"NSData", "NSObject", ClassKind::Data},
+    {"NSMutableData", "NSData", ClassKind::Data, true},
+    {"NSArray", "NSObject", ClassKind::Array},
+    {"NSMutableArray", "NSArray", ClassKind::Array, true},
+    {"NSDictionary", "NSObject", ClassKind::Dictionary},
+    {"NSMutableDictionary", "NSDictionary", ClassKind::Dictionary, true},
+    {"NSValue", "NSObject", ClassKind::Value},
+    {"NSNumber", "NSValue", ClassKind::Number},
+    {"NSURL", "NSObject", ClassKind::Url},
+    {"NSDate", "NSObject", ClassKind::Date},
+    {"NSNull", "NSObject", ClassKind::Null},
+    {"NSAttributedString", "NSObject", ClassKind::AttributedString},
+    {"NSMutableAttributedString", "NSAttributedString", ClassKind::AttributedString, true},
+    {"NSFont", "NSObject", ClassKind::Font},
+    {"NSColor", "NSObject", ClassKind::Color},
+    {"NSParagraphStyle", "NSObject", ClassKind::ParagraphStyle},
+    {"NSMutableParagraphStyle", "NSParagraphStyle", ClassKind::ParagraphStyle, true},
+    {"NSTextTab", "NSObject", ClassKind::TextTab},
+};
+
+const AllowedClass* allowedClass(const QByteArray& name)
+{
+    for (const AllowedClass& c : AllowedClasses) {
+        if (name == c.name)
+            return &c;
+    }
+    return nullptr;
+}
+
+// An object of a class outside the allow-list. Inside an attributed string
+// the attribute holding it is skipped; anywhere else the read fails.
+struct NotAllowed {
+    QString message;
+};
+
+// An object whose layout in this form is not confirmed (paragraph styles)
+// and does not fit what is known: skipped like an unknown attribute.
+struct NotUnderstood {
+    QString message;
+};
+
+// The groups of one object, taken in order with the types its class writes.
+class Groups {
+public:
+    Groups(const StreamContents& s, const StreamEntry& e, const char* className)
+        : s_(s), groups_(s.groupsOf(e)), className_(className)
+    {
+    }
+
+    bool atEnd() const { return next_ >= groups_.size(); }
+    size_t remaining() const { return groups_.size() - next_; }
+    const QByteArray* peekTypes() const { return atEnd() ? nullptr : &groups_[next_].types; }
+
+    std::span<const StreamValue> take(QByteArrayView types)
+    {
+        if (atEnd())
+            fail(QStringLiteral("%1 ends before its \"%2\" value").arg(name(), QString::fromLatin1(types)));
+        const StreamGroup& g = groups_[next_];
+        if (QByteArrayView(g.types) != types)
+            fail(QStringLiteral("%1 holds \"%2\" where \"%3\" belongs")
+                     .arg(name(), QString::fromLatin1(g.types.left(64)), QString::fromLatin1(types)));
+        ++next_;
+        return s_.valuesOf(g);
+    }
+
+    const StreamValue& takeOne(QByteArrayView types) { return take(types).front(); }
+
+    void finish() const
+    {
+        if (!atEnd())
+            fail(QStringLiteral("%1 holds more data than its class writes").arg(name()));
+    }
+
+    QString name() const { return QString::fromLatin1(className_); }
+
+private:
+    const StreamContents& s_;
+    std::span<const StreamGroup> groups_;
+    const char* className_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
+class TypedStreamDecoder::Decoder {
+public:
+    explicit Decoder(const StreamContents& s, qint64 dataSize)
+        : s_(s),
+          state_(s.entries.size(), State::Unread),
+          values_(s.entries.size()),
+          weights_(s.entries.size(), 0),
+          skipped_(s.entries.size()),
+          checkedClasses_(s.entries.size(), nullptr)
+    {
+        // Back-references may make the graph larger than the bytes, as when
+        // the platform refers to one key string from many dictionaries, but
+        // never by more than a small factor. A chain of references that
+        // doubles at each step would otherwise build a value whose every
+        // traversal takes forever.
+        weightLimit_ = 64 * dataSize + (1 << 20);
+    }
+
+    std::optional<Value> entry(int index)
+    {
+        if (index < 0 || index >= static_cast<int>(s_.entries.size()) ||
+            s_.entries[static_cast<size_t>(index)].kind != StreamEntry::Kind::Object)
+            fail(QStringLiteral("entry %1 is no object").arg(index));
+        StreamValue v;
+        v.code = '@';
+        v.reference = index;
+        qint64 weight = 0;
+        return object(v, weight);
+    }
+
+    Value root()
+    {
+        const StreamGroup& g = s_.topLevel.front();
+        if (g.types != "@")
+            fail(QStringLiteral("the archive does not start with an object"));
+        const StreamValue& v = s_.valuesOf(g).front();
+        if (v.isNil)
+            fail(QStringLiteral("the root object is nil"));
+        qint64 weight = 0;
+        std::optional<Value> value = object(v, weight);
+        if (!value)
+            fail(QStringLiteral("the root object is nil"));
+        return *value;
+    }
+
+private:
+    enum class State { Unread, Reading, Done, Nil, Skipped };
+
+    // Checks that the object's class and its superclass chain are the ones
+    // the platform writes for an allowed class; names the class otherwise.
+    const AllowedClass& checkedClass(const StreamEntry& e)
+    {
+        const size_t classIndex = static_cast<size_t>(e.objectClass);
+        if (const AllowedClass* known = checkedClasses_[classIndex])
+            return *known;
+        const StreamEntry& leafEntry = s_.entries[classIndex];
+        const AllowedClass* leaf = allowedClass(leafEntry.name);
+        if (!leaf)
+            throw NotAllowed{QStringLiteral("class %1 is not allowed in a document")
+                                 .arg(QString::fromLatin1(leafEntry.name.left(256)))};
+        const AllowedClass* expected = leaf;
+        for (int index = leafEntry.superclass; index >= 0;) {
+            const StreamEntry& c = s_.entries[static_cast<size_t>(index)];
+            if (!expected->superclass || c.name != expected->superclass)
+                fail(QStringLiteral("class %1 has an unexpected superclass %2")
+                         .arg(QString::fromLatin1(leaf->name), QString::fromLatin1(c.name.left(256))));
+            expected = allowedClass(c.name);
+            index = c.superclass;
+        }
+        if (expected->superclass)
+            fail(QStringLiteral("class %1 lacks its superclass %2")
+                     .arg(QString::fromLatin1(leaf->name), QString::fromLatin1(expected->superclass)));
+        checkedClasses_[classIndex] = leaf;
+        return *leaf;
+    }
+
+    const StreamEntry& objectEntry(const StreamValue& v, const char* what) const
+    {
+        if (v.code != '@' || v.isNil)
+            fail(QStringLiteral("%1 is missing").arg(QString::fromLatin1(what)));
+        return s_.entries[static_cast<size_t>(v.reference)];
+    }
+
+    // The value of an object; nothing for nil (and for what the platform
+    // reads as nil, such as a URL that does not parse).
+    std::optional<Value> object(const StreamValue& v, qint64& weight, bool asAttributes = false)
+    {
+        if (v.code != '@')
+            fail(QStringLiteral("an object was expected"));
+        if (v.isNil)
+            return std::nullopt;
+        const size_t i = static_cast<size_t>(v.reference);
+        switch (state_[i]) {
+        case State::Done:
+            addWeight(weight, weights_[i]);
+            return values_[i];
+        case State::Nil:
+            return std::nullopt;
+        case State::Reading:
+            fail(QStringLiteral("object %1 contains itself").arg(i));
+        case State::Skipped:
+            // Referred to again after it was skipped: skip it again.
+            throw NotAllowed{skipped_[i]};
+        case State::Unread:
+            break;
+        }
+        if (++depth_ > TypedStreamParser::MaxDepth)
+            fail(QStringLiteral("objects nested too deeply"));
+        state_[i] = State::Reading;
+        qint64 own = 1;
+        std::optional<Value> value;
+        try {
+            value = decode(s_.entries[i], own, asAttributes);
+        } catch (const NotAllowed& n) {
+            state_[i] = State::Skipped;
+            skipped_[i] = n.message;
+            --depth_;
+            throw;
+        } catch (const NotUnderstood& n) {
+            state_[i] = State::Skipped;
+            skipped_[i] = n.message;
+            --depth_;
+            throw NotAllowed{n.message};
+        }
+        --depth_;
+        if (!value) {
+            state_[i] = State::Nil;
+            return std::nullopt;
+        }
+        state_[i] = State::Done;
+        values_[i] = *value;
+        weights_[i] = own;
+        addWeight(weight, own);
+        return value;
+    }
+
+    void addWeight(qint64& total, qint64 amount)
+    {
+        total += amount;
+        if (total > weightLimit_)
+            fail(QStringLiteral("the archive refers to its objects too often"));
+    }
+
+    // An object that must be present and of the given kind.
+    Value objectOfKind(const StreamValue& v, ValueKind kind, const char* what, qint64& weight,
+                       bool asAttributes = false)
+    {
+        std::optional<Value> value = object(v, weight, asAttributes);
+        if (!value || value->kind() != kind)
+            fail(QStringLiteral("%1 is missing or of the wrong class").arg(QString::fromLatin1(what)));
+        return *value;
+    }
+
+    std::optional<Value> decode(const StreamEntry& e, qint64& weight, bool asAttributes)
+    {
+        const AllowedClass& cls = checkedClass(e);
+        Groups groups(s_, e, cls.name);
+        std::optional<Value> value;
+        switch (cls.kind) {
+        case ClassKind::String:
+            value = string(groups, weight);
+            break;
+        case ClassKind::Data:
+            value = data(groups, weight);
+            break;
+        case ClassKind::Array:
+            value = array(groups, weight);
+            break;
+        case ClassKind::Dictionary:
+            value = dictionary(groups, weight, asAttributes);
+            break;
+        case ClassKind::Number:
+            value = number(groups);
+            break;
+        case ClassKind::Url:
+            value = url(groups, weight);
+            break;
+        case ClassKind::Date:
+            value = Value(Date::fromTimeIntervalSinceReferenceDate(groups.takeOne("d").real));
+            break;
+        case ClassKind::Null:
+            value = Value();
+            break;
+        case ClassKind::AttributedString:
+            value = attributedString(groups, weight, cls.isMutable);
+            break;
+        case ClassKind::Font:
+            value = font(groups);
+            break;
+        case ClassKind::Color:
+            value = Value(color(groups, weight));
+            break;
+        case ClassKind::ParagraphStyle:
+            value = paragraphStyle(groups, weight, cls.isMutable);
+            break;
+        case ClassKind::Root:
+        case ClassKind::Value:
+        case ClassKind::TextTab:
+            fail(QStringLiteral("an object of class %1 cannot stand here").arg(groups.name()));
+        }
+        groups.finish();
+        if (value && cls.isMutable)
+            value->setMutable(true);
+        return value;
+    }
+
+    Value string(Groups& groups, qint64& weight)
+    {
+        const QByteArray& utf8 = groups.takeOne("+").bytes;
+        weight += utf8.size() / 16;
+        return Value(QString::fromUtf8(utf8));
+    }
+
+    static qint64 count(Groups& groups, const char* types = "i")
+    {
+        const StreamValue& v = groups.takeOne(types);
+        const qint64 n = v.code == 'I' ? static_cast<qint64>(v.unsignedInteger) : v.integer;
+        if (n < 0)
+            fail(QStringLiteral("%1 has a negative count").arg(groups.name()));
+        return n;
+    }
+
+    Value data(Groups& groups, qint64& weight)
+    {
+        const qint64 length = count(groups);
+        const QByteArray types = "[" + QByteArray::number(length) + "c]";
+        const QByteArray& bytes = groups.takeOne(types.constData()).bytes;
+        weight += bytes.size() / 16;
+        return Value(bytes);
+    }
+
+    Value array(Groups& groups, qint64& weight)
+    {
+        const qint64 n = count(groups);
+        if (static_cast<quint64>(n) > groups.remaining())
+            fail(QStringLiteral("array claims %1 elements but holds fewer").arg(n));
+        std::vector<Value> elements;
+        elements.reserve(static_cast<size_t>(n));
+        for (qint64 i = 0; i < n; ++i) {
+            // An array cannot hold nil; a stray one reads as null.
+            std::optional<Value> element = object(groups.takeOne("@"), weight);
+            elements.push_back(element ? std::move(*element) : Value());
+        }
+        return Value(Array(std::move(elements)));
+    }
+
+    // Attribute dictionaries skip values of classes they may not hold (an
+    // attachment, a paragraph style of an unknown layout) instead of failing.
+    Value dictionary(Groups& groups, qint64& weight, bool asAttributes)
+    {
+        const qint64 n = count(groups);
+        if (static_cast<quint64>(n) > groups.remaining() / 2)
+            fail(QStringLiteral("dictionary claims %1 entries but holds fewer").arg(n));
+        Dictionary d;
+        for (qint64 i = 0; i < n; ++i) {
+            const Value key = objectOfKind(groups.takeOne("@"), ValueKind::String, "a dictionary key", weight);
+            const StreamValue& valueField = groups.takeOne("@");
+            std::optional<Value> value;
+            if (asAttributes) {
+                try {
+                    value = object(valueField, weight);
+                } catch (const NotAllowed&) {
+                    continue;
+                }
+            } else {
+                value = object(valueField, weight);
+            }
+            if (value)
+                d.set(key.string(), std::move(*value));
+        }
+        return Value(std::move(d));
+    }
+
+    static Value number(Groups& groups)
+    {
+        const StreamValue& type = groups.takeOne("*");
+        if (type.isNil || type.bytes.size() != 1)
+            fail(QStringLiteral("NSNumber has an unsupported type \"%1\"").arg(QString::fromLatin1(type.bytes.left(64))));
+        const char code = type.bytes[0];
+        static constexpr char Scalars[] = "cCsSiIlLqQfdB";
+        if (!std::memchr(Scalars, code, sizeof Scalars - 1))
+            fail(QStringLiteral("NSNumber has an unsupported type \"%1\"").arg(QLatin1Char(code)));
+        const StreamValue& v = groups.take(type.bytes).front();
+        switch (code) {
+        case 'c':
+            return Value::int8(static_cast<qint8>(v.integer));
+        case 'B':
+            return Value::boolean(v.integer != 0);
+        case 's':
+            return Value::int16(static_cast<qint16>(v.integer));
+        case 'i':
+        case 'l':
+            return Value::int32(static_cast<qint32>(v.integer));
+        case 'q':
+            return Value::int64(v.integer);
+        case 'C':
+            return Value::uint32(static_cast<quint32>(v.integer));
+        case 'S':
+        case 'I':
+        case 'L':
+            return Value::uint32(static_cast<quint32>(v.unsignedInteger));
+        case 'Q':
+            return Value::uint64(v.unsignedInteger);
+        case 'f':
+            return Value::float32(static_cast<float>(v.real));
+        default:
+            return Value::float64(v.real);
+        }
+    }
+
+    std::optional<Value> url(Groups& groups, qint64& weight)
+    {
+        const qint64 relative = groups.takeOne("c").integer;
+        if (relative != 0 && relative != 1)
+            fail(QStringLiteral("NSURL has a bad relative flag"));
+        std::optional<Value> base;
+        if (relative)
+            base = object(groups.takeOne("@"), weight);
+        const Value text = objectOfKind(groups.takeOne("@"), ValueKind::String, "the text of a URL", weight);
+        QString string = text.string();
+        if (base && base->url()) {
+            // Our URLs keep only their absolute form, so a relative one is
+            // resolved against its base as it is read.
+            const QUrl resolved = QUrl(base->url()->absoluteString()).resolved(QUrl(string));
+            string = resolved.toString(QUrl::FullyEncoded);
+        }
+        std::optional<Url> u = Url::URLWithString(string);
+        if (!u)
+            return std::nullopt;  // as the platform, which makes nil of a bad URL string
+        return Value(std::move(*u));
+    }
+
+    Value attributedString(Groups& groups, qint64& weight, bool isMutable)
+    {
+        const Value text = objectOfKind(groups.takeOne("@"), ValueKind::String, "the text of an attributed string", weight);
+        const QString string = text.string();
+        std::vector<AttributeRun> runs;
+        std::vector<Dictionary> dictionaries;  // numbered from 1 in order of appearance
+        qint64 covered = 0;
+        while (covered < string.size()) {
+            const std::span<const StreamValue> run = groups.take("iI");
+            const qint64 number = run[0].integer;
+            const qint64 length = static_cast<qint64>(run[1].unsignedInteger);
+            if (length <= 0 || length > string.size() - covered)
+                fail(QStringLiteral("an attribute run of length %1 does not fit the text").arg(length));
+            if (number == static_cast<qint64>(dictionaries.size()) + 1) {
+                const Value attributes =
+                    objectOfKind(groups.takeOne("@"), ValueKind::Dictionary, "an attribute dictionary", weight, true);
+                dictionaries.push_back(attributes.dictionary());
+            } else if (number < 1 || number > static_cast<qint64>(dictionaries.size())) {
+                fail(QStringLiteral("an attribute run refers to dictionary %1 of %2").arg(number).arg(dictionaries.size()));
+            }
+            runs.push_back(AttributeRun{length, dictionaries[static_cast<size_t>(number - 1)]});
+            covered += length;
+        }
+        QString error;
+        std::optional<AttributedString> result = AttributedString::withRuns(string, runs, &error);
+        if (!result)
+            fail(QStringLiteral("attributed string: %1").arg(error));
+        result->setMutable(isMutable);
+        return Value(*result);
+    }
+
+    Value font(Groups& groups)
+    {
+        const qint64 length = count(groups);
+        const QByteArray types = "[" + QByteArray::number(length) + "c]";
+        const std::optional<QString> name = TypedStreamPropertyList::stringFromData(groups.takeOne(types.constData()).bytes);
+        if (!name)
+            fail(QStringLiteral("NSFont has no readable name"));
+        const double size = groups.takeOne("f").real;
+        // Four flags follow whose meaning is unknown; the font does not need them.
+        for (int i = 0; i < 4; ++i)
+            groups.takeOne("c");
+        return Value(Font::fontWithName(*name, size));
+    }
+
+    std::vector<double> reals(Groups& groups, const char* types)
+    {
+        std::vector<double> out;
+        for (const StreamValue& v : groups.take(types))
+            out.push_back(v.real);
+        return out;
+    }
+
+    Color color(Groups& groups, qint64& weight)
+    {
+        const qint64 kind = groups.takeOne("c").integer;
+        switch (kind) {
+        case 1:
+        case 2: {
+            const std::vector<double> c = reals(groups, "ffff");
+            return kind == 1 ? Color::colorWithCalibratedRed(c[0], c[1], c[2], c[3])
+                             : Color::colorWithDeviceRed(c[0], c[1], c[2], c[3]);
+        }
+        case 3:
+        case 4: {
+            const std::vector<double> c = reals(groups, "ff");
+            return kind == 3 ? Color::colorWithCalibratedWhite(c[0], c[1]) : Color::colorWithDeviceWhite(c[0], c[1]);
+        }
+        case 5: {
+            // Device CMYK has no space of its own here; it reads as device RGB.
+            const std::vector<double> c = reals(groups, "fffff");
+            const double k = 1 - c[3];
+            return Color::colorWithDeviceRed((1 - c[0]) * k, (1 - c[1]) * k, (1 - c[2]) * k, c[4]);
+        }
+        case 6: {
+            const std::span<const StreamValue> fields = groups.take("@@@");
+            const QString catalog = objectOfKind(fields[0], ValueKind::String, "a colour's catalog name", weight).string();
+            const QString name = objectOfKind(fields[1], ValueKind::String, "a colour's name", weight).string();
+            std::optional<Value> fallback = object(fields[2], weight);
+            if (fallback && fallback->as<Color>())
+                return Color::colorWithCatalogName(catalog, name, *fallback->as<Color>());
+            if (std::optional<Color> known = Color::colorWithCatalogName(catalog, name))
+                return *known;
+            fail(QStringLiteral("catalog colour %1 %2 has no fallback colour").arg(catalog, name));
+        }
+        default:
+            fail(QStringLiteral("NSColor of unknown kind %1").arg(kind));
+        }
+    }
+
+    // The paragraph style's layout in this form is inferred, not confirmed:
+    // whatever does not fit it makes the style unreadable, never the document.
+    Value paragraphStyle(Groups& groups, qint64& weight, bool isMutable)
+    {
+        const QByteArray* first = groups.peekTypes();
+        if (!first || *first != "CC@S")
+            throw NotUnderstood{QStringLiteral("NSParagraphStyle of an unknown layout")};
+        const std::span<const StreamValue> head = groups.take("CC@S");
+        ParagraphStyle style;
+        const qint64 alignment = head[0].integer & 0x0F;
+        const qint64 lineBreakMode = head[1].integer;
+        if (alignment > 4 || lineBreakMode > 5)
+            throw NotUnderstood{QStringLiteral("NSParagraphStyle with unknown alignment or line-break mode")};
+        style.alignment = static_cast<TextAlignment>(alignment);
+        style.lineBreakMode = static_cast<LineBreakMode>(lineBreakMode);
+        style.tabStops = textTabs(head[2], weight);
+        const quint64 mask = head[3].unsignedInteger;
+        if (mask & ~quint64(0x1FFF))
+            throw NotUnderstood{QStringLiteral("NSParagraphStyle with unknown fields")};
+        if (mask) {
+            const int n = std::popcount(mask);
+            const QByteArray types = "[" + QByteArray::number(n) + "f]";
+            if (!groups.peekTypes() || *groups.peekTypes() != types)
+                throw NotUnderstood{QStringLiteral("NSParagraphStyle without its field values")};
+            const std::span<const StreamValue> values = s_.elementsOf(groups.takeOne(types));
+            size_t next = 0;
+            auto field = [&](quint64 bit) -> std::optional<double> {
+                if (!(mask & bit))
+                    return std::nullopt;
+                return values[next++].real;
+            };
+            if (auto v = field(0x0001)) style.lineSpacing = *v;
+            if (auto v = field(0x0002)) style.paragraphSpacing = *v;
+            if (auto v = field(0x0004)) style.headIndent = *v;
+            if (auto v = field(0x0008)) style.tailIndent = *v;
+            if (auto v = field(0x0010)) style.firstLineHeadIndent = *v;
+            if (auto v = field(0x0020)) style.minimumLineHeight = *v;
+            if (auto v = field(0x0040)) style.maximumLineHeight = *v;
+            if (auto v = field(0x0080)) style.lineHeightMultiple = *v;
+            if (auto v = field(0x0100)) style.paragraphSpacingBefore = *v;
+            if (auto v = field(0x0200)) style.defaultTabInterval = *v;
+            if (auto v = field(0x0400)) style.hyphenationFactor = static_cast<float>(*v);
+            if (auto v = field(0x0800)) style.tighteningFactorForTruncation = static_cast<float>(*v);
+            if (auto v = field(0x1000)) style.headerLevel = static_cast<qint64>(*v);
+        }
+        if (!groups.atEnd())
+            throw NotUnderstood{QStringLiteral("NSParagraphStyle with more data than known")};
+        style.setMutable(isMutable);
+        return Value(style);
+    }
+
+    // The tab stops of a paragraph style: an NSArray of NSTextTab, or nil.
+    std::vector<TextTab> textTabs(const StreamValue& field, qint64& weight)
+    {
+        std::vector<TextTab> tabs;
+        if (field.isNil)
+            return tabs;
+        const StreamEntry& arrayEntry = objectEntry(field, "the tab stops");
+        const AllowedClass& arrayClass = checkedClass(arrayEntry);
+        if (arrayClass.kind != ClassKind::Array)
+            throw NotUnderstood{QStringLiteral("NSParagraphStyle with tab stops of class %1")
+                                    .arg(QString::fromLatin1(arrayClass.name))};
+        Groups elements(s_, arrayEntry, arrayClass.name);
+        const qint64 n = count(elements);
+        if (static_cast<quint64>(n) != elements.remaining())
+            throw NotUnderstood{QStringLiteral("tab stop array claims %1 elements").arg(n)};
+        for (qint64 i = 0; i < n; ++i) {
+            const StreamEntry& tabEntry = objectEntry(elements.takeOne("@"), "a tab stop");
+            if (checkedClass(tabEntry).kind != ClassKind::TextTab)
+                throw NotUnderstood{QStringLiteral("a tab stop is no NSTextTab")};
+            Groups tabGroups(s_, tabEntry, "NSTextTab");
+            const QByteArray* types = tabGroups.peekTypes();
+            if (!types || *types != "Cf" || tabGroups.remaining() != 1)
+                throw NotUnderstood{QStringLiteral("NSTextTab of an unknown layout")};
+            const std::span<const StreamValue> tab = tabGroups.take("Cf");
+            // Tab types: left 0, right 1, centre 2, decimal 3 (aligned like right).
+            static constexpr TextAlignment Alignments[] = {TextAlignment::Left, TextAlignment::Right,
+                                                            TextAlignment::Center, TextAlignment::Right};
+            if (tab[0].integer > 3)
+                throw NotUnderstood{QStringLiteral("NSTextTab of unknown type")};
+            tabs.push_back(TextTab{Alignments[tab[0].integer], tab[1].real});
+            addWeight(weight, 2);
+        }
+        return tabs;
+    }
+
+    const StreamContents& s_;
+    std::vector<State> state_;
+    std::vector<Value> values_;
+    std::vector<qint64> weights_;
+    std::vector<QString> skipped_;
+    std::vector<const AllowedClass*> checkedClasses_;
+    qint64 weightLimit_ = 0;
+    int depth_ = 0;
+};
+
+TypedStreamDecoder::TypedStreamDecoder(const StreamContents& contents, qint64 dataSize)
+    : d_(std::make_unique<Decoder>(contents, dataSize))
+{
+}
+
+TypedStreamDecoder::~TypedStreamDecoder() = default;
+
+template <typename F>
+static std::optional<Value> guarded(QString* error, F&& f)
+{
+    auto failWith = [&](const QString& message) -> std::optional<Value> {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+    try {
+        return f();
+    } catch (const DecodeFailure& f) {
+        return failWith(f.message);
+    } catch (const NotAllowed& n) {
+        return failWith(n.message);
+    } catch (const std::bad_alloc&) {
+        return failWith(QStringLiteral("out of memory"));
+    }
+}
+
+std::optional<Value> TypedStreamDecoder::decodeRoot(QString* error)
+{
+    return guarded(error, [&] { return std::optional<Value>(d_->root()); });
+}
+
+std::optional<Value> TypedStreamDecoder::decodeEntry(int index, QString* error)
+{
+    return guarded(error, [&] { return d_->entry(index); });
+}
+
+}  // namespace platform::typedstream

@@ -1,0 +1,544 @@
+#include "platform/core/typedstream/TypedStreamParser.h"
+
+#include "platform/core/typedstream/TypedStreamFormat.h"
+
+#include <QtEndian>
+
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+namespace platform::typedstream {
+
+namespace {
+
+struct ParseFailure {
+    QString message;
+};
+
+// One parsed element of a type string.
+struct TypeCode {
+    char code = 0;
+    qint64 count = 0;              // arrays
+    std::vector<TypeCode> fields;  // arrays: the element type; structs: the fields
+};
+
+constexpr int MaxTypeNesting = 64;
+constexpr qint64 MaxClassChain = 512;
+
+class TypeStringParser {
+public:
+    explicit TypeStringParser(const QByteArray& s) : s_(s) {}
+
+    std::vector<TypeCode> parseAll()
+    {
+        std::vector<TypeCode> types;
+        while (pos_ < s_.size())
+            types.push_back(parseOne(0));
+        if (types.empty())
+            fail("empty type string");
+        return types;
+    }
+
+private:
+    [[noreturn]] void fail(const char* what) const
+    {
+        throw ParseFailure{QStringLiteral("bad type string \"%1\": %2")
+                               .arg(QString::fromLatin1(s_.left(64)), QString::fromLatin1(what))};
+    }
+
+    char next()
+    {
+        if (pos_ >= s_.size())
+            fail("ends early");
+        return s_[pos_++];
+    }
+
+    TypeCode parseOne(int nesting)
+    {
+        if (nesting > MaxTypeNesting)
+            fail("nested too deeply");
+        TypeCode t;
+        t.code = next();
+        switch (t.code) {
+        case 'c': case 'C': case 's': case 'S': case 'i': case 'I': case 'l': case 'L':
+        case 'q': case 'Q': case 'f': case 'd': case 'B': case '*': case '@': case '#':
+        case ':': case '%': case '+':
+            return t;
+        case '[': {
+            qint64 count = 0;
+            int digits = 0;
+            while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') {
+                count = count * 10 + (s_[pos_] - '0');
+                ++pos_;
+                if (++digits > 10 || count > std::numeric_limits<qint32>::max())
+                    fail("array count too large");
+            }
+            if (digits == 0)
+                fail("array without a count");
+            t.count = count;
+            t.fields.push_back(parseOne(nesting + 1));
+            if (next() != ']')
+                fail("array not closed");
+            return t;
+        }
+        case '{': {
+            // The name is not needed; skip up to '='.
+            while (next() != '=') {
+            }
+            while (pos_ < s_.size() && s_[pos_] != '}')
+                t.fields.push_back(parseOne(nesting + 1));
+            if (next() != '}')
+                fail("struct not closed");
+            if (t.fields.empty())
+                fail("empty struct");  // it would hold no bytes, so an array of them could spin
+            return t;
+        }
+        default:
+            // '!' (ignored) and pointer or union types store nothing readable
+            // and never occur in archives of values.
+            fail("unsupported type");
+        }
+    }
+
+    const QByteArray& s_;
+    qsizetype pos_ = 0;
+};
+
+class Parser {
+public:
+    explicit Parser(const QByteArray& data)
+        : p_(reinterpret_cast<const uchar*>(data.constData())), size_(data.size())
+    {
+        // Every value but an empty array consumes at least one byte, and an
+        // empty array sits in a group that does, so a sound stream holds no
+        // more values than it has bytes. The bound keeps memory in proportion.
+        valueBudget_ = static_cast<qint64>(size_) + 1024;
+    }
+
+    StreamContents run(bool wholeStream)
+    {
+        readHeader();
+        do {
+            out_.topLevel.push_back(readGroup());
+        } while (wholeStream && pos_ < size_);
+        return std::move(out_);
+    }
+
+private:
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw ParseFailure{QStringLiteral("%1 at byte %2").arg(what).arg(pos_)};
+    }
+
+    qsizetype remaining() const { return size_ - pos_; }
+
+    quint8 byte()
+    {
+        if (pos_ >= size_)
+            fail(QStringLiteral("unexpected end of data"));
+        return p_[pos_++];
+    }
+
+    quint8 peek()
+    {
+        if (pos_ >= size_)
+            fail(QStringLiteral("unexpected end of data"));
+        return p_[pos_];
+    }
+
+    QByteArray bytes(qint64 n)
+    {
+        if (n < 0 || n > remaining())
+            fail(QStringLiteral("length %1 runs past the end").arg(n));
+        QByteArray b(reinterpret_cast<const char*>(p_ + pos_), static_cast<qsizetype>(n));
+        pos_ += static_cast<qsizetype>(n);
+        return b;
+    }
+
+    quint64 fixed(int n)
+    {
+        if (n > remaining())
+            fail(QStringLiteral("unexpected end of data"));
+        quint64 v = 0;
+        if (out_.bigEndian) {
+            for (int i = 0; i < n; ++i)
+                v = (v << 8) | p_[pos_ + i];
+        } else {
+            for (int i = n - 1; i >= 0; --i)
+                v = (v << 8) | p_[pos_ + i];
+        }
+        pos_ += n;
+        return v;
+    }
+
+    // A signed integer whose head byte has been read.
+    qint64 signedAfter(quint8 head)
+    {
+        switch (head) {
+        case TagInteger2:
+            return static_cast<qint16>(fixed(2));
+        case TagInteger4:
+            return static_cast<qint32>(fixed(4));
+        case TagInteger8:
+            return static_cast<qint64>(fixed(8));
+        default:
+            if (isTag(head))
+                fail(QStringLiteral("tag 0x%1 where an integer was expected").arg(head, 2, 16, QLatin1Char('0')));
+            return static_cast<qint8>(head);
+        }
+    }
+
+    qint64 signedInteger() { return signedAfter(byte()); }
+
+    quint64 unsignedInteger()
+    {
+        const quint8 head = byte();
+        switch (head) {
+        case TagInteger2:
+            return fixed(2);
+        case TagInteger4:
+            return fixed(4);
+        case TagInteger8:
+            return fixed(8);
+        default:
+            if (isTag(head))
+                fail(QStringLiteral("tag 0x%1 where an integer was expected").arg(head, 2, 16, QLatin1Char('0')));
+            return head;
+        }
+    }
+
+    double real(bool isFloat)
+    {
+        const quint8 head = byte();
+        if (head == TagFloating) {
+            if (isFloat) {
+                const quint32 bits = static_cast<quint32>(fixed(4));
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                return f;
+            }
+            const quint64 bits = fixed(8);
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            return d;
+        }
+        // Integral values are written as integers.
+        return static_cast<double>(signedAfter(head));
+    }
+
+    qint64 length()
+    {
+        const qint64 n = signedInteger();
+        if (n < 0 || n > remaining())
+            fail(QStringLiteral("length %1 runs past the end").arg(n));
+        return n;
+    }
+
+    void readHeader()
+    {
+        const qint64 version = signedInteger();
+        if (version != StreamerVersion)
+            fail(QStringLiteral("not a typed stream of streamer version 4 (version %1)").arg(version));
+        const QByteArray signature = bytes(length());
+        if (signature == LittleEndianSignature)
+            out_.bigEndian = false;
+        else if (signature == BigEndianSignature)
+            out_.bigEndian = true;
+        else
+            fail(QStringLiteral("not a typed stream (bad signature)"));
+        out_.systemVersion = signedInteger();
+    }
+
+    // Index into the shared-string table, or -1 for nil.
+    int sharedString()
+    {
+        const quint8 head = byte();
+        if (head == TagNil)
+            return -1;
+        if (head == TagNew) {
+            shared_.push_back(bytes(length()));
+            return static_cast<int>(shared_.size() - 1);
+        }
+        const qint64 index = signedAfter(head) + ReferenceBase;
+        if (index < 0 || index >= static_cast<qint64>(shared_.size()))
+            fail(QStringLiteral("shared string reference %1 out of range").arg(index));
+        return static_cast<int>(index);
+    }
+
+    std::shared_ptr<const std::vector<TypeCode>> typesOf(int sharedIndex)
+    {
+        auto it = parsedTypes_.find(sharedIndex);
+        if (it != parsedTypes_.end())
+            return it->second;
+        auto types = std::make_shared<const std::vector<TypeCode>>(
+            TypeStringParser(shared_[static_cast<size_t>(sharedIndex)]).parseAll());
+        parsedTypes_.emplace(sharedIndex, types);
+        return types;
+    }
+
+    int reference(quint8 head, StreamEntry::Kind kind)
+    {
+        const qint64 index = signedAfter(head) + ReferenceBase;
+        if (index < 0 || index >= static_cast<qint64>(out_.entries.size()))
+            fail(QStringLiteral("reference %1 out of range").arg(index));
+        const StreamEntry& e = out_.entries[static_cast<size_t>(index)];
+        if (e.kind != kind)
+            fail(QStringLiteral("reference %1 names the wrong kind of entry").arg(index));
+        if (kind == StreamEntry::Kind::Class && !complete_[static_cast<size_t>(index)])
+            fail(QStringLiteral("class %1 is its own superclass").arg(index));
+        return static_cast<int>(index);
+    }
+
+    int addEntry(StreamEntry e)
+    {
+        out_.entries.push_back(std::move(e));
+        complete_.push_back(out_.entries.back().kind != StreamEntry::Kind::Class);
+        return static_cast<int>(out_.entries.size() - 1);
+    }
+
+    // A class with its superclass chain; -1 for nil.
+    int classChain()
+    {
+        quint8 head = byte();
+        if (head == TagNil)
+            return -1;
+        int first = -1;
+        int previous = -1;
+        std::vector<int> pending;
+        for (;;) {
+            int index;
+            const bool isNew = head == TagNew;
+            if (isNew) {
+                const int name = sharedString();
+                if (name < 0)
+                    fail(QStringLiteral("class without a name"));
+                StreamEntry e;
+                e.kind = StreamEntry::Kind::Class;
+                e.name = shared_[static_cast<size_t>(name)];
+                e.version = signedInteger();
+                index = addEntry(std::move(e));
+                pending.push_back(index);
+                if (static_cast<qint64>(pending.size()) > MaxClassChain)
+                    fail(QStringLiteral("class chain too long"));
+            } else {
+                index = reference(head, StreamEntry::Kind::Class);
+            }
+            if (previous >= 0)
+                out_.entries[static_cast<size_t>(previous)].superclass = index;
+            else
+                first = index;
+            if (!isNew)
+                break;
+            previous = index;
+            head = byte();
+            if (head == TagNil)
+                break;
+        }
+        for (int i : pending)
+            complete_[static_cast<size_t>(i)] = true;
+        return first;
+    }
+
+    int object()
+    {
+        const quint8 head = byte();
+        if (head == TagNil)
+            return -1;
+        if (head != TagNew)
+            return reference(head, StreamEntry::Kind::Object);
+        if (++depth_ > TypedStreamParser::MaxDepth)
+            fail(QStringLiteral("objects nested too deeply"));
+        const int index = addEntry(StreamEntry{});
+        const int cls = classChain();
+        if (cls < 0)
+            fail(QStringLiteral("object without a class"));
+        // Nested objects finish first and move their groups out, so this
+        // object's groups end up together.
+        const size_t start = groupStack_.size();
+        while (peek() != TagEndOfObject) {
+            StreamGroup g = readGroup();
+            groupStack_.push_back(std::move(g));
+        }
+        ++pos_;
+        StreamEntry& e = out_.entries[static_cast<size_t>(index)];
+        e.objectClass = cls;
+        e.firstGroup = static_cast<qint64>(out_.groups.size());
+        e.groupCount = static_cast<qint64>(groupStack_.size() - start);
+        std::move(groupStack_.begin() + static_cast<qsizetype>(start), groupStack_.end(), std::back_inserter(out_.groups));
+        groupStack_.resize(start);
+        --depth_;
+        return index;
+    }
+
+    int cString(bool& isNil)
+    {
+        const quint8 head = byte();
+        isNil = head == TagNil;
+        if (isNil)
+            return -1;
+        if (head != TagNew)
+            return reference(head, StreamEntry::Kind::CString);
+        const int text = sharedString();
+        if (text < 0)
+            fail(QStringLiteral("C string without text"));
+        StreamEntry e;
+        e.kind = StreamEntry::Kind::CString;
+        e.name = shared_[static_cast<size_t>(text)];
+        return addEntry(std::move(e));
+    }
+
+    void countValue()
+    {
+        if (--valueBudget_ < 0)
+            fail(QStringLiteral("more values than the data can hold"));
+    }
+
+    StreamValue value(const TypeCode& t)
+    {
+        countValue();
+        StreamValue v;
+        v.code = t.code;
+        switch (t.code) {
+        case 'c':
+            v.integer = static_cast<qint8>(byte());
+            break;
+        case 'C':
+        case 'B':
+            v.integer = byte();
+            break;
+        case 's':
+        case 'i':
+        case 'l':
+        case 'q': {
+            v.integer = signedInteger();
+            const bool fits = t.code == 'q' ||
+                              (t.code == 's' ? v.integer == static_cast<qint16>(v.integer)
+                                             : v.integer == static_cast<qint32>(v.integer));
+            if (!fits)
+                fail(QStringLiteral("integer %1 too large for type %2").arg(v.integer).arg(QLatin1Char(t.code)));
+            break;
+        }
+        case 'S':
+        case 'I':
+        case 'L':
+        case 'Q': {
+            v.unsignedInteger = unsignedInteger();
+            const quint64 max = t.code == 'S' ? 0xFFFFu : t.code == 'Q' ? ~quint64(0) : 0xFFFFFFFFu;
+            if (v.unsignedInteger > max)
+                fail(QStringLiteral("integer too large for type %1").arg(QLatin1Char(t.code)));
+            break;
+        }
+        case 'f':
+        case 'd':
+            v.real = real(t.code == 'f');
+            break;
+        case '+':
+            v.bytes = bytes(length());
+            break;
+        case '*': {
+            v.reference = cString(v.isNil);
+            if (!v.isNil)
+                v.bytes = out_.entries[static_cast<size_t>(v.reference)].name;
+            break;
+        }
+        case ':':
+        case '%': {
+            const int s = sharedString();
+            v.isNil = s < 0;
+            if (!v.isNil)
+                v.bytes = shared_[static_cast<size_t>(s)];
+            break;
+        }
+        case '@':
+            v.reference = object();
+            v.isNil = v.reference < 0;
+            break;
+        case '#':
+            v.reference = classChain();
+            v.isNil = v.reference < 0;
+            break;
+        case '[': {
+            const TypeCode& element = t.fields.front();
+            if (element.code == 'c' || element.code == 'C') {
+                v.bytes = bytes(t.count);
+                break;
+            }
+            if (t.count > remaining() || t.count > valueBudget_)
+                fail(QStringLiteral("array of %1 elements runs past the end").arg(t.count));
+            fillElements(v, t.count, [&](qint64) -> const TypeCode& { return element; });
+            break;
+        }
+        case '{':
+            fillElements(v, static_cast<qint64>(t.fields.size()),
+                         [&](qint64 i) -> const TypeCode& { return t.fields[static_cast<size_t>(i)]; });
+            break;
+        default:
+            fail(QStringLiteral("unsupported type"));
+        }
+        return v;
+    }
+
+    // Reserves the element slots first, so they stay together whatever the
+    // elements nest.
+    template <typename TypeAt>
+    void fillElements(StreamValue& v, qint64 count, TypeAt typeAt)
+    {
+        v.firstElement = static_cast<qint64>(out_.values.size());
+        v.elementCount = count;
+        out_.values.resize(out_.values.size() + static_cast<size_t>(count));
+        for (qint64 i = 0; i < count; ++i) {
+            StreamValue element = value(typeAt(i));
+            out_.values[static_cast<size_t>(v.firstElement + i)] = std::move(element);
+        }
+    }
+
+    StreamGroup readGroup()
+    {
+        const int typeString = sharedString();
+        if (typeString < 0)
+            fail(QStringLiteral("group without a type string"));
+        StreamGroup g;
+        g.types = shared_[static_cast<size_t>(typeString)];
+        const auto types = typesOf(typeString);
+        g.firstValue = static_cast<qint64>(out_.values.size());
+        g.valueCount = static_cast<qint64>(types->size());
+        out_.values.resize(out_.values.size() + types->size());
+        for (size_t i = 0; i < types->size(); ++i) {
+            StreamValue v = value((*types)[i]);
+            out_.values[static_cast<size_t>(g.firstValue) + i] = std::move(v);
+        }
+        return g;
+    }
+
+    const uchar* p_;
+    qsizetype size_;
+    qsizetype pos_ = 0;
+    int depth_ = 0;
+    qint64 valueBudget_;
+    StreamContents out_;
+    std::vector<QByteArray> shared_;
+    std::vector<bool> complete_;
+    std::vector<StreamGroup> groupStack_;
+    std::unordered_map<int, std::shared_ptr<const std::vector<TypeCode>>> parsedTypes_;
+};
+
+}  // namespace
+
+std::optional<StreamContents> TypedStreamParser::parse(const QByteArray& data, QString* error, bool wholeStream)
+{
+    try {
+        return Parser(data).run(wholeStream);
+    } catch (const ParseFailure& f) {
+        if (error)
+            *error = f.message;
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = QStringLiteral("out of memory");
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform::typedstream

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace platform::typedstream {
+
+// One value of a group, as the stream holds it, before any class gives it a
+// meaning. Which fields are set depends on the type letter. Everything lives
+// in a few flat tables of StreamContents, so a large stream costs few
+// allocations.
+struct StreamValue {
+    char code = 0;                  // the type letter ('[' arrays, '{' structs)
+    bool isNil = false;             // * : % @ # written as nil
+    int reference = -1;             // @ # *: entry in the object table
+    qint64 integer = 0;             // c s i l q, and C B as 0..255
+    quint64 unsignedInteger = 0;    // S I L Q
+    double real = 0;                // f d
+    QByteArray bytes;               // + * : % and arrays of c/C
+    qint64 firstElement = 0;        // other arrays, structs: their elements
+    qint64 elementCount = 0;
+};
+
+// A type string and one value per type in it.
+struct StreamGroup {
+    QByteArray types;
+    qint64 firstValue = 0;
+    qint64 valueCount = 0;
+};
+
+// An entry of the object table: an object, a class or a C string, numbered
+// in stream order.
+struct StreamEntry {
+    enum class Kind { Object, Class, CString };
+    Kind kind = Kind::Object;
+    QByteArray name;       // class name, or the C string's text
+    qint64 version = 0;    // class version
+    int superclass = -1;   // class: superclass entry, -1 for a root class
+    int objectClass = -1;  // object: its class entry
+    qint64 firstGroup = 0; // object: what its coder wrote
+    qint64 groupCount = 0;
+};
+
+struct StreamContents {
+    bool bigEndian = false;
+    qint64 systemVersion = 0;
+    std::vector<StreamGroup> topLevel;  // the first top-level group, or all of them
+    std::vector<StreamEntry> entries;
+    std::vector<StreamGroup> groups;    // the groups of objects, each object's together
+    std::vector<StreamValue> values;
+
+    std::span<const StreamGroup> groupsOf(const StreamEntry& e) const
+    {
+        return {groups.data() + e.firstGroup, static_cast<size_t>(e.groupCount)};
+    }
+    std::span<const StreamValue> valuesOf(const StreamGroup& g) const
+    {
+        return {values.data() + g.firstValue, static_cast<size_t>(g.valueCount)};
+    }
+    std::span<const StreamValue> elementsOf(const StreamValue& v) const
+    {
+        return {values.data() + v.firstElement, static_cast<size_t>(v.elementCount)};
+    }
+};
+
+// Reads the generic structure of a typed stream: header, shared strings,
+// object table and groups. It gives no class a meaning, so it can read an
+// object of any class; it checks every length, count and reference against
+// the bytes that are there, and bounds nesting, so whatever the input it
+// answers a structure or an error text.
+class TypedStreamParser {
+public:
+    static constexpr int MaxDepth = 512;
+
+    // Reads the first top-level group (an archive's root object), or with
+    // wholeStream every group up to the end of the data.
+    static std::optional<StreamContents> parse(const QByteArray& data, QString* error, bool wholeStream = false);
+};
+
+}  // namespace platform::typedstream

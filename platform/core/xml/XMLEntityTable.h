@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QXmlStreamEntityDeclarations>
+
+#include <optional>
+
+namespace platform {
+
+// The general entities a document may use: the five predefined ones and those
+// its internal DTD subset declares. External entities are only remembered so
+// a reference to one can be refused; nothing here ever reads a file.
+class XMLEntityTable {
+public:
+    XMLEntityTable() = default;
+    explicit XMLEntityTable(const QXmlStreamEntityDeclarations& declarations);
+
+    bool isExternal(const QString& name) const { return external_.contains(name); }
+
+    // The full replacement text of a predefined or internal entity, with the
+    // entities it refers to expanded; nothing for an unknown, external or
+    // self-referring entity.
+    std::optional<QString> replacementText(const QString& name) const;
+
+    // How many characters one reference to the entity grows into, counted
+    // without building the text; stops counting above cap.
+    qint64 expandedLength(const QString& name, qint64 cap) const;
+
+private:
+    std::optional<QString> expand(const QString& name, int depth) const;
+    qint64 measure(const QString& name, qint64 cap, QSet<QString>& inProgress) const;
+
+    QHash<QString, QString> internal_;
+    QSet<QString> external_;
+    mutable QHash<QString, qint64> lengths_;
+};
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include "platform/core/xml/XMLSourceScanner.h"
+
+namespace platform {
+
+namespace {
+
+// Position of the ';' closing a reference that starts at '&' in from, or -1.
+qsizetype referenceEnd(const QString& s, qsizetype from, qsizetype limit)
+{
+    // Every stop character below ends the scan, so the whole document is
+    // scanned in linear time however long a name is.
+    for (qsizetype i = from + 1; i < limit; ++i) {
+        const QChar c = s.at(i);
+        if (c == u';')
+            return i > from + 1 ? i : -1;
+        if (c == u'<' || c == u'&' || c == u'"' || c == u'\'' || c.isSpace())
+            return -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+XMLSourceScanner::XMLSourceScanner(const QString& source) : source_(source)
+{
+    scan();
+}
+
+const XMLSourceScanner::TextGroup* XMLSourceScanner::groupEndingAt(qsizetype end) const
+{
+    const auto it = groupByEnd_.constFind(end);
+    return it == groupByEnd_.constEnd() ? nullptr : &groups_[it.value()];
+}
+
+void XMLSourceScanner::scan()
+{
+    const QString& s = source_;
+    qsizetype pos = 0;
+    const qsizetype n = s.size();
+    while (pos < n) {
+        if (s.at(pos) != u'<') {
+            pos = scanText(pos);
+            continue;
+        }
+        const QStringView rest = QStringView(s).mid(pos);
+        if (rest.startsWith(u"<!--"))
+            pos = skipPast(pos + 4, u"-->");
+        else if (rest.startsWith(u"<![CDATA["))
+            pos = skipPast(pos + 9, u"]]>");
+        else if (rest.startsWith(u"<?"))
+            pos = skipPast(pos + 2, u"?>");
+        else if (rest.startsWith(u"<!"))
+            pos = skipDeclaration(pos + 2);
+        else
+            pos = scanTag(pos + 1);
+    }
+}
+
+qsizetype XMLSourceScanner::skipPast(qsizetype from, QStringView terminator) const
+{
+    const qsizetype at = source_.indexOf(terminator, from);
+    return at < 0 ? source_.size() : at + terminator.size();
+}
+
+// A document type declaration, with its internal subset: quoted literals,
+// comments and processing instructions may hold '>' and ']'.
+qsizetype XMLSourceScanner::skipDeclaration(qsizetype from) const
+{
+    const QString& s = source_;
+    int subsetDepth = 0;
+    qsizetype pos = from;
+    while (pos < s.size()) {
+        const QChar c = s.at(pos);
+        if (c == u'"' || c == u'\'') {
+            const qsizetype close = s.indexOf(c, pos + 1);
+            pos = close < 0 ? s.size() : close + 1;
+        } else if (QStringView(s).mid(pos).startsWith(u"<!--")) {
+            pos = skipPast(pos + 4, u"-->");
+        } else if (QStringView(s).mid(pos).startsWith(u"<?")) {
+            pos = skipPast(pos + 2, u"?>");
+        } else if (c == u'[') {
+            ++subsetDepth;
+            ++pos;
+        } else if (c == u']') {
+            subsetDepth = std::max(0, subsetDepth - 1);
+            ++pos;
+        } else if (c == u'>' && subsetDepth == 0) {
+            return pos + 1;
+        } else {
+            ++pos;
+        }
+    }
+    return pos;
+}
+
+// A start or end tag; references inside attribute values are counted.
+qsizetype XMLSourceScanner::scanTag(qsizetype from)
+{
+    const QString& s = source_;
+    qsizetype pos = from;
+    while (pos < s.size()) {
+        const QChar c = s.at(pos);
+        if (c == u'>')
+            return pos + 1;
+        if (c == u'<')
+            return pos;  // broken tag; let the next round look at it
+        if (c == u'"' || c == u'\'') {
+            qsizetype close = s.indexOf(c, pos + 1);
+            if (close < 0)
+                close = s.size();
+            for (qsizetype i = pos + 1; i < close; ++i) {
+                if (s.at(i) != u'&')
+                    continue;
+                const qsizetype end = referenceEnd(s, i, close);
+                if (end > 0) {
+                    noteReference(QStringView(s).mid(i + 1, end - i - 1));
+                    i = end;
+                }
+            }
+            pos = close + 1;
+            continue;
+        }
+        ++pos;
+    }
+    return pos;
+}
+
+qsizetype XMLSourceScanner::scanText(qsizetype from)
+{
+    const QString& s = source_;
+    TextGroup group;
+    group.begin = from;
+    qsizetype pos = from;
+    qsizetype runStart = from;
+    auto closeRun = [&](qsizetype at) {
+        if (at > runStart)
+            group.pieces.push_back({PieceKind::Text, s.mid(runStart, at - runStart)});
+    };
+    while (pos < s.size() && s.at(pos) != u'<') {
+        if (s.at(pos) == u'&') {
+            const qsizetype end = referenceEnd(s, pos, s.size());
+            if (end > 0) {
+                closeRun(pos);
+                const QString name = s.mid(pos + 1, end - pos - 1);
+                if (name.startsWith(u'#')) {
+                    group.pieces.push_back({PieceKind::CharacterReference, name});
+                } else {
+                    noteReference(name);
+                    group.pieces.push_back({PieceKind::EntityReference, name});
+                }
+                pos = end + 1;
+                runStart = pos;
+                continue;
+            }
+        }
+        ++pos;
+    }
+    closeRun(pos);
+    group.end = pos;
+    groupByEnd_.insert(pos, groups_.size());
+    groups_.push_back(std::move(group));
+    return pos;
+}
+
+void XMLSourceScanner::noteReference(QStringView name)
+{
+    if (!name.startsWith(u'#'))
+        ++entityReferences_[name.toString()];
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace platform {
+
+// Finds, in the raw text of a document, where its character data lies and how
+// each stretch is made up: runs of literal text, character references and
+// entity references. QXmlStreamReader hands over a stretch as one merged
+// string; the parser uses this map to cut it into the pieces its delegate gets.
+// Markup is skipped, not checked: the stream reader judges well-formedness.
+class XMLSourceScanner {
+public:
+    enum class PieceKind { Text, CharacterReference, EntityReference };
+    struct Piece {
+        PieceKind kind;
+        QString raw;  // the literal text, or what stands between '&' and ';'
+    };
+    // One stretch of character data between two pieces of markup, [begin, end).
+    struct TextGroup {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        std::vector<Piece> pieces;
+    };
+
+    explicit XMLSourceScanner(const QString& source);
+
+    // The stretch that ends at the given offset of the source, or null.
+    const TextGroup* groupEndingAt(qsizetype end) const;
+    // How often each named entity (not character references) is referenced
+    // in character data and attribute values.
+    const QHash<QString, qint64>& entityReferences() const { return entityReferences_; }
+
+private:
+    void scan();
+    qsizetype skipPast(qsizetype from, QStringView terminator) const;
+    qsizetype skipDeclaration(qsizetype from) const;
+    qsizetype scanTag(qsizetype from);
+    qsizetype scanText(qsizetype from);
+    void noteReference(QStringView name);
+
+    const QString& source_;
+    std::vector<TextGroup> groups_;
+    QHash<qsizetype, size_t> groupByEnd_;
+    QHash<QString, qint64> entityReferences_;
+};
+
+}  // namespace platform

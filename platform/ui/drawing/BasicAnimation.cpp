@@ -1,0 +1,17 @@
+#include "platform/ui/drawing/BasicAnimation.h"
+
+namespace platform {
+
+std::shared_ptr<BasicAnimation> BasicAnimation::animationWithKeyPath(const QString& keyPath)
+{
+    auto animation = std::make_shared<BasicAnimation>();
+    animation->setKeyPath(keyPath);
+    return animation;
+}
+
+std::shared_ptr<Animation> BasicAnimation::copy() const
+{
+    return std::make_shared<BasicAnimation>(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/drawing/Animation.h"
+
+namespace platform {
+
+// From one value to another over the duration. A missing from value starts at
+// the layer's model value; a missing to value ends there.
+class BasicAnimation : public PropertyAnimation {
+public:
+    static std::shared_ptr<BasicAnimation> animationWithKeyPath(const QString& keyPath);
+    QString className() const override { return QStringLiteral("CABasicAnimation"); }
+
+    Value fromValue() const { return from_; }
+    void setFromValue(const Value& value) { from_ = value; }
+    Value toValue() const { return to_; }
+    void setToValue(const Value& value) { to_ = value; }
+
+    std::shared_ptr<Animation> copy() const override;
+
+private:
+    Value from_;
+    Value to_;
+};
+
+}  // namespace platform

@@ -1,0 +1,377 @@
+#include "platform/ui/drawing/QtPainter.h"
+
+#include "platform/ui/drawing/ColorBridge.h"
+#include "platform/ui/drawing/TextDrawing.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QPainter::CompositionMode compositionMode(CompositingOperation op)
+{
+    switch (op) {
+    case CompositingOperation::Clear:
+        return QPainter::CompositionMode_Clear;
+    case CompositingOperation::Copy:
+        return QPainter::CompositionMode_Source;
+    case CompositingOperation::SourceOver:
+        return QPainter::CompositionMode_SourceOver;
+    case CompositingOperation::SourceIn:
+        return QPainter::CompositionMode_SourceIn;
+    case CompositingOperation::SourceOut:
+        return QPainter::CompositionMode_SourceOut;
+    case CompositingOperation::SourceAtop:
+        return QPainter::CompositionMode_SourceAtop;
+    case CompositingOperation::DestinationOver:
+        return QPainter::CompositionMode_DestinationOver;
+    case CompositingOperation::DestinationIn:
+        return QPainter::CompositionMode_DestinationIn;
+    case CompositingOperation::DestinationOut:
+        return QPainter::CompositionMode_DestinationOut;
+    case CompositingOperation::DestinationAtop:
+        return QPainter::CompositionMode_DestinationAtop;
+    case CompositingOperation::XOR:
+        return QPainter::CompositionMode_Xor;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+Qt::PenCapStyle penCap(LineCapStyle cap)
+{
+    switch (cap) {
+    case LineCapStyle::Butt:
+        return Qt::FlatCap;
+    case LineCapStyle::Round:
+        return Qt::RoundCap;
+    case LineCapStyle::Square:
+        return Qt::SquareCap;
+    }
+    return Qt::FlatCap;
+}
+
+Qt::PenJoinStyle penJoin(LineJoinStyle join)
+{
+    switch (join) {
+    case LineJoinStyle::Miter:
+        return Qt::MiterJoin;
+    case LineJoinStyle::Round:
+        return Qt::RoundJoin;
+    case LineJoinStyle::Bevel:
+        return Qt::BevelJoin;
+    }
+    return Qt::MiterJoin;
+}
+
+QPen penFor(const BezierPath& path, const QColor& color)
+{
+    QPen pen(color);
+    // Width 0 is the thinnest line the device can show.
+    pen.setWidthF(path.lineWidth() > 0 ? path.lineWidth() : 0.0);
+    pen.setCosmetic(path.lineWidth() <= 0);
+    pen.setCapStyle(penCap(path.lineCapStyle()));
+    pen.setJoinStyle(penJoin(path.lineJoinStyle()));
+    if (!path.lineDash().empty()) {
+        // Qt measures dashes in pen widths; ours are in points.
+        const double unit = path.lineWidth() > 0 ? path.lineWidth() : 1.0;
+        QList<qreal> pattern;
+        for (double d : path.lineDash())
+            pattern.append(std::max(d, 0.0) / unit);
+        if (pattern.size() % 2 == 1)
+            pattern.append(pattern);  // an odd pattern repeats with on and off swapped
+        pen.setDashPattern(pattern);
+        pen.setDashOffset(path.lineDashPhase() / unit);
+    }
+    return pen;
+}
+
+// Three box blurs approximate a Gaussian of the blur radius.
+void blurAlpha(QImage& image, int radius)
+{
+    if (radius <= 0)
+        return;
+    const int w = image.width(), h = image.height();
+    std::vector<int> line(std::max(w, h));
+    auto pass = [&](bool horizontal) {
+        const int outer = horizontal ? h : w;
+        const int inner = horizontal ? w : h;
+        for (int o = 0; o < outer; ++o) {
+            for (int channel = 0; channel < 4; ++channel) {
+                auto at = [&](int i) -> uchar& {
+                    const int x = horizontal ? i : o;
+                    const int y = horizontal ? o : i;
+                    return image.scanLine(y)[x * 4 + channel];
+                };
+                for (int i = 0; i < inner; ++i)
+                    line[i] = at(i);
+                int sum = 0;
+                const int window = 2 * radius + 1;
+                for (int i = -radius; i <= radius; ++i)
+                    sum += (i >= 0 && i < inner) ? line[i] : 0;
+                for (int i = 0; i < inner; ++i) {
+                    at(i) = uchar(sum / window);
+                    const int add = i + radius + 1, drop = i - radius;
+                    sum += (add < inner ? line[add] : 0) - (drop >= 0 ? line[drop] : 0);
+                }
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass(true);
+        pass(false);
+    }
+}
+
+}  // namespace
+
+QtPainter::QtPainter(QImage* image, Size canvasSize, bool flipped, double scale)
+    : Painter(canvasSize, flipped), owned_(std::make_unique<QPainter>(image)), painter_(owned_.get()),
+      deviceScale_(scale > 0 ? scale : 1.0)
+{
+    painter_->setRenderHint(QPainter::Antialiasing);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+QtPainter::QtPainter(QPaintDevice* device, Size canvasSize, bool flipped)
+    : Painter(canvasSize, flipped), owned_(std::make_unique<QPainter>(device)), painter_(owned_.get())
+{
+    painter_->setRenderHint(QPainter::Antialiasing);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+QtPainter::QtPainter(QPainter* shared, Size canvasSize, bool flipped)
+    : Painter(canvasSize, flipped), painter_(shared)
+{
+    painter_->setRenderHint(QPainter::Antialiasing);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+QtPainter::~QtPainter()
+{
+    end();
+}
+
+void QtPainter::end()
+{
+    while (!groups_.empty())
+        endGroup({});
+    if (owned_ && owned_->isActive())
+        owned_->end();
+}
+
+void QtPainter::beginGroup()
+{
+    QPaintDevice* device = painter_ && painter_->isActive() ? painter_->device() : nullptr;
+    Group group;
+    group.previous = painter_;
+    if (device && device->width() > 0 && device->height() > 0) {
+        group.image = std::make_unique<QImage>(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+        group.image->fill(Qt::transparent);
+        group.painter = std::make_unique<QPainter>(group.image.get());
+        group.painter->setRenderHint(QPainter::Antialiasing);
+        group.painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter_ = group.painter.get();
+    }
+    groups_.push_back(std::move(group));
+}
+
+void QtPainter::endGroup(const std::function<void(Painter&)>& drawMask)
+{
+    if (groups_.empty())
+        return;
+    Group group = std::move(groups_.back());
+    groups_.pop_back();
+    painter_ = group.previous;
+    if (!group.image)
+        return;
+    group.painter->end();
+    if (drawMask) {
+        QImage mask(group.image->size(), QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        {
+            QtPainter maskPainter(&mask, canvasSize(), state().flipped, deviceScale_);
+            maskPainter.mutableState() = state();
+            drawMask(maskPainter);
+        }
+        QPainter combine(group.image.get());
+        combine.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        combine.drawImage(0, 0, mask);
+    }
+    if (!painter_ || !painter_->isActive())
+        return;
+    painter_->save();
+    painter_->resetTransform();
+    painter_->setClipping(false);
+    painter_->setOpacity(1.0);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(0, 0, *group.image);
+    painter_->restore();
+}
+
+void QtPainter::applyState(double extraAlpha)
+{
+    QPainter& p = *painter_;
+    const QTransform device = QTransform::fromScale(deviceScale_, deviceScale_);
+    p.setWorldTransform(device);
+    if (state().clip)
+        p.setClipPath(*state().clip);
+    else
+        p.setClipping(false);
+    p.setWorldTransform(state().transform * device);
+    p.setCompositionMode(compositionMode(state().compositingOperation));
+    p.setOpacity(std::clamp(state().alpha * extraAlpha, 0.0, 1.0));
+}
+
+void QtPainter::withShadow(const std::function<void(QPainter&)>& paint)
+{
+    if (!painter_->isActive())
+        return;
+    const auto& shadow = state().shadow;
+    if (shadow) {
+        const QColor color = ColorBridge::toQColor(shadow->shadowColor);
+        QPaintDevice* device = painter_->device();
+        if (color.alpha() > 0 && device && device->width() > 0 && device->height() > 0) {
+            // The shape alone, coloured with the shadow, blurred and laid
+            // under the real drawing at the offset.
+            QImage silhouette(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+            silhouette.fill(Qt::transparent);
+            {
+                QPainter sp(&silhouette);
+                sp.setRenderHint(QPainter::Antialiasing);
+                const QTransform deviceScale = QTransform::fromScale(deviceScale_, deviceScale_);
+                if (state().clip) {
+                    sp.setWorldTransform(deviceScale);
+                    sp.setClipPath(*state().clip);
+                }
+                sp.setWorldTransform(state().transform * deviceScale);
+                paint(sp);
+                sp.resetTransform();
+                sp.setClipping(false);
+                sp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                sp.fillRect(silhouette.rect(), color);
+            }
+            // Three passes of a box a third of the radius wide reach about the radius.
+            blurAlpha(silhouette, int(std::lround(shadow->shadowBlurRadius / 3 * deviceScale_)));
+            QPainter& p = *painter_;
+            p.save();
+            p.resetTransform();
+            p.setClipping(false);
+            p.setOpacity(std::clamp(state().alpha, 0.0, 1.0));
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            // Offsets are unflipped: a negative height moves down on screen.
+            p.drawImage(QPointF(shadow->shadowOffset.width * deviceScale_, -shadow->shadowOffset.height * deviceScale_),
+                        silhouette);
+            p.restore();
+        }
+    }
+    applyState();
+    paint(*painter_);
+}
+
+void QtPainter::paintPath(const BezierPath& path, PathMode mode)
+{
+    if (path.isEmpty())
+        return;
+    const QPainterPath qpath = path.toQPainterPath();
+    if (mode == PathMode::Fill) {
+        const QColor color = ColorBridge::toQColor(state().fillColor);
+        withShadow([&](QPainter& p) { p.fillPath(qpath, color); });
+    } else {
+        const QPen pen = penFor(path, ColorBridge::toQColor(state().strokeColor));
+        withShadow([&](QPainter& p) { p.strokePath(qpath, pen); });
+    }
+}
+
+void QtPainter::paintImage(const Image& image, Rect destination, Rect source, CompositingOperation operation,
+                           double fraction)
+{
+    const QImage bitmap = image.bitmap();
+    if (bitmap.isNull())
+        return;
+    // Source rectangles are in the image's points, origin bottom-left.
+    const double sx = bitmap.width() / std::max(image.size().width, 1e-9);
+    const double sy = bitmap.height() / std::max(image.size().height, 1e-9);
+    const QRectF sourcePixels(source.origin.x * sx, (image.size().height - source.maxY()) * sy, source.width() * sx,
+                              source.height() * sy);
+    const QTransform t = state().transform;
+    // Upright in either orientation: where user space has y up, the image's
+    // rows are laid from the top edge of the destination down.
+    const bool yUp = t.m22() < 0 || (t.m22() == 0 && t.m12() * t.m21() > 0);
+    withShadow([&](QPainter& p) {
+        p.setCompositionMode(compositionMode(operation));
+        p.setOpacity(p.opacity() * fraction);
+        if (yUp) {
+            p.translate(destination.origin.x, destination.maxY());
+            p.scale(1, -1);
+            p.drawImage(QRectF(0, 0, destination.width(), destination.height()), bitmap, sourcePixels);
+        } else {
+            p.drawImage(QRectF(destination.origin.x, destination.origin.y, destination.width(), destination.height()),
+                        bitmap, sourcePixels);
+        }
+    });
+}
+
+void QtPainter::paintAttributedString(const AttributedString& string, Rect rect, bool wraps)
+{
+    const QTransform t = state().transform;
+    const bool yUp = t.m22() < 0;
+    withShadow([&](QPainter& p) { TextDrawing::draw(p, string, rect, wraps, yUp); });
+}
+
+void QtPainter::paintGradient(const Gradient& gradient, Point start, Point end, const BezierPath* area)
+{
+    QLinearGradient ramp(QPointF(start.x, start.y), QPointF(end.x, end.y));
+    for (int i = 0; i < gradient.numberOfColorStops(); ++i)
+        ramp.setColorAt(std::clamp(gradient.locations()[i], 0.0, 1.0), ColorBridge::toQColor(gradient.colors()[i]));
+    ramp.setSpread(QGradient::PadSpread);
+    const QBrush brush(ramp);
+    if (area) {
+        const QPainterPath qpath = area->toQPainterPath();
+        withShadow([&](QPainter& p) { p.fillPath(qpath, brush); });
+        return;
+    }
+    // The whole clip (or canvas): the canvas rectangle taken back into user space.
+    const QRectF canvas(0, 0, canvasSize().width, canvasSize().height);
+    const QPainterPath whole = state().transform.inverted().map([&] {
+        QPainterPath p;
+        p.addRect(canvas);
+        return p;
+    }());
+    withShadow([&](QPainter& p) { p.fillPath(whole, brush); });
+}
+
+Image QtPainter::imageByDrawing(Size size, bool flipped, const std::function<void(Painter&)>& draw, double scale)
+{
+    Image image(size, scale);
+    if (image.representations().isEmpty())
+        return image;
+    QImage bitmap = image.bitmap();
+    {
+        QtPainter painter(&bitmap, size, flipped, scale > 0 ? scale : 1.0);
+        if (draw)
+            draw(painter);
+    }
+    image.setBitmap(bitmap);
+    return image;
+}
+
+void QtPainter::drawIntoImage(Image& image, bool flipped, const std::function<void(Painter&)>& draw)
+{
+    if (!image.isValid())
+        return;
+    QImage bitmap = image.bitmap().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double scale = bitmap.width() / image.size().width;
+    {
+        QtPainter painter(&bitmap, image.size(), flipped, scale);
+        if (draw)
+            draw(painter);
+    }
+    image.setBitmap(bitmap);
+}
+
+}  // namespace platform

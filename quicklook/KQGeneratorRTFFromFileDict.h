@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/base/Value.h"
+#include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Color.h"
+
+// Renders a document dictionary as the styled text of its preview.
+class KQGeneratorRTFFromFileDict {
+public:
+    // The title, then one line per item: indentation by level, the level's
+    // bullet, the text, the note in parentheses, one " <Img.>" per image, the
+    // category in brackets and a check mark; all at one size in black (the
+    // colour argument is not used).
+    static platform::AttributedString exportAsStyledText(const platform::Dictionary& dict, float size,
+                                                         const platform::Color& color);
+    // The text with no attributes.
+    static platform::AttributedString stringAttributed(const QString& string);
+};

@@ -1,0 +1,178 @@
+#include "documents/KQFileWriter.h"
+#include "platform/core/base/FileSystem.h"
+#include "platform/core/text/Font.h"
+#include "platform/core/text/TextAttributes.h"
+#include "quicklook/KQGeneratorRTFFromFileDict.h"
+#include "quicklook/KQQuickLookGenerator.h"
+#include "tests/support/Printers.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+Dictionary planDocument()
+{
+    const Dictionary bold{{NSFontAttributeName, Font::fontWithName("Helvetica Neue Bold", 30)}};
+    return Dictionary{
+        {"title", "Plan"},
+        {"titleAttributed", AttributedString("Plan", bold)},
+        {"outlineContent",
+         Array{Dictionary{{"layer", 0}, {"itemText", "Buy milk"}, {"isChecked", true}, {"category", 0}},
+               Dictionary{{"layer", 1}, {"itemText", "Call Bob"}, {"notesText", "after 5"},
+                          {"imageAttachments", Array{QByteArray("png")}}, {"category", -1}, {"isChecked", false}}}},
+        {"categories", Array{Dictionary{{"name", "Home"}}}},
+    };
+}
+
+const QString planText = QStringLiteral(
+    "\n     Plan\n\n     -  Buy milk [Home]  \u2714\n\n              \u2043  Call Bob (after 5) <Img.>\n\n");
+
+TEST(KQGeneratorRTFFromFileDict, RendersTheOutlineLineByLine)
+{
+    const AttributedString text = KQGeneratorRTFFromFileDict::exportAsStyledText(planDocument(), 16, Color::redColor());
+    EXPECT_EQ(text.string(), planText);
+    for (const AttributeRun& run : text.runs()) {
+        const Font* font = run.attributes.value(NSFontAttributeName).as<Font>();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->pointSize(), 16);
+        EXPECT_EQ(run.attributes.value(NSForegroundColorAttributeName), Value(Color::blackColor()));
+    }
+    // The stored title face survives; everything else is Helvetica Neue.
+    EXPECT_EQ(text.attributesAtIndex(6).value(NSFontAttributeName).as<Font>()->fontName(), "Helvetica Neue Bold");
+    EXPECT_EQ(text.attributesAtIndex(0).value(NSFontAttributeName).as<Font>()->fontName(), "Helvetica Neue");
+}
+
+struct LineCase {
+    const char* name;
+    Dictionary dict;
+    const char* expected;
+};
+
+class PreviewLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(PreviewLines, RenderAsExpected)
+{
+    EXPECT_EQ(KQGeneratorRTFFromFileDict::exportAsStyledText(GetParam().dict, 16, Color::blackColor()).string(),
+              QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KQGeneratorRTFFromFileDict, PreviewLines,
+    ::testing::Values(
+        LineCase{"noTitle", Dictionary{{"outlineContent", Array{Dictionary{{"layer", 0}, {"itemText", "a"}}}}},
+                 "\n     -  a\n\n"},
+        LineCase{"emptyAttributedTitleWinsOverPlain",
+                 Dictionary{{"title", "plain"}, {"titleAttributed", AttributedString()}}, "\n"},
+        LineCase{"levelSix", Dictionary{{"outlineContent", Array{Dictionary{{"layer", 6}, {"itemText", "deep"}}}}},
+                 "\n     "
+                 "                                                      ・  deep\n\n"},
+        LineCase{"negativeLevel", Dictionary{{"outlineContent", Array{Dictionary{{"layer", -2}, {"itemText", "n"}}}}},
+                 "\n     ・  n\n\n"},
+        LineCase{"levelsTwoAndThree",
+                 Dictionary{{"outlineContent", Array{Dictionary{{"layer", 2}, {"itemText", "b"}},
+                                                     Dictionary{{"layer", 3}, {"itemText", "c"}}}}},
+                 "\n                       •  b\n\n                                ◦  c\n\n"},
+        LineCase{"categoryOutsideTheList",
+                 Dictionary{{"outlineContent", Array{Dictionary{{"itemText", "x"}, {"category", 4}}}},
+                            {"categories", Array{Dictionary{{"name", "Home"}}}}},
+                 "\n     -  x\n\n"},
+        LineCase{"categoryWithoutCategories",
+                 Dictionary{{"outlineContent", Array{Dictionary{{"itemText", "x"}, {"category", 0}}}}},
+                 "\n     -  x\n\n"},
+        LineCase{"missingEverything", Dictionary{{"outlineContent", Array{Dictionary{}}}}, "\n     -  \n\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ToolRun {
+    int exitCode;
+    QByteArray out;
+    QString err;
+};
+
+ToolRun runPreview(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KQ_PREVIEW_BINARY), args);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString unrtfText(const QByteArray& rtf)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty())
+        return {};
+    QProcess p;
+    p.start(unrtf, {QStringLiteral("--text"), QStringLiteral("--nopict")});
+    p.write(rtf);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PreviewTool : public ::testing::Test {
+protected:
+    QString dir = kqtest::makeTemporaryFolder(QStringLiteral("preview"));
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir + "/" + name;
+        EXPECT_TRUE(FileSystem::writeFileAtomically(path, bytes));
+        return path;
+    }
+};
+
+TEST_F(PreviewTool, WritesTheRtfOfEveryFileForm)
+{
+    const Dictionary doc = planDocument();
+    for (const QString& path : {write("Plan.kq2doc", KQFileWriter::kq2docDataForDict(doc, QStringLiteral("<d/>"))),
+                                write("Plan.kqdoc", KQFileWriter::kqoutlineOrKqdocDataForDict(doc)),
+                                write("Plan.kqoutline", KQFileWriter::kqoutlineOrKqdocDataForDict(doc))}) {
+        const ToolRun run = runPreview({path});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << run.out.left(80).toStdString();
+        EXPECT_TRUE(run.out.contains("\\fs32"));
+        EXPECT_TRUE(run.out.contains("HelveticaNeue-Bold"));
+        EXPECT_EQ(KQQuickLookGenerator::generatePreviewForPath(path), run.out);
+
+        // unrtf collapses runs of spaces, so compare the simplified text.
+        const QString text = unrtfText(run.out).simplified();
+        EXPECT_TRUE(text.contains("Plan - Buy milk [Home]")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Call Bob (after 5) <Img.>")) << text.toStdString();
+    }
+
+    const QString out = dir + "/out.rtf";
+    ASSERT_EQ(runPreview({dir + "/Plan.kq2doc", "-o", out}).exitCode, 0);
+    EXPECT_TRUE(FileSystem::readFile(out)->startsWith("{\\rtf1"));
+}
+
+TEST_F(PreviewTool, UnreadableFilesFailWithoutOutput)
+{
+    const QByteArray good = KQFileWriter::kq2docDataForDict(planDocument(), std::nullopt);
+    const QString out = dir + "/never.rtf";
+    struct Case {
+        QString path;
+        bool logsReaderLine;
+    };
+    const std::vector<Case> cases = {
+        {write("notes.txt", "text"), false},
+        {write("CAPS.KQ2DOC", good), false},
+        {write("cut.kq2doc", good.left(good.size() / 2)), true},
+        {write("junk.kqdoc", "junk"), true},
+        {dir + "/missing.kq2doc", false},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runPreview({c.path, "-o", out});
+        EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_EQ(run.err.contains("Exception while unarchiving"), c.logsReaderLine) << run.err.toStdString();
+        EXPECT_FALSE(FileSystem::fileExists(out));
+    }
+    EXPECT_EQ(runPreview({}).exitCode, 2);
+}
+
+}  // namespace
