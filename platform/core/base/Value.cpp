@@ -127,7 +127,18 @@ bool operator==(const Array& a, const Array& b)
 
 // ---------------------------------------------------------------- Dictionary
 
-Dictionary::Dictionary() : d_(std::make_shared<std::vector<Entry>>()) {}
+// Small dictionaries (item and attribute dictionaries) are searched in order;
+// from IndexThreshold keys on, a hash index keeps lookups constant, so large
+// dictionaries (hostile files among them) never take quadratic time to build.
+// The index is kept up to date on every change, never built lazily, so
+// concurrent readers of a shared dictionary never write.
+struct Dictionary::Data {
+    static constexpr size_t IndexThreshold = 16;
+    std::vector<Entry> entries;
+    QHash<QString, qsizetype> index;
+};
+
+Dictionary::Dictionary() : d_(std::make_shared<Data>()) {}
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries) : Dictionary()
 {
@@ -138,12 +149,24 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) : Dictionary()
 void Dictionary::detach()
 {
     if (d_.use_count() > 1)
-        d_ = std::make_shared<std::vector<Entry>>(*d_);
+        d_ = std::make_shared<Data>(*d_);
+}
+
+void Dictionary::reindex()
+{
+    d_->index.clear();
+    if (d_->entries.size() < Data::IndexThreshold)
+        return;
+    d_->index.reserve(static_cast<qsizetype>(d_->entries.size()));
+    for (size_t i = 0; i < d_->entries.size(); ++i)
+        d_->index.insert(d_->entries[i].first, static_cast<qsizetype>(i));
 }
 
 qsizetype Dictionary::find(const QString& key) const
 {
-    const auto& entries = *d_;
+    const auto& entries = d_->entries;
+    if (entries.size() >= Data::IndexThreshold)
+        return d_->index.value(key, -1);
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].first == key)
             return static_cast<qsizetype>(i);
@@ -152,7 +175,7 @@ qsizetype Dictionary::find(const QString& key) const
 
 qsizetype Dictionary::size() const
 {
-    return static_cast<qsizetype>(d_->size());
+    return static_cast<qsizetype>(d_->entries.size());
 }
 
 bool Dictionary::contains(const QString& key) const
@@ -163,17 +186,22 @@ bool Dictionary::contains(const QString& key) const
 const Value& Dictionary::value(const QString& key) const
 {
     const qsizetype i = find(key);
-    return i < 0 ? nullValue() : (*d_)[static_cast<size_t>(i)].second;
+    return i < 0 ? nullValue() : d_->entries[static_cast<size_t>(i)].second;
 }
 
 void Dictionary::setObject(const QString& key, Value v)
 {
     detach();
     const qsizetype i = find(key);
-    if (i >= 0)
-        (*d_)[static_cast<size_t>(i)].second = std::move(v);
-    else
-        d_->emplace_back(key, std::move(v));
+    if (i >= 0) {
+        d_->entries[static_cast<size_t>(i)].second = std::move(v);
+        return;
+    }
+    d_->entries.emplace_back(key, std::move(v));
+    if (d_->entries.size() == Data::IndexThreshold)
+        reindex();
+    else if (d_->entries.size() > Data::IndexThreshold)
+        d_->index.insert(key, static_cast<qsizetype>(d_->entries.size() - 1));
 }
 
 void Dictionary::set(const QString& key, Value v)
@@ -187,36 +215,37 @@ void Dictionary::removeObjectForKey(const QString& key)
     if (i < 0)
         return;
     detach();
-    d_->erase(d_->begin() + i);
+    d_->entries.erase(d_->entries.begin() + i);
+    reindex();
 }
 
 void Dictionary::clear()
 {
-    d_ = std::make_shared<std::vector<Entry>>();
+    d_ = std::make_shared<Data>();
 }
 
 QStringList Dictionary::allKeys() const
 {
     QStringList keys;
     keys.reserve(size());
-    for (const Entry& e : *d_)
+    for (const Entry& e : d_->entries)
         keys.append(e.first);
     return keys;
 }
 
 const std::vector<Dictionary::Entry>& Dictionary::entries() const
 {
-    return *d_;
+    return d_->entries;
 }
 
 std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const
 {
-    return d_->cbegin();
+    return d_->entries.cbegin();
 }
 
 std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const
 {
-    return d_->cend();
+    return d_->entries.cend();
 }
 
 bool operator==(const Dictionary& a, const Dictionary& b)
@@ -225,9 +254,9 @@ bool operator==(const Dictionary& a, const Dictionary& b)
         return true;
     if (a.size() != b.size())
         return false;
-    for (const auto& [key, value] : *a.d_) {
+    for (const auto& [key, value] : a.d_->entries) {
         const qsizetype i = b.find(key);
-        if (i < 0 || !((*b.d_)[static_cast<size_t>(i)].second == value))
+        if (i < 0 || !(b.d_->entries[static_cast<size_t>(i)].second == value))
             return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "platform/core/base/Url.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -122,9 +123,11 @@ public:
     friend bool operator==(const Dictionary& a, const Dictionary& b);
 
 private:
+    struct Data;
     qsizetype find(const QString& key) const;
     void detach();
-    std::shared_ptr<std::vector<Entry>> d_;
+    void reindex();
+    std::shared_ptr<Data> d_;
 };
 
 // The variant every component exchanges: null, number, string, data, date,

@@ -160,3 +160,31 @@ TEST(Value, GeometryAndRangeKinds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dictionary, LargeDictionariesKeepOrderAndLookupsThroughRemovals)
+{
+    Dictionary d;
+    for (int i = 0; i < 200; ++i)
+        d.setObject(QStringLiteral("k%1").arg(i), i);
+    d.setObject(QStringLiteral("k5"), -5);
+    for (int i = 0; i < 200; i += 2)
+        d.removeObjectForKey(QStringLiteral("k%1").arg(i));
+    ASSERT_EQ(d.size(), 100);
+    EXPECT_EQ(d.allKeys().first(), "k1");
+    EXPECT_EQ(d.value("k5").intValue(), -5);
+    EXPECT_EQ(d.value("k199").intValue(), 199);
+    EXPECT_FALSE(d.contains("k198"));
+    const Dictionary copy = d;
+    d.setObject(QStringLiteral("new"), 1);
+    EXPECT_FALSE(copy.contains("new"));
+    EXPECT_TRUE(d.contains("new"));
+    EXPECT_EQ(d.allKeys().last(), "new");
+    while (d.size() > 3)
+        d.removeObjectForKey(d.allKeys().first());
+    EXPECT_EQ(d.allKeys(), (QStringList{"k197", "k199", "new"}));
+    EXPECT_EQ(d.value("k199").intValue(), 199);
+}
+
+}  // namespace
