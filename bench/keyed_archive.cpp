@@ -2,6 +2,7 @@
 // items): archive, unarchive, and libplist's own parse of the same bytes as
 // the floor. Each benchmark also reports the peak resident memory one run
 // adds ("peak_MiB"), measured by resetting the kernel's high-water mark.
+#include "bench/BenchDocuments.h"
 #include "platform/core/keyed/KeyedArchiver.h"
 #include "platform/core/keyed/KeyedUnarchiver.h"
 #include "platform/core/text/AttributedString.h"
@@ -47,53 +48,6 @@ double peakMiBOf(const std::function<void()>& run)
     return double(std::max(0L, peak - before)) / 1024.0;
 }
 
-AttributedString styled(const QString& text, double size, const Color& color)
-{
-    AttributedString s(text);
-    s.addAttribute(NSFontAttributeName, Value(Font::fontWithName(QStringLiteral("Helvetica Neue"), size)),
-                   Range{0, text.size()});
-    s.addAttribute(NSForegroundColorAttributeName, Value(color), Range{0, text.size()});
-    return s;
-}
-
-Value documentDictionary(int items)
-{
-    const Color black = Color::blackColor();
-    Array content;
-    content.reserve(items);
-    for (int i = 0; i < items; ++i) {
-        const QString text = QStringLiteral("Item %1: a line of an outline with a few words").arg(i);
-        const QString note = i % 4 == 0 ? QStringLiteral("A note for item %1").arg(i) : QString();
-        content.append(Dictionary{{"index", Value::int32(i)},
-                                  {"layer", Value::int32(i % 5)},
-                                  {"itemText", text},
-                                  {"itemTextAttributed", Value(styled(text, 14, black))},
-                                  {"notesText", note},
-                                  {"notesTextAttributed", Value(styled(note, 12, black))},
-                                  {"category", Value::int32(i % 11 - 1)},
-                                  {"isChecked", Value::boolean(i % 3 == 0)},
-                                  {"subitemsHidden", Value::boolean(false)},
-                                  {"itemGroupLocked", Value::boolean(false)},
-                                  {"imageAttachments", Array{}},
-                                  {"imageAttachmentTypes", Array{}},
-                                  {"imageAttachmentScales", Array{}}});
-    }
-    return Value(Dictionary{
-        {"createdWithVersion", Value::uint32(300)},
-        {"containsAttributedStrings", Value::boolean(true)},
-        {"title", "Benchmark"},
-        {"titleAttributed", Value(styled(QStringLiteral("Benchmark"), 18, black))},
-        {"outlineContent", content},
-        {"quickStats", Array{"items", "words"}},
-        {"quickStatsData", Dictionary{{"time", Value::int32(0)}}},
-        {"showCheckboxes", Value::boolean(true)},
-        {"enableGuidelines", Value::boolean(false)},
-        {"docWindowAttributes", Dictionary{}},
-        {"theme", Value::uint32(0)},
-        {"opmlExportAttributes", Dictionary{{"path", ""}, {"noteOption", Value::int8(0)}}},
-        {"pdfExportAttributes", Dictionary{{"path", ""}, {"includeFolded", Value::boolean(false)}}},
-    });
-}
 
 struct Fixture {
     Value document;
@@ -106,7 +60,7 @@ const Fixture& fixture(int items)
     auto it = fixtures.find(items);
     if (it == fixtures.end()) {
         Fixture f;
-        f.document = documentDictionary(items);
+        f.document = kqGeneratedDocument(items);
         f.bytes = KeyedArchiver::archivedData(f.document, QStringLiteral("documentDict")).value_or(QByteArray());
         it = fixtures.emplace(items, std::move(f)).first;
     }

@@ -1,4 +1,5 @@
 // Preview generation for generated outlines of 1,000, 10,000 and 100,000 items.
+#include "bench/BenchDocuments.h"
 #include "bench/BenchMemory.h"
 #include "documents/KQFileWriter.h"
 #include "platform/core/base/FileSystem.h"
@@ -15,27 +16,12 @@ using namespace platform;
 
 namespace {
 
-Dictionary generatedDocument(int items)
-{
-    const Dictionary attrs{{NSFontAttributeName, Font::fontWithName(QStringLiteral("Helvetica Neue"), 14)}};
-    Array outline;
-    outline.reserve(items);
-    for (int i = 0; i < items; ++i) {
-        const QString text = QStringLiteral("Item number %1 with a few words of text").arg(i);
-        outline.append(Dictionary{{"index", i}, {"layer", i % 5}, {"itemText", text},
-                                  {"itemTextAttributed", AttributedString(text, attrs)},
-                                  {"notesText", i % 3 ? QString() : QStringLiteral("a note")},
-                                  {"category", i % 4 - 1}, {"isChecked", i % 2 == 0}});
-    }
-    return Dictionary{{"title", "Benchmark"}, {"outlineContent", outline},
-                      {"categories", Array{Dictionary{{"name", "Home"}}, Dictionary{{"name", "Work"}}}}};
-}
 
 void BM_PreviewOfKq2doc(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/bench.kq2doc");
-    FileSystem::writeFileAtomically(path, KQFileWriter::kq2docDataForDict(generatedDocument(int(state.range(0))),
+    FileSystem::writeFileAtomically(path, KQFileWriter::kq2docDataForDict(kqGeneratedDocument(int(state.range(0))).dictionary(),
                                                                           std::nullopt));
     qint64 bytes = 0;
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 // Typed-stream archiving (the ".kqdoc" form) of a generated 10,000-item
 // document dictionary: archive and unarchive.
+#include "bench/BenchDocuments.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 #include "platform/core/text/Font.h"
@@ -13,56 +14,10 @@ using namespace platform;
 
 namespace {
 
-AttributedString styled(const QString& text, double size)
-{
-    AttributedString s(text);
-    s.addAttribute(NSFontAttributeName, Value(Font::fontWithName(QStringLiteral("Helvetica Neue"), size)),
-                   Range{0, text.size()});
-    s.addAttribute(NSForegroundColorAttributeName, Value(Color::blackColor()), Range{0, text.size()});
-    return s;
-}
-
-Value documentDictionary(int items)
-{
-    Array content;
-    content.reserve(items);
-    for (int i = 0; i < items; ++i) {
-        const QString text = QStringLiteral("Item %1: a line of an outline with a few words").arg(i);
-        const QString note = i % 4 == 0 ? QStringLiteral("A note for item %1").arg(i) : QString();
-        content.append(Dictionary{{"index", Value::int32(i)},
-                                  {"layer", Value::int32(i % 5)},
-                                  {"itemText", text},
-                                  {"itemTextAttributed", Value(styled(text, 14))},
-                                  {"notesText", note},
-                                  {"notesTextAttributed", Value(styled(note, 12))},
-                                  {"category", Value::int32(i % 11 - 1)},
-                                  {"isChecked", Value::boolean(i % 3 == 0)},
-                                  {"subitemsHidden", Value::boolean(false)},
-                                  {"itemGroupLocked", Value::boolean(false)},
-                                  {"imageAttachments", Array{}},
-                                  {"imageAttachmentTypes", Array{}},
-                                  {"imageAttachmentScales", Array{}}});
-    }
-    return Value(Dictionary{
-        {"createdWithVersion", Value::uint32(300)},
-        {"containsAttributedStrings", Value::boolean(true)},
-        {"title", "Benchmark"},
-        {"titleAttributed", Value(styled(QStringLiteral("Benchmark"), 18))},
-        {"outlineContent", content},
-        {"quickStats", Array{"items", "words"}},
-        {"quickStatsData", Dictionary{{"time", Value::int32(0)}}},
-        {"showCheckboxes", Value::boolean(true)},
-        {"enableGuidelines", Value::boolean(false)},
-        {"docWindowAttributes", Dictionary{}},
-        {"theme", Value::uint32(0)},
-        {"opmlExportAttributes", Dictionary{{"path", ""}, {"noteOption", Value::int8(0)}}},
-        {"pdfExportAttributes", Dictionary{{"path", ""}, {"includeFolded", Value::boolean(false)}}},
-    });
-}
 
 const Value& document()
 {
-    static const Value d = documentDictionary(10000);
+    static const Value d = kqGeneratedDocument(10000);
     return d;
 }
 

@@ -1,0 +1,36 @@
+#include "platform/ui/views/Appearance.h"
+
+namespace platform {
+
+const QString Appearance::NameAqua = QStringLiteral("NSAppearanceNameAqua");
+const QString Appearance::NameDarkAqua = QStringLiteral("NSAppearanceNameDarkAqua");
+const QString Appearance::NameVibrantLight = QStringLiteral("NSAppearanceNameVibrantLight");
+const QString Appearance::NameVibrantDark = QStringLiteral("NSAppearanceNameVibrantDark");
+
+namespace {
+std::shared_ptr<Appearance> g_current;
+}
+
+std::shared_ptr<Appearance> Appearance::appearanceNamed(const QString& name)
+{
+    // One shared object per name, so identity comparisons work.
+    static const std::shared_ptr<Appearance> all[] = {
+        std::make_shared<Appearance>(NameAqua), std::make_shared<Appearance>(NameDarkAqua),
+        std::make_shared<Appearance>(NameVibrantLight), std::make_shared<Appearance>(NameVibrantDark)};
+    for (const auto& a : all)
+        if (a->name() == name)
+            return a;
+    return nullptr;
+}
+
+std::shared_ptr<Appearance> Appearance::currentDrawingAppearance()
+{
+    return g_current;
+}
+
+void Appearance::setCurrentDrawingAppearance(const std::shared_ptr<Appearance>& appearance)
+{
+    g_current = appearance;
+}
+
+}  // namespace platform
