@@ -87,19 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"missingEverything", Dictionary{{"outlineContent", Array{Dictionary{}}}}, "\n     -  \n\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct ToolRun {
-    int exitCode;
-    QByteArray out;
-    QString err;
-};
-
-ToolRun runPreview(const QStringList& args)
+kqtest::ProgramRun runPreview(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KQ_PREVIEW_BINARY), args);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+    return kqtest::runProgram(QStringLiteral(KQ_PREVIEW_BINARY), args);
 }
 
 QString unrtfText(const QByteArray& rtf)
@@ -132,7 +122,7 @@ TEST_F(PreviewTool, WritesTheRtfOfEveryFileForm)
     for (const QString& path : {write("Plan.kq2doc", KQFileWriter::kq2docDataForDict(doc, QStringLiteral("<d/>"))),
                                 write("Plan.kqdoc", KQFileWriter::kqoutlineOrKqdocDataForDict(doc)),
                                 write("Plan.kqoutline", KQFileWriter::kqoutlineOrKqdocDataForDict(doc))}) {
-        const ToolRun run = runPreview({path});
+        const kqtest::ProgramRun run = runPreview({path});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << run.out.left(80).toStdString();
         EXPECT_TRUE(run.out.contains("\\fs32"));
@@ -166,7 +156,7 @@ TEST_F(PreviewTool, UnreadableFilesFailWithoutOutput)
         {dir + "/missing.kq2doc", false},
     };
     for (const Case& c : cases) {
-        const ToolRun run = runPreview({c.path, "-o", out});
+        const kqtest::ProgramRun run = runPreview({c.path, "-o", out});
         EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_EQ(run.err.contains("Exception while unarchiving"), c.logsReaderLine) << run.err.toStdString();

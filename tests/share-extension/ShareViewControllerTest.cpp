@@ -1,7 +1,7 @@
 #include "share-extension/ShareViewController.h"
 #include "tests/support/Printers.h"
+#include "tests/support/TestEnvironment.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,20 +92,9 @@ TEST(ShareViewController, AFailedOpenIsReported)
     EXPECT_EQ(share.send(), ShareViewController::SendResult::OpenFailed);
 }
 
-struct ToolRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList& args, const QByteArray& input = {})
+kqtest::ProgramRun runTool(const QStringList& args, const QByteArray& input = {})
 {
-    QProcess p;
-    p.start(QStringLiteral(KQ_SHARE_BINARY), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return kqtest::runProgram(QStringLiteral(KQ_SHARE_BINARY), args, input);
 }
 
 TEST(KelquorShareTool, PrintsTheUrlForArgumentsStdinAndLinks)
@@ -118,9 +107,10 @@ TEST(KelquorShareTool, PrintsTheUrlForArgumentsStdinAndLinks)
 
 TEST(KelquorShareTool, NothingToSendFailsWithTheMessage)
 {
-    const ToolRun run = runTool({"--print", "--url", "ftp://example.org/"});
+    const kqtest::ProgramRun run = runTool({"--print", "--url", "ftp://example.org/"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_FALSE(run.err.isEmpty());
     EXPECT_TRUE(run.err.contains("No text found to import.")) << run.err.toStdString();
     EXPECT_EQ(runTool({"--print"}, "").exitCode, 1);
     EXPECT_EQ(runTool({"--print"}, "\xff\xfe bad").exitCode, 1);

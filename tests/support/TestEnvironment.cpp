@@ -37,3 +37,20 @@ QString testDataPath(const QString& relative)
 }
 
 }  // namespace kqtest
+
+#include <QProcess>
+
+namespace kqtest {
+
+ProgramRun runProgram(const QString& program, const QStringList& args, const QByteArray& input)
+{
+    QProcess p;
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace kqtest

@@ -13,3 +13,20 @@ QString makeTemporaryFolder(const QString& name = QStringLiteral("case"));
 QString testDataPath(const QString& relative);
 
 }  // namespace kqtest
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace kqtest {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Runs a program with an argument vector (no shell), feeding it input on
+// standard input, and answers its exit code and output.
+ProgramRun runProgram(const QString& program, const QStringList& args, const QByteArray& input = {});
+
+}  // namespace kqtest

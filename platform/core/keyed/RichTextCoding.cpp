@@ -15,6 +15,20 @@ namespace platform {
 
 namespace {
 
+// The paragraph style's double fields and their archive keys.
+const std::pair<const char*, double ParagraphStyle::*> paragraphDoubleFields[] = {
+    {"NSLineSpacing", &ParagraphStyle::lineSpacing},
+    {"NSParagraphSpacing", &ParagraphStyle::paragraphSpacing},
+    {"NSParagraphSpacingBefore", &ParagraphStyle::paragraphSpacingBefore},
+    {"NSHeadIndent", &ParagraphStyle::headIndent},
+    {"NSFirstLineHeadIndent", &ParagraphStyle::firstLineHeadIndent},
+    {"NSTailIndent", &ParagraphStyle::tailIndent},
+    {"NSMinLineHeight", &ParagraphStyle::minimumLineHeight},
+    {"NSMaxLineHeight", &ParagraphStyle::maximumLineHeight},
+    {"NSLineHeightMultiple", &ParagraphStyle::lineHeightMultiple},
+    {"NSDefaultTabInterval", &ParagraphStyle::defaultTabInterval},
+};
+
 using PlistType = BinaryPropertyList::Type;
 
 QLatin1StringView key(const char* s)
@@ -180,19 +194,7 @@ quint64 encodeParagraphStyle(RichTextCoding::Sink& sink, const ParagraphStyle& s
         f.add(QStringLiteral("NSAlignment"), w.addInteger(qint64(style.alignment)));
     if (style.lineBreakMode != d.lineBreakMode)
         f.add(QStringLiteral("NSLineBreakMode"), w.addInteger(qint64(style.lineBreakMode)));
-    const std::pair<const char*, double ParagraphStyle::*> doubles[] = {
-        {"NSLineSpacing", &ParagraphStyle::lineSpacing},
-        {"NSParagraphSpacing", &ParagraphStyle::paragraphSpacing},
-        {"NSParagraphSpacingBefore", &ParagraphStyle::paragraphSpacingBefore},
-        {"NSHeadIndent", &ParagraphStyle::headIndent},
-        {"NSFirstLineHeadIndent", &ParagraphStyle::firstLineHeadIndent},
-        {"NSTailIndent", &ParagraphStyle::tailIndent},
-        {"NSMinLineHeight", &ParagraphStyle::minimumLineHeight},
-        {"NSMaxLineHeight", &ParagraphStyle::maximumLineHeight},
-        {"NSLineHeightMultiple", &ParagraphStyle::lineHeightMultiple},
-        {"NSDefaultTabInterval", &ParagraphStyle::defaultTabInterval},
-    };
-    for (const auto& [name, field] : doubles)
+    for (const auto& [name, field] : paragraphDoubleFields)
         if (style.*field != d.*field)
             f.add(QString::fromLatin1(name), w.addDouble(style.*field));
     if (style.hyphenationFactor != d.hyphenationFactor)
@@ -415,19 +417,7 @@ std::optional<Value> decodeParagraphStyle(RichTextCoding::Source& src, quint32 o
         style.lineBreakMode = LineBreakMode(*m);
     if (auto d = src.integerField(o, key("NSWritingDirection")); d && *d >= 0 && *d <= 2)
         style.baseWritingDirection = WritingDirection(*d - 1);  // stored as direction + 1
-    const std::pair<const char*, double ParagraphStyle::*> doubles[] = {
-        {"NSLineSpacing", &ParagraphStyle::lineSpacing},
-        {"NSParagraphSpacing", &ParagraphStyle::paragraphSpacing},
-        {"NSParagraphSpacingBefore", &ParagraphStyle::paragraphSpacingBefore},
-        {"NSHeadIndent", &ParagraphStyle::headIndent},
-        {"NSFirstLineHeadIndent", &ParagraphStyle::firstLineHeadIndent},
-        {"NSTailIndent", &ParagraphStyle::tailIndent},
-        {"NSMinLineHeight", &ParagraphStyle::minimumLineHeight},
-        {"NSMaxLineHeight", &ParagraphStyle::maximumLineHeight},
-        {"NSLineHeightMultiple", &ParagraphStyle::lineHeightMultiple},
-        {"NSDefaultTabInterval", &ParagraphStyle::defaultTabInterval},
-    };
-    for (const auto& [name, field] : doubles)
+    for (const auto& [name, field] : paragraphDoubleFields)
         if (auto v = src.numberField(o, key(name)); v && std::isfinite(*v))
             style.*field = *v;
     if (auto v = src.numberField(o, key("NSHyphenationFactor")); v && std::isfinite(*v))
