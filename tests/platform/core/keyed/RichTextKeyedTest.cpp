@@ -231,8 +231,8 @@ TEST(KeyedRichTextLayout, FontAndAttributedStringForms)
     EXPECT_TRUE(all.contains(QStringLiteral("\"$classname\": \"NSMutableArray\"")));
 }
 
-// The notes on the format mark the paragraph style's layout as inferred: we
-// read every key they name and write only the ones they agree on.
+// No file of the original with a paragraph style is known: we read every key
+// the descriptions of the format name, and write only the ones they agree on.
 TEST(KeyedRichTextLayout, ParagraphStyleWritesOnlyAgreedKeysAndOnlyNonDefaults)
 {
     ParagraphStyle style;

@@ -1,0 +1,172 @@
+#include "platform/ui/controls/Button.h"
+
+#include "platform/core/text/TextAttributes.h"
+#include "platform/core/text/TextMeasurer.h"
+#include "platform/ui/drawing/Painter.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr double TitlePadding = 12;  // left and right of a bordered title
+constexpr double CheckboxBox = 18;   // the box of a checkbox or radio, with its gap
+}  // namespace
+
+ButtonPtr Button::buttonWithTitle_target_action(const QString& title, const std::shared_ptr<Responder>& target,
+                                                const QString& action)
+{
+    auto b = std::make_shared<Button>();
+    b->setTitle(title);
+    b->setTarget(target);
+    b->setAction(action);
+    b->sizeToFit();
+    return b;
+}
+
+ButtonPtr Button::buttonWithImage_target_action(const Image& image, const std::shared_ptr<Responder>& target,
+                                                const QString& action)
+{
+    auto b = std::make_shared<Button>();
+    b->setTitle(QString());
+    b->setImage(image);
+    b->setImagePosition(CellImagePosition::ImageOnly);
+    b->setTarget(target);
+    b->setAction(action);
+    b->sizeToFit();
+    return b;
+}
+
+ButtonPtr Button::checkboxWithTitle_target_action(const QString& title, const std::shared_ptr<Responder>& target,
+                                                  const QString& action)
+{
+    auto b = buttonWithTitle_target_action(title, target, action);
+    b->setButtonType(ButtonType::Switch);
+    b->setBordered(false);
+    b->sizeToFit();
+    return b;
+}
+
+ButtonPtr Button::radioButtonWithTitle_target_action(const QString& title, const std::shared_ptr<Responder>& target,
+                                                     const QString& action)
+{
+    auto b = checkboxWithTitle_target_action(title, target, action);
+    b->setButtonType(ButtonType::Radio);
+    return b;
+}
+
+void Button::setTitle(const QString& title)
+{
+    title_ = title;
+    attributedTitle_.reset();
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay(true);
+}
+
+AttributedString Button::attributedTitle() const
+{
+    if (attributedTitle_)
+        return *attributedTitle_;
+    return AttributedString(title_, Dictionary{{NSFontAttributeName, Value(font())}});
+}
+
+void Button::setAttributedTitle(const AttributedString& title)
+{
+    attributedTitle_ = title;
+    title_ = title.string();
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay(true);
+}
+
+void Button::setImage(const Image& image)
+{
+    image_ = image;
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay(true);
+}
+
+void Button::setState(long state)
+{
+    if (state == ControlStateValue::Mixed && !allowsMixedState_)
+        state = ControlStateValue::On;
+    else if (state != ControlStateValue::Mixed && state != ControlStateValue::Off)
+        state = ControlStateValue::On;
+    state_ = state;
+    setNeedsDisplay(true);
+}
+
+void Button::setNextState()
+{
+    if (state_ == ControlStateValue::Off)
+        setState(ControlStateValue::On);
+    else if (state_ == ControlStateValue::On && allowsMixedState_)
+        setState(ControlStateValue::Mixed);
+    else
+        setState(ControlStateValue::Off);
+}
+
+bool Button::toggles() const
+{
+    switch (type_) {
+    case ButtonType::PushOnPushOff:
+    case ButtonType::Toggle:
+    case ButtonType::Switch:
+    case ButtonType::OnOff:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Button::performClick(const ObjectPtr&)
+{
+    if (!isEnabled())
+        return;
+    if (type_ == ButtonType::Radio)
+        setState(ControlStateValue::On);
+    else if (toggles())
+        setNextState();
+    sendAction();
+}
+
+void Button::mouseDown(const Event&)
+{
+    performClick();
+}
+
+Size Button::intrinsicContentSize() const
+{
+    const Size text = title_.isEmpty() ? Size{} : TextMeasurer::size(attributedTitle());
+    double width = std::ceil(text.width);
+    double height = std::ceil(text.height);
+    if (imagePosition_ != CellImagePosition::NoImage && image_.size().width > 0) {
+        width = imagePosition_ == CellImagePosition::ImageOnly ? image_.size().width : width + image_.size().width + 4;
+        height = std::max(height, image_.size().height);
+    }
+    if (type_ == ButtonType::Switch || type_ == ButtonType::Radio)
+        width += CheckboxBox;
+    else if (bordered_)
+        width += 2 * TitlePadding, height = std::max(height, 21.0);
+    return Size{width, height};
+}
+
+Rect Button::imageRect() const
+{
+    const Image& shown = state_ == ControlStateValue::On && alternateImage_.size().width > 0 ? alternateImage_ : image_;
+    return ImagePlacement::rectForImage(shown.size(), bounds(), imageScaling_, ImageAlignment::Center);
+}
+
+void Button::drawRect(Painter& painter, Rect)
+{
+    if (bordered_) {
+        painter.setFillColor(Color::controlBackgroundColor());
+        painter.fillRoundedRect(bounds().insetBy(0.5, 0.5), 4, 4);
+    }
+    const Image& shown = state_ == ControlStateValue::On && alternateImage_.size().width > 0 ? alternateImage_ : image_;
+    if (imagePosition_ != CellImagePosition::NoImage && shown.size().width > 0)
+        painter.drawImage(shown, imageRect(), Rect(), CompositingOperation::SourceOver, isEnabled() ? 1.0 : 0.5);
+    if (!title_.isEmpty() && imagePosition_ != CellImagePosition::ImageOnly)
+        painter.drawAttributedStringInRect(attributedTitle(), bounds());
+}
+
+}  // namespace platform

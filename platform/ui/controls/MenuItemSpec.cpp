@@ -1,0 +1,23 @@
+#include "platform/ui/controls/MenuItemSpec.h"
+
+namespace platform {
+
+MenuPtr MenuItemSpec::buildMenu(const QString& title, const std::vector<MenuItemSpec>& rows)
+{
+    auto menu = Menu::make(title);
+    for (const MenuItemSpec& row : rows) {
+        if (row.title.isEmpty() && row.submenu.empty()) {
+            menu->addItem(MenuItem::separatorItem());
+            continue;
+        }
+        auto item = MenuItem::make(row.title, row.action, row.keyEquivalent);
+        item->setKeyEquivalentModifierMask(row.modifierMask);
+        item->setTag(row.tag);
+        if (!row.submenu.empty())
+            item->setSubmenu(buildMenu(row.title, row.submenu));
+        menu->addItem(item);
+    }
+    return menu;
+}
+
+}  // namespace platform

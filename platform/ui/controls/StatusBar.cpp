@@ -1,0 +1,27 @@
+#include "platform/ui/controls/StatusBar.h"
+
+#include <algorithm>
+
+namespace platform {
+
+StatusBar& StatusBar::systemStatusBar()
+{
+    static StatusBar bar;
+    return bar;
+}
+
+StatusItemPtr StatusBar::statusItemWithLength(double length)
+{
+    auto item = std::make_shared<StatusItem>(length);
+    const double width = length == StatusItem::SquareLength || length == StatusItem::VariableLength ? Thickness : length;
+    item->button()->setFrame(Rect(0, 0, width, Thickness));
+    items_.push_back(item);
+    return item;
+}
+
+void StatusBar::removeStatusItem(const StatusItemPtr& item)
+{
+    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/controls/StatusItem.h"
+
+#include <vector>
+
+namespace platform {
+
+// The desktop's status area. The host shows each item as a tray icon
+// where the desktop has a tray.
+class StatusBar {
+public:
+    static constexpr double Thickness = 22;
+    static StatusBar& systemStatusBar();
+
+    double thickness() const { return Thickness; }
+    StatusItemPtr statusItemWithLength(double length);
+    void removeStatusItem(const StatusItemPtr& item);
+    const std::vector<StatusItemPtr>& items() const { return items_; }
+    void resetForTesting() { items_.clear(); }
+
+private:
+    StatusBar() = default;
+    std::vector<StatusItemPtr> items_;
+};
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/ui/controls/TextField.h"
+
+#include "platform/core/text/TextAttributes.h"
+#include "platform/core/text/TextMeasurer.h"
+#include "platform/ui/drawing/Painter.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr double BezelInset = 2;  // each side of a bezeled field's text
+}
+
+TextField::TextField(Rect frame) : Control(frame)
+{
+    setObjectValue(QString());
+}
+
+TextFieldPtr TextField::labelWithString(const QString& string)
+{
+    auto label = std::make_shared<TextField>();
+    label->setEditable(false);
+    label->setSelectable(false);
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    label->setLineBreakMode(LineBreakMode::ByClipping);
+    label->setStringValue(string);
+    label->sizeToFit();
+    return label;
+}
+
+TextFieldPtr TextField::wrappingLabelWithString(const QString& string)
+{
+    auto label = labelWithString(string);
+    label->setLineBreakMode(LineBreakMode::ByWordWrapping);
+    label->setMaximumNumberOfLines(0);
+    label->setSelectable(true);
+    return label;
+}
+
+TextFieldPtr TextField::textFieldWithString(const QString& string)
+{
+    auto field = std::make_shared<TextField>();
+    field->setStringValue(string);
+    field->sizeToFit();
+    return field;
+}
+
+AttributedString TextField::attributedStringValue() const
+{
+    if (attributed_)
+        return *attributed_;
+    return AttributedString(stringValue(), Dictionary{{NSFontAttributeName, Value(font())},
+                                                      {NSForegroundColorAttributeName, Value(textColor_)}});
+}
+
+void TextField::setAttributedStringValue(const AttributedString& string)
+{
+    Control::setObjectValue(string.string());
+    attributed_ = string;
+    invalidateIntrinsicContentSize();
+}
+
+void TextField::setObjectValue(const Value& value)
+{
+    attributed_.reset();
+    Control::setObjectValue(value);
+    invalidateIntrinsicContentSize();
+}
+
+void TextField::userDidChangeText(const QString& text)
+{
+    auto d = delegate();
+    Control::setObjectValue(text);
+    attributed_.reset();
+    invalidateIntrinsicContentSize();
+    if (!editing_) {
+        editing_ = true;
+        if (d)
+            d->controlTextDidBeginEditing(this);
+    }
+    if (d)
+        d->controlTextDidChange(this);
+}
+
+void TextField::userDidEndEditing()
+{
+    editing_ = false;
+    if (auto d = delegate())
+        d->controlTextDidEndEditing(this);
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (editing_)
+        userDidEndEditing();
+    return true;
+}
+
+bool TextField::wraps() const
+{
+    return lineBreakMode_ == LineBreakMode::ByWordWrapping || lineBreakMode_ == LineBreakMode::ByCharWrapping;
+}
+
+Size TextField::intrinsicContentSize() const
+{
+    const double inset = bezeled_ ? 2 * BezelInset : 0;
+    const AttributedString text = attributedStringValue();
+    const AttributedString measured = text.length() ? text : AttributedString(QStringLiteral(" "),
+        Dictionary{{NSFontAttributeName, Value(font())}});
+    if (wraps() && maximumNumberOfLines_ != 1) {
+        const double width = preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : frame().width() - inset;
+        if (width > 0)
+            return Size{ViewNoIntrinsicMetric, std::ceil(TextMeasurer::heightForWidth(measured, width)) + inset};
+    }
+    const Size s = TextMeasurer::size(measured);
+    return Size{std::ceil(text.length() ? s.width : 0) + inset, std::ceil(s.height) + inset};
+}
+
+void TextField::drawRect(Painter& painter, Rect)
+{
+    if (drawsBackground_) {
+        painter.setFillColor(backgroundColor_);
+        painter.fillRect(bounds());
+    }
+    const double inset = bezeled_ ? BezelInset : 0;
+    const Rect box = bounds().insetBy(inset, inset);
+    if (stringValue().isEmpty()) {
+        if (placeholderAttributed_)
+            painter.drawAttributedStringInRect(*placeholderAttributed_, box);
+        return;
+    }
+    painter.drawAttributedStringInRect(attributedStringValue(), box);
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Color.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/controls/ControlTextDelegate.h"
+
+#include <optional>
+
+namespace platform {
+
+enum class LineBreakMode { ByWordWrapping = 0, ByCharWrapping = 1, ByClipping = 2, ByTruncatingHead = 3,
+                           ByTruncatingTail = 4, ByTruncatingMiddle = 5 };
+enum class TextFieldBezelStyle { Square = 0, Rounded = 1 };
+
+// A text field or label: its value, flags and look. Editing itself comes
+// from the text system (or the host); it reports through userDidChangeText
+// and userDidEndEditing, which tell the delegate. Setting the value from
+// code tells nobody.
+class TextField : public Control {
+public:
+    explicit TextField(Rect frame = Rect());
+    // A label: not editable or selectable, no bezel or background.
+    static std::shared_ptr<TextField> labelWithString(const QString& string);
+    static std::shared_ptr<TextField> wrappingLabelWithString(const QString& string);
+    static std::shared_ptr<TextField> textFieldWithString(const QString& string);
+    QString className() const override { return QStringLiteral("NSTextField"); }
+
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { editable_ = editable; }
+    bool isSelectable() const { return selectable_ || editable_; }
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+    bool isBezeled() const { return bezeled_; }
+    void setBezeled(bool bezeled) { bezeled_ = bezeled; invalidateIntrinsicContentSize(); }
+    TextFieldBezelStyle bezelStyle() const { return bezelStyle_; }
+    void setBezelStyle(TextFieldBezelStyle style) { bezelStyle_ = style; }
+    bool isBordered() const { return bordered_; }
+    void setBordered(bool bordered) { bordered_ = bordered; }
+    bool drawsBackground() const { return drawsBackground_; }
+    void setDrawsBackground(bool draws) { drawsBackground_ = draws; }
+    Color backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const Color& color) { backgroundColor_ = color; }
+    Color textColor() const { return textColor_; }
+    void setTextColor(const Color& color) { textColor_ = color; setNeedsDisplay(true); }
+    LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; invalidateIntrinsicContentSize(); }
+    long maximumNumberOfLines() const { return maximumNumberOfLines_; }
+    void setMaximumNumberOfLines(long lines) { maximumNumberOfLines_ = lines; }
+    // The width a wrapping label lays itself out in (0: its frame's).
+    double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
+    void setPreferredMaxLayoutWidth(double width) { preferredMaxLayoutWidth_ = width; invalidateIntrinsicContentSize(); }
+    QString placeholderString() const { return placeholder_; }
+    void setPlaceholderString(const QString& placeholder) { placeholder_ = placeholder; }
+    std::optional<AttributedString> placeholderAttributedString() const { return placeholderAttributed_; }
+    void setPlaceholderAttributedString(const AttributedString& placeholder) { placeholderAttributed_ = placeholder; }
+
+    // The value with the field's font and colour (or the one set).
+    AttributedString attributedStringValue() const;
+    void setAttributedStringValue(const AttributedString& string);
+    void setObjectValue(const Value& value) override;
+
+    std::shared_ptr<ControlTextDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<ControlTextDelegate>& delegate) { delegate_ = delegate; }
+
+    // The editing side (text system, host, tests).
+    virtual void userDidChangeText(const QString& text);
+    // Return, Tab or the focus leaving.
+    virtual void userDidEndEditing();
+    bool isEditing() const { return editing_; }
+
+    bool acceptsFirstResponder() const override { return isSelectable(); }
+    // Losing the focus ends an edit in progress.
+    bool resignFirstResponder() override;
+    Size intrinsicContentSize() const override;
+    void drawRect(Painter& painter, Rect dirtyRect) override;
+
+private:
+    bool wraps() const;
+
+    bool editable_ = true;
+    bool selectable_ = true;
+    bool bezeled_ = true;
+    TextFieldBezelStyle bezelStyle_ = TextFieldBezelStyle::Square;
+    bool bordered_ = false;
+    bool drawsBackground_ = true;
+    Color backgroundColor_ = Color::textBackgroundColor();
+    Color textColor_ = Color::controlTextColor();
+    LineBreakMode lineBreakMode_ = LineBreakMode::ByClipping;
+    long maximumNumberOfLines_ = 1;
+    double preferredMaxLayoutWidth_ = 0;
+    QString placeholder_;
+    std::optional<AttributedString> placeholderAttributed_;
+    std::optional<AttributedString> attributed_;
+    std::weak_ptr<ControlTextDelegate> delegate_;
+    bool editing_ = false;
+};
+
+using TextFieldPtr = std::shared_ptr<TextField>;
+
+}  // namespace platform

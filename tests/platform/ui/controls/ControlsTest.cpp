@@ -1,0 +1,303 @@
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ColorPanel.h"
+#include "platform/ui/controls/FontManager.h"
+#include "platform/ui/controls/FontPanel.h"
+#include "platform/ui/controls/InteractionBroker.h"
+#include "platform/ui/controls/Popover.h"
+#include "platform/ui/controls/PopUpButton.h"
+#include "platform/ui/controls/ProgressIndicator.h"
+#include "platform/ui/controls/SearchField.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/controls/StatusBar.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/views/Application.h"
+#include "platform/ui/views/Event.h"
+#include "platform/ui/views/ViewController.h"
+#include "tests/support/Printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class Receiver : public Responder {
+public:
+    QStringList got;
+    void toggle(const ObjectPtr& sender)
+    {
+        auto control = std::dynamic_pointer_cast<Control>(sender);
+        got << QStringLiteral("toggle %1").arg(control ? control->integerValue() : -9);
+    }
+    void search(const ObjectPtr& sender)
+    {
+        got << QStringLiteral("search %1").arg(std::dynamic_pointer_cast<Control>(sender)->stringValue());
+    }
+    void changeColor(const ObjectPtr&) { got << QStringLiteral("changeColor"); }
+    void changeFont(const ObjectPtr&) { got << QStringLiteral("changeFont"); }
+    const ActionTable& actionTable() const override
+    {
+        static const ActionTable table = ActionTable::of<Receiver>(&Responder::actionTable(),
+            {{"toggleCheckbox:", &Receiver::toggle}, {"searchTextFromSearchField:", &Receiver::search},
+             {"changeColor:", &Receiver::changeColor}, {"changeFont:", &Receiver::changeFont}});
+        return table;
+    }
+};
+
+struct ClickCase {
+    ButtonType type;
+    bool mixed;
+    std::vector<long> states;  // after each of three clicks
+};
+
+class ButtonClickTest : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(ButtonClickTest, ClicksStepTheStateAndSendTheAction)
+{
+    auto receiver = std::make_shared<Receiver>();
+    auto button = Button::buttonWithTitle_target_action(QStringLiteral("Box"), receiver, QStringLiteral("toggleCheckbox:"));
+    button->setButtonType(GetParam().type);
+    button->setAllowsMixedState(GetParam().mixed);
+    for (long expected : GetParam().states) {
+        button->performClick();
+        EXPECT_EQ(button->state(), expected);
+    }
+    EXPECT_EQ(receiver->got.size(), 3);
+    EXPECT_EQ(receiver->got.last(), QStringLiteral("toggle %1").arg(GetParam().states.back()));
+    // Disabled: no state change, no action; from code: state only.
+    button->setEnabled(false);
+    button->performClick();
+    button->setState(ControlStateValue::On);
+    EXPECT_EQ(receiver->got.size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonClickTest,
+                         ::testing::Values(ClickCase{ButtonType::MomentaryPushIn, false, {0, 0, 0}},
+                                           ClickCase{ButtonType::Switch, false, {1, 0, 1}},
+                                           ClickCase{ButtonType::Switch, true, {1, -1, 0}},
+                                           ClickCase{ButtonType::Radio, false, {1, 1, 1}},
+                                           ClickCase{ButtonType::MomentaryChange, false, {0, 0, 0}}));
+
+struct PlacementCase {
+    ImageScaling scaling;
+    ImageAlignment alignment;
+    Size image;
+    Rect expected;
+};
+
+class ImagePlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(ImagePlacementTest, ScalesThenAligns)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(ImagePlacement::rectForImage(c.image, Rect(0, 0, 100, 50), c.scaling, c.alignment), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImagePlacementTest,
+    ::testing::Values(PlacementCase{ImageScaling::ProportionallyDown, ImageAlignment::Center, {20, 10}, Rect(40, 20, 20, 10)},
+                      PlacementCase{ImageScaling::ProportionallyDown, ImageAlignment::Center, {200, 50}, Rect(0, 12.5, 100, 25)},
+                      PlacementCase{ImageScaling::ProportionallyUpOrDown, ImageAlignment::Left, {20, 20}, Rect(0, 0, 50, 50)},
+                      PlacementCase{ImageScaling::AxesIndependently, ImageAlignment::Top, {20, 20}, Rect(0, 0, 100, 50)},
+                      PlacementCase{ImageScaling::None, ImageAlignment::TopRight, {20, 10}, Rect(80, 40, 20, 10)}));
+
+TEST(TextField, LabelsAreInertAndSizeToTheirText)
+{
+    auto label = TextField::labelWithString(QStringLiteral("+3"));
+    EXPECT_FALSE(label->isEditable());
+    EXPECT_FALSE(label->isSelectable());
+    EXPECT_FALSE(label->isBezeled());
+    EXPECT_FALSE(label->drawsBackground());
+    EXPECT_GT(label->frame().width(), 0);
+    const double narrow = label->frame().width();
+    label->setStringValue(QStringLiteral("+300"));
+    label->sizeToFit();
+    EXPECT_GT(label->frame().width(), narrow);
+    label->setStringValue(QStringLiteral("42"));
+    EXPECT_EQ(label->intValue(), 42);
+}
+
+TEST(TextField, WrappingLabelsGrowWithTheirTextAtAFixedWidth)
+{
+    auto label = TextField::wrappingLabelWithString(QStringLiteral("one"));
+    label->setPreferredMaxLayoutWidth(60);
+    const double oneLine = label->intrinsicContentSize().height;
+    label->setStringValue(QStringLiteral("several words that cannot fit on one line of sixty points"));
+    EXPECT_GT(label->intrinsicContentSize().height, 2 * oneLine - 1);
+    EXPECT_EQ(label->intrinsicContentSize().width, ViewNoIntrinsicMetric);
+}
+
+TEST(TextField, OnlyUserEditsReachTheDelegate)
+{
+    struct Delegate : ControlTextDelegate {
+        QStringList calls;
+        void controlTextDidBeginEditing(Control* c) override { calls << "begin " + c->stringValue(); }
+        void controlTextDidChange(Control* c) override { calls << "change " + c->stringValue(); }
+        void controlTextDidEndEditing(Control* c) override { calls << "end " + c->stringValue(); }
+    };
+    auto field = TextField::textFieldWithString(QString());
+    auto delegate = std::make_shared<Delegate>();
+    field->setDelegate(delegate);
+    field->setStringValue(QStringLiteral("code"));
+    field->userDidChangeText(QStringLiteral("a"));
+    field->userDidChangeText(QStringLiteral("ab"));
+    field->userDidEndEditing();
+    EXPECT_EQ(delegate->calls, QStringList({"begin a", "change a", "change ab", "end ab"}));
+}
+
+TEST(SearchField, EditsAndCommitsSendTheActionClearingEndsTheSearch)
+{
+    struct Delegate : SearchFieldDelegate {
+        QStringList calls;
+        void controlTextDidChange(Control*) override { calls << "change"; }
+        void searchFieldDidStartSearching(SearchField*) override { calls << "start"; }
+        void searchFieldDidEndSearching(SearchField*) override { calls << "end"; }
+    };
+    Application::sharedApplication().resetForTesting();
+    auto receiver = std::make_shared<Receiver>();
+    auto field = std::make_shared<SearchField>();
+    auto delegate = std::make_shared<Delegate>();
+    field->setSearchDelegate(delegate);
+    field->setTarget(receiver);
+    field->setAction(QStringLiteral("searchTextFromSearchField:"));
+    field->setStringValue(QString());  // from code: nothing
+    field->userDidChangeText(QStringLiteral("ap"));
+    field->userDidCommit();
+    field->userDidChangeText(QString());
+    EXPECT_EQ(receiver->got, QStringList({"search ap", "search ap", "search "}));
+    EXPECT_EQ(delegate->calls, QStringList({"change", "start", "change", "end"}));
+}
+
+TEST(PopUpButton, TitlesAreUniqueAndSelectionFollowsTheMenu)
+{
+    PopUpButton popup;
+    popup.addItemsWithTitles({"Outline", "Notes", "Outline"});
+    EXPECT_EQ(popup.itemTitles(), QStringList({"Notes", "Outline"}));
+    popup.itemWithTitle("Outline")->setTag(7);
+    EXPECT_TRUE(popup.selectItemWithTag(7));
+    EXPECT_EQ(popup.titleOfSelectedItem(), "Outline");
+    EXPECT_EQ(popup.indexOfSelectedItem(), 1);
+    EXPECT_EQ(popup.selectedTag(), 7);
+    EXPECT_FALSE(popup.selectItemWithTag(99));
+    popup.removeAllItems();
+    EXPECT_EQ(popup.indexOfSelectedItem(), -1);
+    EXPECT_EQ(popup.selectedTag(), -1);
+}
+
+TEST(ProgressIndicator, IncrementsStayWithinTheRange)
+{
+    ProgressIndicator p;
+    p.setMaxValue(3);
+    p.incrementBy(1);
+    p.incrementBy(5);
+    EXPECT_EQ(p.doubleValue(), 3);
+    p.incrementBy(-10);
+    EXPECT_EQ(p.doubleValue(), 0);
+}
+
+TEST(Slider, ValuesStayInRangeAndOnTicksWhenAsked)
+{
+    Application::sharedApplication().resetForTesting();
+    auto receiver = std::make_shared<Receiver>();
+    auto slider = std::make_shared<Slider>();
+    slider->setMaxValue(10);
+    slider->setNumberOfTickMarks(11);
+    slider->setAllowsTickMarkValuesOnly(true);
+    slider->setTarget(receiver);
+    slider->setAction(QStringLiteral("toggleCheckbox:"));
+    slider->setDoubleValue(3.4);
+    EXPECT_EQ(slider->intValue(), 3);
+    slider->setDoubleValue(42);
+    EXPECT_EQ(slider->doubleValue(), 10);
+    EXPECT_TRUE(receiver->got.isEmpty());  // from code: no action
+    slider->userSetValue(6.6);
+    EXPECT_EQ(receiver->got, QStringList{"toggle 7"});
+}
+
+TEST(Popover, TransientPopoversCloseOnAClickOutside)
+{
+    struct Delegate : PopoverDelegate {
+        QStringList calls;
+        bool allow = true;
+        bool popoverShouldClose(Popover*) override { return allow; }
+        void popoverDidShow(Popover*) override { calls << "shown"; }
+        void popoverDidClose(Popover*) override { calls << "closed"; }
+    };
+    auto item = StatusBar::systemStatusBar().statusItemWithLength(StatusItem::SquareLength);
+    EXPECT_EQ(item->anchorView()->frame(), Rect(0, 0, StatusBar::Thickness, StatusBar::Thickness));
+    auto popover = std::make_shared<Popover>();
+    auto delegate = std::make_shared<Delegate>();
+    popover->setDelegate(delegate);
+    popover->setContentViewController(std::make_shared<ViewController>());
+    popover->setBehavior(PopoverBehavior::Transient);
+    popover->showRelativeToRect_ofView_preferredEdge(Rect(), item->anchorView(), RectEdge::MinY);
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_EQ(popover->positioningRect(), item->anchorView()->bounds());
+    delegate->allow = false;
+    popover->clickOutside();
+    EXPECT_TRUE(popover->isShown());
+    delegate->allow = true;
+    popover->clickOutside();
+    EXPECT_FALSE(popover->isShown());
+    EXPECT_EQ(delegate->calls, QStringList({"shown", "closed"}));
+    StatusBar::systemStatusBar().removeStatusItem(item);
+    EXPECT_TRUE(StatusBar::systemStatusBar().items().empty());
+}
+
+TEST(StatusItem, ClicksReachTheCustomViewOrPopUpTheMenu)
+{
+    struct ItemView : View {
+        QStringList clicks;
+        void mouseDown(const Event& e) override { clicks << QStringLiteral("left %1").arg(e.modifierFlags()); }
+        void rightMouseDown(const Event&) override { clicks << "right"; }
+        void otherMouseDown(const Event& e) override { clicks << QStringLiteral("other %1").arg(e.buttonNumber()); }
+    };
+    auto& broker = InteractionBroker::shared();
+    broker.resetForTesting();
+    auto item = std::make_shared<StatusItem>(StatusItem::SquareLength);
+    auto view = std::make_shared<ItemView>();
+    item->setView(view);
+    item->click(0, EventModifierFlags::Option);
+    item->click(1);
+    item->click(2);
+    EXPECT_EQ(view->clicks, QStringList({"left 524288", "right", "other 2"}));
+    EXPECT_EQ(item->anchorView(), view);
+
+    auto menuItem = std::make_shared<StatusItem>(StatusItem::SquareLength);
+    menuItem->setMenu(Menu::make(QStringLiteral("Quick Access")));
+    broker.script(InteractionAnswer::dismiss());
+    menuItem->click();
+    EXPECT_EQ(broker.countOf(InteractionKind::ContextMenu), 1);
+    broker.resetForTesting();
+}
+
+TEST(Panels, ColourAndFontPanelsAnswerFromTheScript)
+{
+    auto& broker = InteractionBroker::shared();
+    broker.resetForTesting();
+    Application::sharedApplication().resetForTesting();
+    auto receiver = std::make_shared<Receiver>();
+    auto colors = ColorPanel::sharedColorPanel();
+    colors->setTarget(receiver);
+    broker.script({InteractionAnswer::pickColor(Color::redColor()), InteractionAnswer::dismiss(),
+                   InteractionAnswer::pickFont(Font::fontWithName(QStringLiteral("Helvetica Neue Bold"), 18))});
+    colors->makeKeyAndOrderFront();
+    colors->makeKeyAndOrderFront();
+    EXPECT_EQ(colors->color(), Color::redColor());
+    EXPECT_TRUE(colors->isVisible());
+
+    FontManager& fonts = FontManager::sharedFontManager();
+    fonts.setTarget(receiver);
+    const Font before = Font::systemFontOfSize(13);
+    fonts.orderFrontFontPanel();
+    EXPECT_EQ(fonts.convertFont(before).fontName(), "Helvetica Neue Bold");
+    EXPECT_EQ(fonts.convertFont(before).pointSize(), 18);
+    EXPECT_EQ(receiver->got, QStringList({"changeColor", "changeFont"}));
+    EXPECT_EQ(broker.countOf(InteractionKind::ColorPanel), 2);
+    EXPECT_EQ(broker.countOf(InteractionKind::FontPanel), 1);
+    fonts.resetForTesting();
+    colors->close();
+    broker.resetForTesting();
+}
+
+}  // namespace
