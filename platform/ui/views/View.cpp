@@ -131,8 +131,13 @@ void View::insertSubview(const ViewPtr& view, size_t index)
     if (view.get() == this || isDescendantOf(view.get()))
         return;  // would make a cycle
     if (view->superview().get() == this) {
-        auto it = std::find(subviews_.begin(), subviews_.end(), view);
-        subviews_.erase(it);
+        // Re-adding a subview only reorders. Views are mostly re-added on
+        // top, so search from the back and do nothing when it stays put.
+        const auto found = std::find(subviews_.rbegin(), subviews_.rend(), view);
+        const size_t current = subviews_.size() - 1 - static_cast<size_t>(found - subviews_.rbegin());
+        if (current == std::min(index, subviews_.size() - 1))
+            return;
+        subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(current));
         subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
         setNeedsDisplay(true);
         return;
