@@ -10,25 +10,49 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 bool openWithDesktop(const QString& url)
 {
-    // An argument vector, never a shell: the URL can't change what runs.
-    QProcess opener;
-    opener.setProgram(QStringLiteral("xdg-open"));
-    opener.setArguments({url});
-    opener.setStandardInputFile(QProcess::nullDevice());
-    opener.start();
-    if (!opener.waitForStarted(10000))
+    // An argument vector, never a shell: the URL can't change what runs. The
+    // opener inherits our standard channels (not pipes that close when this
+    // tool exits and would kill an application it starts), and standard
+    // input is the null device.
+    const QByteArray program("xdg-open");
+    const QByteArray argument = url.toUtf8();
+    char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.constData()), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return false;
-    opener.waitForFinished(30000);
-    return opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0;
+
+    // Openers usually hand the URL on and exit at once, telling by their
+    // status whether that worked. Some wait for the application they started;
+    // one still running after a while has started it, and is left running.
+    for (int waited = 0; waited < 100; ++waited) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR)
+            return false;
+        usleep(100 * 1000);
+    }
+    return true;
 }
 
 int usage()

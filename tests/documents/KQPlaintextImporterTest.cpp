@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"done ✔️", "done", true}, TextCase{"☑️ ballot", "ballot", true},
                       TextCase{"☑ plain ballot", "☑ plain ballot", false}, TextCase{"✅ green", "green", true},
                       TextCase{"   ", "   ", false}, TextCase{"", "", false},
-                      TextCase{"a\tb", "a b", false}),
+                      TextCase{"a\tb", "a b", false},
+                      // A carriage return left over from CR LF text is no whitespace: it stays, and it
+                      // keeps a trailing check mark from being cut (the mark still checks the line).
+                      TextCase{"Eggs \xE2\x9C\x93\r", "Eggs \xE2\x9C\x93\r", true}, TextCase{"\r", "\r", false}),
     [](const auto& info) { return "line" + std::to_string(info.index); });
 
 struct LevelCase {

@@ -3,6 +3,8 @@
 #include "foundation/KQColorHelper.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/runtime/UserDefaults.h"
+#include "platform/core/runtime/UserDefaultsStore.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,13 @@ TEST_F(KQAppPrefsControllerTest, NameOfColorSchemeMatchesWithinTheToleranceAndEx
     while (spectrumFive.size() > 5)
         spectrumFive.removeLast();
 
+    // Raises the blue channel of the last colour by delta.
+    const auto withLast = [](Array colors, int delta) {
+        const QString text = colors.last().string();
+        const int blue = text.mid(5, 2).toInt(nullptr, 16);
+        colors[colors.size() - 1] = text.left(5) + QString::asprintf("%02X", blue + delta);
+        return colors;
+    };
     const auto withFirst = [](Array colors, const char* first) {
         colors[0] = QString::fromLatin1(first);
         return colors;
@@ -327,6 +336,8 @@ TEST_F(KQAppPrefsControllerTest, NameOfColorSchemeMatchesWithinTheToleranceAndEx
         {"five plus its extension", modernTen, "Modern"},
         {"first five of ten", spectrumFive, "Spectrum"},
         {"all ten", spectrum, "Spectrum"},
+        {"five plus its extension, last off by 4", withLast(modernTen, 4), "Modern"},
+        {"five plus its extension, last off by 5", withLast(modernTen, 5), QString()},
         {"lower case", Array{"#a1cffe", "#c3f0a1", "#feee87", "#ffa7c7", "#ebb1f6"}, "Modern"},
         {"red off by 4", withFirst(modern, "#A5CFFE"), "Modern"},
         {"red off by 5", withFirst(modern, "#A6CFFE"), QString()},
@@ -339,6 +350,47 @@ TEST_F(KQAppPrefsControllerTest, NameOfColorSchemeMatchesWithinTheToleranceAndEx
         EXPECT_EQ(store.schemeExists(c.colors), !c.expected.isNull());
     }
     EXPECT_GE(LogCapture::count("Cannot compare hex strings, invalid length(s)"), 1);
+}
+
+TEST_F(KQAppPrefsControllerTest, NameOfColorSchemeSkipsASchemeWithADamagedColorText)
+{
+    const Array modern{"#A1CFFE", "#C3F0A1", "#FEEE87", "#FFA7C7", "#EBB1F6"};
+    Array damaged = modern;
+    damaged[0] = QStringLiteral("#A1C");
+    seed(Dictionary{{"colorSchemes", Array{scheme("Damaged", damaged, true), scheme("Modern", modern, false)}}});
+    KQAppPrefsController store;
+
+    EXPECT_EQ(store.nameOfColorScheme(modern), "Modern");
+    EXPECT_EQ(LogCapture::count("Cannot compare hex strings, invalid length(s)"), 1);
+}
+
+TEST_F(KQAppPrefsControllerTest, StoredDefaultsSurviveARelaunchWithTheirValuesAndAreLeftAlone)
+{
+    const QString path = kqtest::makeTemporaryFolder("prefs") + QStringLiteral("/defaults.plist");
+    defaults().setStore(std::make_unique<platform::FileDefaultsStore>(path));
+    KQAppPrefsController::sharedControllerReload()->writeFirstPartyDefaultsNonDestructive();
+    KQAppPrefsController changer;
+    changer.setPrefInt(150, "editorDefaultZoom");
+    changer.setPrefBool(false, "showMenuitem");
+    changer.writePrefsToDisk();
+
+    // Next launch: the domain comes back from the file.
+    defaults().setStore(std::make_unique<platform::FileDefaultsStore>(path));
+    KQAppPrefsController::sharedControllerReload()->writeFirstPartyDefaultsNonDestructive();
+
+    KQAppPrefsController reader;
+    EXPECT_EQ(reader.getPrefIntForKey("editorDefaultZoom"), 150);
+    EXPECT_FALSE(reader.getPrefBoolForKey("showMenuitem"));
+    EXPECT_TRUE(reader.getPrefBoolForKey("editorEnableLinks"));
+    EXPECT_EQ(reader.getPrefIntForKey("editorHideItemIndicatorsCondition"), 10000);
+    EXPECT_EQ(reader.getPrefStringForKey("default theme dark"), "Minimal dark");
+    const Value& flag = reader.prefsDict().value("editorEnableLinks");
+    ASSERT_TRUE(flag.number());
+    EXPECT_EQ(flag.number()->kind(), NumberKind::Bool);
+    EXPECT_EQ(storedPrefs().size(), 19);
+    EXPECT_EQ(schemeNames(storedSchemes()), kBuiltInNames);
+
+    defaults().useInMemoryStore();
 }
 
 TEST_F(KQAppPrefsControllerTest, DisplayedMessagesAreKeptUntilWritten)

@@ -2,6 +2,7 @@
 #include "tests/support/Printers.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +116,45 @@ TEST(KelquorShareTool, NothingToSendFailsWithTheMessage)
     EXPECT_EQ(runTool({"--print"}, "").exitCode, 1);
     EXPECT_EQ(runTool({"--print"}, "\xff\xfe bad").exitCode, 1);
     EXPECT_EQ(runTool({"--bogus"}).exitCode, 2);
+}
+
+// Puts a stand-in "xdg-open" in front of the PATH for one test.
+class FakeOpener : public ::testing::Test {
+protected:
+    QString dir = kqtest::makeTemporaryFolder(QStringLiteral("opener"));
+    QByteArray savedPath = qgetenv("PATH");
+
+    void install(const QByteArray& script)
+    {
+        const QString path = dir + QStringLiteral("/xdg-open");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("#!/bin/sh\n" + script);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", dir.toUtf8() + ":" + savedPath);
+    }
+    void TearDown() override { qputenv("PATH", savedPath); }
+};
+
+TEST_F(FakeOpener, TheUrlIsOneArgumentAndTheOpenerWritesToTheToolsOwnChannels)
+{
+    // Whatever the opener starts inherits its channels and may outlive the
+    // tool, so they must be the tool's own and not pipes that close with it.
+    install("printf 'opened %s [%s]\\n' \"$#\" \"$1\"\necho note >&2\n");
+    const kqtest::ProgramRun run = runTool({"it's $(x) & `y`"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "opened 1 [" + prefix.toUtf8() + "&itemText0=it%27s%20%24%28x%29%20%26%20%60y%60]\n");
+    EXPECT_TRUE(run.err.contains("note")) << run.err.toStdString();
+}
+
+TEST_F(FakeOpener, AFailingOpenerExitsNonZeroWithAMessage)
+{
+    install("echo 'no method available' >&2\nexit 3\n");
+    const kqtest::ProgramRun run = runTool({"Milk"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("no method available")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("kelquor-share: ")) << run.err.toStdString();
 }
 
 }  // namespace

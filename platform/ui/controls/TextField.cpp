@@ -10,6 +10,9 @@ namespace platform {
 
 namespace {
 constexpr double BezelInset = 2;  // each side of a bezeled field's text
+// Constant-initialised, so it is null before any static initialiser runs
+// and one of them may install the provider.
+TextField::FieldEditingProvider editingProvider = nullptr;
 }
 
 TextField::TextField(Rect frame) : Control(frame)
@@ -89,6 +92,21 @@ void TextField::userDidEndEditing()
     editing_ = false;
     if (auto d = delegate())
         d->controlTextDidEndEditing(this);
+}
+
+void TextField::setFieldEditingProvider(FieldEditingProvider provider)
+{
+    editingProvider = provider;
+}
+
+bool TextField::becomeFirstResponder()
+{
+    // When an edit begins the field editor has become first responder in
+    // the field's place; declining keeps the window from putting the field
+    // back over it.
+    if (editingProvider && isEditable() && editingProvider(sharedAs<TextField>()))
+        return false;
+    return true;
 }
 
 bool TextField::resignFirstResponder()

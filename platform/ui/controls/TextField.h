@@ -16,7 +16,8 @@ enum class TextFieldBezelStyle { Square = 0, Rounded = 1 };
 // A text field or label: its value, flags and look. Editing itself comes
 // from the text system (or the host); it reports through userDidChangeText
 // and userDidEndEditing, which tell the delegate. Setting the value from
-// code tells nobody.
+// code tells nobody. Becoming first responder starts an edit through the
+// field editing provider, when one is installed.
 class TextField : public Control {
 public:
     explicit TextField(Rect frame = Rect());
@@ -68,7 +69,16 @@ public:
     virtual void userDidEndEditing();
     bool isEditing() const { return editing_; }
 
+    // Starts an edit of a field that has just become first responder (the
+    // field editor then holds the focus) and answers whether one began. The
+    // text system installs it: controls know no field editor.
+    using FieldEditingProvider = bool (*)(const std::shared_ptr<TextField>& field);
+    static void setFieldEditingProvider(FieldEditingProvider provider);
+
     bool acceptsFirstResponder() const override { return isSelectable(); }
+    // An editable field starts an edit through the provider; the field
+    // editor then is the window's first responder instead of the field.
+    bool becomeFirstResponder() override;
     // Losing the focus ends an edit in progress.
     bool resignFirstResponder() override;
     Size intrinsicContentSize() const override;

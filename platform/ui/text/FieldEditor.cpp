@@ -93,8 +93,11 @@ void FieldEditor::endEditingForClient()
     breakUndoCoalescing();
     if (auto manager = undoManager())
         manager->removeAllActionsWithTarget(this);
-    if (focused)
+    if (focused) {
+        returningFocus_ = true;
         window->makeFirstResponder(client && client->acceptsFirstResponder() ? client : nullptr);
+        returningFocus_ = false;
+    }
     removeFromSuperview();
 }
 
@@ -106,6 +109,10 @@ bool FieldEditor::resignFirstResponder()
 {
     resigning_ = true;
     const bool resigned = TextView::resignFirstResponder();
+    // With nothing typed no edit was under way to end, yet the field editor
+    // must not stay over a client that no longer has the focus.
+    if (resigned && client())
+        endEditingForClient();
     resigning_ = false;
     return resigned;
 }

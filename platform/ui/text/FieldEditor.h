@@ -34,12 +34,17 @@ public:
     std::shared_ptr<void> editingOwner() const { return owner_; }
     void setEditingOwner(const std::shared_ptr<void>& owner) { owner_ = owner; }
 
+    // True while endEditingForClient gives the focus back to the client it
+    // stopped editing: that client must not start a new edit from it.
+    bool isReturningFocusToClient() const { return returningFocus_; }
+
     bool resignFirstResponder() override;
 
 private:
     std::weak_ptr<View> client_;
     std::shared_ptr<void> owner_;
     bool resigning_ = false;
+    bool returningFocus_ = false;
 };
 
 using FieldEditorPtr = std::shared_ptr<FieldEditor>;

@@ -32,6 +32,16 @@ bool TextFieldEditing::beginEditing(const std::shared_ptr<TextField>& field)
     return true;
 }
 
+bool TextFieldEditing::beginEditingOnFocus(const std::shared_ptr<TextField>& field)
+{
+    if (!field || !field->isEditable())
+        return false;
+    auto editor = FieldEditor::fieldEditorForWindow(field->window());
+    if (!editor || editor->isReturningFocusToClient())
+        return false;
+    return beginEditing(field);
+}
+
 void TextFieldEditing::textDidChange(const Notification& notification)
 {
     auto field = field_.lock();

@@ -17,6 +17,10 @@ class TextFieldEditing : public TextViewDelegate {
 public:
     // False when the field is not editable or in no window.
     static bool beginEditing(const std::shared_ptr<TextField>& field);
+    // The text fields' editing provider: an edit begins when an editable
+    // field becomes first responder, except when the field editor is giving
+    // the focus back at the end of that field's edit.
+    static bool beginEditingOnFocus(const std::shared_ptr<TextField>& field);
 
     void textDidChange(const Notification& notification) override;
     void textDidEndEditing(const Notification& notification) override;

@@ -8,11 +8,13 @@
 #include "platform/ui/controls/DraggingSession.h"
 #include "platform/ui/controls/Menu.h"
 #include "platform/ui/controls/Pasteboard.h"
+#include "platform/ui/controls/TextField.h"
 #include "platform/ui/drawing/Painter.h"
 #include "platform/ui/text/LayoutManager.h"
 #include "platform/ui/text/LinkDetector.h"
 #include "platform/ui/text/RichTextPasteboard.h"
 #include "platform/ui/text/TextContainer.h"
+#include "platform/ui/text/TextFieldEditing.h"
 #include "platform/ui/text/TextLinkOpener.h"
 #include "platform/ui/text/TextStorage.h"
 #include "platform/ui/text/TextViewDelegate.h"
@@ -75,6 +77,15 @@ bool isPrintable(const QString& characters)
     }
     return true;
 }
+
+// Text fields start their edits with the window's field editor when they
+// take the focus. The provider is installed from this file because every
+// program that edits text links it; a registration in a file nothing refers
+// to would be dropped from the static library.
+[[maybe_unused]] const bool fieldEditingInstalled = [] {
+    TextField::setFieldEditingProvider(&TextFieldEditing::beginEditingOnFocus);
+    return true;
+}();
 
 }  // namespace
 
@@ -451,7 +462,9 @@ QString TextView::selectorForKeyEvent(const Event& event, bool* typesText)
 {
     using namespace EventModifierFlags;
     const auto flags = event.modifierFlags();
-    const bool shift = flags & Shift, option = flags & Option, command = flags & Command, control = flags & Control;
+    // Qualified: Control is also the control class.
+    const bool shift = flags & Shift, option = flags & Option, command = flags & Command,
+               control = flags & EventModifierFlags::Control;
     const auto modify = [shift](const char* selector) {
         QString s = QString::fromLatin1(selector);
         if (shift)

@@ -380,7 +380,14 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
         layer_->setBounds(Rect(bounds_.origin, bounds_.size));
         if (wantsUpdateLayer())
             updateLayer();
-        layer_->drawInContext(painter);
+        // The whole backing tree (content, sublayers, border, mask) in this
+        // view's coordinates. The layer's opacity mirrors the view's alpha,
+        // which the walk over the views has applied already (and which this
+        // view ignores as the one asked to display), so it must not count twice.
+        const float opacity = layer_->opacity();
+        layer_->setOpacity(1.0f);
+        layer_->renderContentsInContext(painter);
+        layer_->setOpacity(opacity);
         layer_->displayIfNeeded();
     }
     if (!(layer_ && wantsUpdateLayer())) {
@@ -655,6 +662,11 @@ void View::runLayoutHooks()
 void View::invalidateIntrinsicContentSize()
 {
     markSelfLayoutDirty();
+    // The superviews' layout may depend on this size beyond what the
+    // constraints express (a table sizing its rows to their content), so
+    // each is asked to lay out again on the next pass.
+    for (View* v = superview().get(); v; v = v->superview().get())
+        v->setNeedsLayout(true);
 }
 
 LayoutPriority View::contentHuggingPriorityForOrientation(LayoutConstraintOrientation o) const

@@ -2,6 +2,7 @@
 #include "platform/ui/controls/ClipView.h"
 #include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/TableView.h"
+#include "platform/ui/views/Window.h"
 #include "tests/support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -367,3 +368,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScrollRowToVisibleTest,
                                            ScrollRowCase{2, 45, 40, true}));  // partly hidden above
 
 }  // namespace
+
+TEST_F(TableViewTest, AWindowLayoutPassFollowsIntrinsicSizeChangesOfRowContent)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 200, 300), WindowStyleMask::Titled);
+    window->contentView()->addSubview(table);
+    table->setUsesAutomaticRowHeights(true);
+    fill({"T", "A", "B"});
+    window->layoutIfNeeded();
+    model->items[1]->setHeight(50);
+    window->layoutIfNeeded();  // not the table's own pass
+    EXPECT_EQ(table->rectOfRow(1), Rect(0, 20, 200, 50));
+    EXPECT_EQ(table->rectOfRow(2).origin.y, 70);
+    EXPECT_EQ(table->frame().height(), 90);
+}

@@ -178,3 +178,49 @@ TEST_F(FieldEditorTest, TextFieldsEditThroughTheFieldEditorAndReportAsUserEdits)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldEditorTest, ATextFieldTakingTheFocusStartsEditingByItself)
+{
+    auto textField = TextField::textFieldWithString(QStringLiteral("Old"));
+    textField->setFrame(Rect(10, 200, 150, 22));
+    window->contentView()->addSubview(textField);
+    auto delegate = std::make_shared<FieldDelegate>();
+    textField->setDelegate(delegate);
+    auto editor = FieldEditor::fieldEditorForWindow(window);
+
+    window->makeFirstResponder(textField);
+    EXPECT_EQ(window->firstResponder(), editor);
+    EXPECT_EQ(editor->client(), textField);
+    EXPECT_EQ(editor->superview(), textField);
+    EXPECT_EQ(editor->selectedRange(), (Range{0, 3}));
+    type(QStringLiteral("Ne"));
+    key(KeyCode::Return, QStringLiteral("\r"));
+    EXPECT_EQ(textField->stringValue(), QStringLiteral("Ne"));
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"begin", "change N", "change Ne", "end"}));
+    // The focus the field editor gives back at the end starts no new edit.
+    EXPECT_EQ(window->firstResponder(), textField);
+    EXPECT_EQ(editor->superview(), nullptr);
+
+    // A click on the field does the same.
+    window->makeFirstResponder(view);
+    const Point inside = textField->convertPoint_toView(Point{20, 11}, nullptr);
+    window->sendEvent(Event::mouse(EventType::LeftMouseDown, inside));
+    window->sendEvent(Event::mouse(EventType::LeftMouseUp, inside));
+    EXPECT_EQ(window->firstResponder(), editor);
+    EXPECT_EQ(editor->client(), textField);
+    EXPECT_EQ(editor->string(), QStringLiteral("Ne"));
+
+    // A selectable label keeps the focus itself. The field editor leaves
+    // the field; nothing was typed, so the delegate hears no begin or end.
+    auto label = TextField::wrappingLabelWithString(QStringLiteral("Label"));
+    window->contentView()->addSubview(label);
+    window->makeFirstResponder(label);
+    EXPECT_EQ(window->firstResponder(), label);
+    EXPECT_EQ(editor->superview(), nullptr);
+    EXPECT_EQ(editor->client(), nullptr);
+    EXPECT_EQ(delegate->log.size(), 4u);
+}
+
+}  // namespace

@@ -99,3 +99,45 @@ TEST(ViewDrawing, LayerBackedViewsUpdateTheirLayer)
     view->displayIfNeeded();  // nothing left to do
     EXPECT_EQ(view->updates, 1);
 }
+
+TEST(ViewDrawing, ALayerBackedViewPaintsItsWholeLayerTree)
+{
+    auto root = std::make_shared<View>(Rect(0, 0, 40, 40));
+    auto box = std::make_shared<LayerView>(Rect(10, 10, 20, 20));
+    root->addSubview(box);
+    box->setWantsLayer(true);
+    box->layer()->setBackgroundColor(Color::colorWithDeviceRed(0, 0, 1, 1));
+    box->layer()->setBorderWidth(2);
+    box->layer()->setBorderColor(Color::colorWithDeviceRed(0, 1, 0, 1));
+    auto check = Layer::layer();
+    check->setFrame(Rect(5, 5, 10, 10));
+    check->setBackgroundColor(Color::colorWithDeviceRed(1, 0, 0, 1));
+    box->layer()->addSublayer(check);
+    const auto snapshot = [&] {
+        BitmapImageRep rep = root->bitmapImageRepForCachingDisplayInRect(root->bounds());
+        root->cacheDisplayInRect_toBitmapImageRep(root->bounds(), rep);
+        return rep.bitmap();
+    };
+
+    const QImage image = snapshot();
+    struct Sample {
+        const char* what;
+        int x, y;  // image pixels, top row first
+        QColor colour;
+    };
+    const Sample samples[] = {
+        {"sublayer", 20, 20, QColor(255, 0, 0)},
+        {"border", 10, 20, QColor(0, 255, 0)},
+        {"background", 13, 20, QColor(0, 0, 255)},
+        {"outside", 5, 5, QColor(0, 0, 0, 0)},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(image.pixelColor(s.x, s.y), s.colour);
+    }
+
+    // The layer's opacity mirrors the view's alpha, which counts once.
+    box->setAlphaValue(0.5);
+    EXPECT_NEAR(snapshot().pixelColor(13, 20).alpha(), 128, 2);
+    EXPECT_FLOAT_EQ(box->layer()->opacity(), 0.5f);
+}
