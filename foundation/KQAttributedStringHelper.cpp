@@ -19,24 +19,20 @@ using platform::Value;
 AttributedString KQAttributedStringHelper::unifyAttributedStringStyle(const AttributedString& text, float size,
                                                                       const Color& color)
 {
-    AttributedString unified = text.mutableCopy();
     // The rule depends only on a character's attributes, so it is applied
-    // once per run instead of once per character.
-    struct Change {
-        Dictionary attributes;
-        Range range;
-    };
-    std::vector<Change> changes;
-    text.enumerateAttributes(Range{0, text.length()}, [&](const Dictionary& attributes, Range range, bool*) {
-        const Font* font = attributes.value(platform::NSFontAttributeName).as<Font>();
+    // once per run, and the result is built in one pass.
+    std::vector<platform::AttributeRun> runs;
+    runs.reserve(text.runs().size());
+    for (const platform::AttributeRun& run : text.runs()) {
+        const Font* font = run.attributes.value(platform::NSFontAttributeName).as<Font>();
         const QString name = font ? font->fontName() : QStringLiteral("Helvetica Neue");
-        Dictionary changed = attributes;
+        Dictionary changed = run.attributes;
         changed.setObject(platform::NSFontAttributeName, Font::fontWithName(name, size));
         changed.setObject(platform::NSForegroundColorAttributeName, color);
-        changes.push_back({changed, range});
-    });
-    for (const Change& change : changes)
-        unified.setAttributes(change.attributes, change.range);
+        runs.push_back({run.length, changed});
+    }
+    AttributedString unified = AttributedString::withRuns(text.string(), runs).value_or(text);
+    unified.setMutable(true);
     return unified;
 }
 

@@ -89,11 +89,34 @@ void AttributedString::coalesce()
     rebuildStarts();
 }
 
-void AttributedString::rebuildStarts()
+void AttributedString::coalesce(size_t from, size_t to)
 {
+    const size_t lo = std::min(from > 0 ? from - 1 : 0, runs_.size());
+    const size_t hi = std::min(to + 1, runs_.size());
+    std::vector<AttributeRun> merged;
+    merged.reserve(hi > lo ? hi - lo : 0);
+    for (size_t i = lo; i < hi; ++i) {
+        AttributeRun& run = runs_[i];
+        if (run.length <= 0)
+            continue;
+        if (!merged.empty() && merged.back().attributes == run.attributes)
+            merged.back().length += run.length;
+        else
+            merged.push_back(std::move(run));
+    }
+    runs_.erase(runs_.begin() + static_cast<qsizetype>(lo), runs_.begin() + static_cast<qsizetype>(hi));
+    runs_.insert(runs_.begin() + static_cast<qsizetype>(lo), std::make_move_iterator(merged.begin()),
+                 std::make_move_iterator(merged.end()));
+    rebuildStarts(lo);
+}
+
+void AttributedString::rebuildStarts(size_t from)
+{
+    // Starts before `from` are still right: edits only touch runs from there on.
+    from = std::min(from, runs_.size());
+    qint64 at = from > 0 ? starts_[from - 1] + runs_[from - 1].length : 0;
     starts_.resize(runs_.size());
-    qint64 at = 0;
-    for (size_t i = 0; i < runs_.size(); ++i) {
+    for (size_t i = from; i < runs_.size(); ++i) {
         starts_[i] = at;
         at += runs_[i].length;
     }
@@ -193,7 +216,7 @@ void AttributedString::editAttributes(Range range, Edit edit)
     const size_t end = splitAt(r.max());
     for (size_t i = first; i < end; ++i)
         edit(runs_[i].attributes);
-    coalesce();
+    coalesce(first, end);
 }
 
 void AttributedString::setAttributes(const Dictionary& attributes, Range range)
@@ -249,7 +272,7 @@ void AttributedString::replaceCharactersInRange(Range range, const AttributedStr
     runs_.erase(runs_.begin() + static_cast<qsizetype>(first), runs_.begin() + static_cast<qsizetype>(end));
     runs_.insert(runs_.begin() + static_cast<qsizetype>(first), replacement.runs_.begin(), replacement.runs_.end());
     string_.replace(r.location, r.length, replacement.string_);
-    coalesce();
+    coalesce(first, first + replacement.runs_.size());
 }
 
 void AttributedString::deleteCharactersInRange(Range range)

@@ -102,7 +102,10 @@ private:
     size_t splitAt(qint64 index);
     // Merges equal neighbours, drops empty runs and renews the run starts.
     void coalesce();
-    void rebuildStarts();
+    // Merges within the runs [from, to) and their two neighbours, the only
+    // places an edit of those runs can make mergeable.
+    void coalesce(size_t from, size_t to);
+    void rebuildStarts(size_t from = 0);
     template <typename Edit>
     void editAttributes(Range range, Edit edit);
 
