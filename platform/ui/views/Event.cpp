@@ -8,9 +8,8 @@ namespace {
 std::uint64_t g_currentModifierFlags = 0;
 }
 
-Event Event::mouseEventWithType(EventType type, Point location, std::uint64_t modifierFlags,
-                                double timestamp, long windowNumber, const Object*, long eventNumber,
-                                long clickCount, float pressure)
+Event Event::withCommonFields(EventType type, Point location, std::uint64_t modifierFlags, double timestamp,
+                              long windowNumber)
 {
     Event e;
     e.type_ = type;
@@ -19,6 +18,14 @@ Event Event::mouseEventWithType(EventType type, Point location, std::uint64_t mo
     e.timestamp_ = timestamp;
     e.windowNumber_ = windowNumber;
     e.window_ = Window::windowWithNumber(windowNumber);
+    return e;
+}
+
+Event Event::mouseEventWithType(EventType type, Point location, std::uint64_t modifierFlags,
+                                double timestamp, long windowNumber, const Object*, long eventNumber,
+                                long clickCount, float pressure)
+{
+    Event e = withCommonFields(type, location, modifierFlags, timestamp, windowNumber);
     e.eventNumber_ = eventNumber;
     e.clickCount_ = clickCount;
     e.pressure_ = pressure;
@@ -36,13 +43,7 @@ Event Event::keyEventWithType(EventType type, Point location, std::uint64_t modi
                               const QString& charactersIgnoringModifiers, bool isARepeat,
                               unsigned short keyCode)
 {
-    Event e;
-    e.type_ = type;
-    e.location_ = location;
-    e.modifierFlags_ = modifierFlags;
-    e.timestamp_ = timestamp;
-    e.windowNumber_ = windowNumber;
-    e.window_ = Window::windowWithNumber(windowNumber);
+    Event e = withCommonFields(type, location, modifierFlags, timestamp, windowNumber);
     e.characters_ = characters;
     e.charactersIgnoringModifiers_ = charactersIgnoringModifiers;
     e.isARepeat_ = isARepeat;

@@ -119,6 +119,9 @@ public:
     static void setCurrentModifierFlags(std::uint64_t flags);
 
 private:
+    // The fields every event kind shares.
+    static Event withCommonFields(EventType type, Point location, std::uint64_t modifierFlags, double timestamp,
+                                  long windowNumber);
     EventType type_ = EventType::LeftMouseDown;
     Point location_;
     std::uint64_t modifierFlags_ = 0;
