@@ -20,6 +20,18 @@ namespace {
 // rounding error short; a timer due within this much of now counts as due.
 constexpr double DueTolerance = 1e-6;
 
+// The shortest period of a repeating timer. A shorter one (zero included)
+// would be due again at once after every firing, well inside DueTolerance, so
+// a run would keep firing it without the clock ever moving on.
+constexpr double MinimumRepeatInterval = 0.0001;
+
+double scheduledInterval(double interval, bool repeats)
+{
+    if (repeats)
+        return interval >= MinimumRepeatInterval ? interval : MinimumRepeatInterval;
+    return interval > 0 ? interval : 0.0;
+}
+
 unsigned bits(RunLoopMode mode)
 {
     return static_cast<unsigned>(mode);
@@ -143,9 +155,7 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode)
         timer->modes_ |= bits(mode);
         if (timer->scheduled_)
             return;
-        // A repeating timer with no interval would starve everything else.
-        const double interval = timer->interval_ > 0 ? timer->interval_ : (timer->repeats_ ? 0.0001 : 0.0);
-        timer->due_ = d_->clock->mediaTime() + interval;
+        timer->due_ = d_->clock->mediaTime() + scheduledInterval(timer->interval_, timer->repeats_);
         timer->sequence_ = d_->nextSequence++;
         timer->scheduled_ = true;
         d_->timers.emplace(std::make_pair(timer->due_, timer->sequence_), timer);
@@ -274,9 +284,10 @@ bool RunLoop::servePending(RunLoopMode mode)
             if (timer->repeats_) {
                 // The next firing keeps to the timer's own schedule; firings
                 // missed while the loop was busy are skipped, not bunched.
-                double due = timer->due_ + timer->interval_;
+                const double interval = scheduledInterval(timer->interval_, true);
+                double due = timer->due_ + interval;
                 if (due <= now)
-                    due = now + timer->interval_;
+                    due = now + interval;
                 timer->due_ = due;
                 timer->sequence_ = d_->nextSequence++;
                 timer->scheduled_ = true;
@@ -316,8 +327,15 @@ bool RunLoop::runUntilCondition(const std::function<bool()>& condition, RunLoopM
         }
         if (d_->stopLevel == level)
             break;
-        if (servePending(mode))
-            continue;
+        if (servePending(mode)) {
+            // Real time passes while work is served: a loop kept busy by
+            // work that keeps coming (or timers that are always overdue)
+            // still ends at its deadline. Virtual time stands still meanwhile.
+            if (clock->isVirtual() || clock->mediaTime() < deadline)
+                continue;
+            result = condition && condition();
+            break;
+        }
         if (condition && condition()) {
             result = true;
             break;

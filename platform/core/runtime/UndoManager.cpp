@@ -78,7 +78,13 @@ struct UndoManager::State {
     EntryId lastId = 0;
     RunLoop::ObserverId observer = 0;
 
-    void post(const QString& name) { NotificationCenter::defaultCenter().postNotification(name, owner); }
+    // Nothing is posted once the manager is gone (an undo action may close
+    // the document that owns it): observers must never see a dead object.
+    void post(const QString& name)
+    {
+        if (owner)
+            NotificationCenter::defaultCenter().postNotification(name, owner);
+    }
 
     // The top group was opened by beginUndoGrouping outside any event, so it
     // is closed by its endUndoGrouping rather than by an event's end.
@@ -163,6 +169,7 @@ UndoManager::UndoManager() : d_(std::make_shared<State>())
 
 UndoManager::~UndoManager()
 {
+    d_->owner = nullptr;
     RunLoop::main().removeEventEndObserver(d_->observer);
 }
 
@@ -334,8 +341,13 @@ void UndoManager::removeAllActions()
     std::vector<GroupPtr> undo, redo;
     undo.swap(s.undoStack);
     redo.swap(s.redoStack);
-    for (auto& group : s.open)
+    // Open groups stay open (their begin/end calls still pair up) but start
+    // over: a name set before the history was cleared must not title, or be
+    // kept as the current name for, what is registered afterwards.
+    for (auto& group : s.open) {
         group->entries.clear();
+        group->name.reset();
+    }
     s.lastId = 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -123,4 +124,21 @@ TEST(RealClockTest, RunWakesForWorkPostedFromAnotherThread)
     VirtualClock::install();
     EXPECT_TRUE(woke);
     EXPECT_GT(RealClock().now().timeIntervalSinceReferenceDate(), 788961600.0);
+}
+
+TEST(RealClockTest, RunForEndsAtItsDeadlineWhileWorkKeepsComing)
+{
+    RunLoop& loop = RunLoop::main();
+    loop.reset();
+    loop.setClock(std::make_shared<RealClock>());
+    // Main-queue work that keeps posting more (capped so a faulty run ends).
+    int served = 0;
+    std::function<void()> more = [&] {
+        if (++served < 100000)
+            loop.performOnMainThread(more);
+    };
+    loop.performOnMainThread(more);
+    loop.runFor(0);
+    VirtualClock::install();
+    EXPECT_EQ(served, 1);
 }

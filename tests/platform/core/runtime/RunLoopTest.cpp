@@ -123,6 +123,27 @@ TEST_F(RunLoopTest, RepeatingTimerRunsUntilInvalidatedAndThenReleasesItsTarget)
     EXPECT_TRUE(weakTarget.expired());
 }
 
+TEST_F(RunLoopTest, RepeatingTimerWithTooShortAnIntervalStillLetsTheClockMove)
+{
+    // Each firing is due again only after the minimum period, so a run ends
+    // instead of firing the timer forever at one instant.
+    for (const double interval : {0.0, -1.0, 1e-7}) {
+        clock = VirtualClock::install();
+        std::vector<double> ticks;
+        Timer::scheduledTimer(interval, true, [&](Timer& t) {
+            ticks.push_back(clock->mediaTime());
+            if (ticks.size() == 1000)
+                t.invalidate();  // a guard for a loop that never ends
+        });
+        loop.runFor(0.01);
+        ASSERT_GE(ticks.size(), 2u) << interval;
+        EXPECT_LT(ticks.size(), 1000u) << interval;
+        for (size_t i = 1; i < ticks.size(); ++i)
+            ASSERT_GT(ticks[i], ticks[i - 1]) << interval << " firing " << i;
+        EXPECT_NEAR(clock->mediaTime(), 0.01, 1e-12) << interval;
+    }
+}
+
 TEST_F(RunLoopTest, InvalidatedTimerNeverFiresAndReleasesAtOnce)
 {
     auto target = std::make_shared<Object>();

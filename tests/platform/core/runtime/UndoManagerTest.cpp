@@ -357,3 +357,33 @@ TEST_F(UndoManagerTest, NullTargetRegistersNothing)
     event([&] { EXPECT_EQ(undo->registerUndo(none, [](Proxy&) {}), 0u); });
     EXPECT_FALSE(undo->canUndo());
 }
+
+TEST_F(UndoManagerTest, ManagerGoneDuringItsOwnUndoPostsNothingMore)
+{
+    // Closing the document from inside an undo takes its manager with it.
+    auto doomed = std::make_shared<UndoManager>();
+    std::vector<QString> seen;
+    const int observer = 0;
+    for (const QString& name : {UndoManager::WillUndoChangeNotification, UndoManager::DidUndoChangeNotification})
+        NotificationCenter::defaultCenter().addObserver(&observer, name, nullptr,
+                                                        [&](const Notification& n) { seen.push_back(n.name); });
+    event([&] { doomed->registerUndo(proxy, [&](Proxy&) { doomed.reset(); }); });
+    doomed->undo();
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(seen, (std::vector<QString>{UndoManager::WillUndoChangeNotification}));
+}
+
+TEST_F(UndoManagerTest, RemovingAllActionsInsideAnEventForgetsTheOpenGroupsName)
+{
+    // Emptying the editor before a load, in the event that asked for it: a
+    // repair afterwards is titled on its own, not after what was cleared.
+    event([&] {
+        proxy->perform(AddItem);
+        undo->removeAllActions();
+        EXPECT_EQ(undo->currentActionName(), "");
+        EXPECT_FALSE(undo->canUndo());
+        proxy->repair();
+    });
+    EXPECT_EQ(undo->undoActionName(), "Autocorrect Outline");
+}
