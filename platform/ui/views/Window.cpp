@@ -334,13 +334,24 @@ bool Window::makeFirstResponder(const std::shared_ptr<Responder>& responder)
     firstResponder_.reset();
     if (!target)
         return true;
+    // A become may ask for another view (an item taking the focus can
+    // activate a different item on the way); the outer one is still on its
+    // way afterwards, so the marker is put back rather than cleared.
+    const std::weak_ptr<Responder> outer = becoming_;
     becoming_ = target;
     const bool accepted = target->becomeFirstResponder();
-    becoming_.reset();
-    if (accepted)
+    becoming_ = outer;
+    if (accepted) {
+        // A view that took the focus during the become is told it lost it,
+        // so no two views both believe they have the focus.
+        auto meanwhile = firstResponder_.lock();
+        if (meanwhile && meanwhile != target && !meanwhile->resignFirstResponder())
+            return true;
         firstResponder_ = target;
-    // A refusal leaves the window first responder; the request still counts
-    // as handled, as the original answers.
+    }
+    // A refusal leaves the window first responder (or whichever view took
+    // the focus meanwhile); the request still counts as handled, as the
+    // original answers.
     return true;
 }
 

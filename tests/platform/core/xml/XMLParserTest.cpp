@@ -134,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(
                      {"start opml {version=1.0}", "chars \n", "start head", "start title", "chars Plan", "end title",
                       "end head", "end opml", "endDocument"},
                      E},
+        DocumentCase{"realOpmlDocument",
+                     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                     "<opml version=\"2.0\">\r\n"
+                     "<head><title>Tom &amp; Jerry&#39;s list &#x2713;</title></head>\r\n"
+                     "<body>\r\n"
+                     "<outline text=\"Feeds &amp; more\" _note=\"\">"
+                     "<outline text=\"It&#39;s &lt;new&gt;\" xmlUrl=\"http://a.example/rss?x=1&amp;y=2\"/>"
+                     "<outline text=\"Done &#x2713;\" _note=\"line one&#10;line two\r\n&quot;q&quot;\"/>"
+                     "</outline>\r\n"
+                     "<outline/>\r\n"
+                     "</body>\r\n"
+                     "</opml>\r\n",
+                     {"start opml {version=2.0}", "chars \n", "start head", "start title", "chars Tom ", "chars &",
+                      "chars  Jerry", "chars '", "chars s list ", QStringLiteral("chars \u2713"), "end title",
+                      "end head", "chars \n", "start body", "chars \n", "start outline {text=Feeds & more, _note=}",
+                      "start outline {text=It's <new>, xmlUrl=http://a.example/rss?x=1&y=2}", "end outline",
+                      QStringLiteral("start outline {text=Done \u2713, _note=line one\nline two \"q\"}"),
+                      "end outline", "end outline", "chars \n", "start outline", "end outline", "chars \n",
+                      "end body", "chars \n", "end opml", "endDocument"},
+                     E},
         DocumentCase{"entityReferenceIsItsOwnPiece",
                      "<title>Q&amp;A</title>",
                      {"start title", "chars Q", "chars &", "chars A", "end title", "endDocument"},

@@ -157,12 +157,31 @@ TEST_F(WindowFixture, ARequestForTheViewThatIsBecomingFirstResponderSucceedsWith
     EXPECT_EQ(log, (Log{"a become"}));
     EXPECT_EQ(window->firstResponder(), a);
 
-    // A request for another view from inside the sequence runs normally.
+    // A request for another view from inside the sequence runs normally; the
+    // view that took the focus on the way loses it again when b accepts.
     log.clear();
     a->onBecome = nullptr;
     b->onBecome = [&] { window->makeFirstResponder(a); };
     EXPECT_TRUE(window->makeFirstResponder(b));
-    EXPECT_EQ(log, (Log{"a resign", "b become", "a become"}));
+    EXPECT_EQ(log, (Log{"a resign", "b become", "a become", "a resign"}));
+    EXPECT_EQ(window->firstResponder(), b);
+
+    // After such a detour b is still the one taking the focus: asking for it
+    // again (as its own set-up does) starts no second pass.
+    window->makeFirstResponder(a);
+    log.clear();
+    int passes = 0;
+    bool again = false;
+    b->onBecome = [&] {
+        if (++passes > 1)
+            return;
+        window->makeFirstResponder(a);
+        again = window->makeFirstResponder(b);
+    };
+    EXPECT_TRUE(window->makeFirstResponder(b));
+    EXPECT_TRUE(again);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(log, (Log{"a resign", "b become", "a become", "a resign"}));
     EXPECT_EQ(window->firstResponder(), b);
 }
 
