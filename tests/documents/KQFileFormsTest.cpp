@@ -135,12 +135,7 @@ TEST(KQFileForms, DescriptionCannotHideTheArchive)
 class FileReaderAtUrl : public ::testing::Test {
 protected:
     QString dir = kqtest::makeTemporaryFolder(QStringLiteral("reader"));
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir + "/" + name;
-        EXPECT_TRUE(FileSystem::writeFileAtomically(path, bytes));
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return kqtest::writeFile(dir, name, bytes); }
 };
 
 TEST_F(FileReaderAtUrl, ChoosesTheReaderByTheExactExtension)

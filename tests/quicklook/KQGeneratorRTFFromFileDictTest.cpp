@@ -108,12 +108,7 @@ QString unrtfText(const QByteArray& rtf)
 class PreviewTool : public ::testing::Test {
 protected:
     QString dir = kqtest::makeTemporaryFolder(QStringLiteral("preview"));
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir + "/" + name;
-        EXPECT_TRUE(FileSystem::writeFileAtomically(path, bytes));
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return kqtest::writeFile(dir, name, bytes); }
 };
 
 TEST_F(PreviewTool, WritesTheRtfOfEveryFileForm)

@@ -1,6 +1,8 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <atomic>
 
@@ -24,6 +26,15 @@ QString makeTemporaryFolder(const QString& name)
     static std::atomic<int> counter{0};
     const QString path = QStringLiteral("%1/%2-%3").arg(temporaryRoot(), name).arg(++counter);
     QDir().mkpath(path);
+    return path;
+}
+
+QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "could not write " << path.toStdString();
     return path;
 }
 

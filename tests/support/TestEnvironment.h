@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace kqtest {
@@ -9,6 +10,8 @@ namespace kqtest {
 QString temporaryRoot();
 // A fresh, empty folder under the temporary root.
 QString makeTemporaryFolder(const QString& name = QStringLiteral("case"));
+// Writes a file into a folder and answers its full path.
+QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes);
 // Full path of a file under tests/data.
 QString testDataPath(const QString& relative);
 
