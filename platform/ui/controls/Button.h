@@ -3,7 +3,7 @@
 #include "platform/core/graphics/Image.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/ui/controls/Control.h"
-#include "platform/ui/controls/ControlState.h"
+#include "platform/ui/views/ControlState.h"
 #include "platform/ui/controls/ImageScaling.h"
 
 #include <optional>

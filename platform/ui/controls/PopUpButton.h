@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/Menu.h"
+#include "platform/ui/menus/Menu.h"
 
 namespace platform {
 

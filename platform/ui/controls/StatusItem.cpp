@@ -1,6 +1,6 @@
 #include "platform/ui/controls/StatusItem.h"
 
-#include "platform/ui/controls/InteractionBroker.h"
+#include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/views/Event.h"
 
 namespace platform {

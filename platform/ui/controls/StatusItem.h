@@ -2,7 +2,7 @@
 
 #include "platform/core/base/Object.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/Menu.h"
+#include "platform/ui/menus/Menu.h"
 
 namespace platform {
 

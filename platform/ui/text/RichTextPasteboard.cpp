@@ -1,7 +1,7 @@
 #include "platform/ui/text/RichTextPasteboard.h"
 
 #include "platform/core/rtf/RTFWriter.h"
-#include "platform/ui/controls/Pasteboard.h"
+#include "platform/ui/pasteboard/Pasteboard.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 #include "platform/core/text/Font.h"
-#include "platform/ui/controls/DraggingDestination.h"
+#include "platform/ui/pasteboard/DraggingDestination.h"
 #include "platform/ui/text/TouchBarDelegate.h"
 #include "platform/ui/views/View.h"
 

@@ -2,7 +2,7 @@
 #include "platform/core/runtime/NotificationCenter.h"
 #include "platform/core/text/Font.h"
 #include "platform/core/text/TextAttributes.h"
-#include "platform/ui/controls/Menu.h"
+#include "platform/ui/menus/Menu.h"
 #include "platform/ui/text/TextStorage.h"
 #include "platform/ui/text/TextViewDelegate.h"
 #include "platform/ui/views/Application.h"

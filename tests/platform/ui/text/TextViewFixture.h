@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/runtime/UndoManager.h"
-#include "platform/ui/controls/Pasteboard.h"
+#include "platform/ui/pasteboard/Pasteboard.h"
 #include "platform/ui/text/TextLinkOpener.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/views/Event.h"

@@ -1,7 +1,7 @@
 #include "platform/core/base/Localization.h"
 #include "platform/core/text/Font.h"
 #include "platform/core/text/TextAttributes.h"
-#include "platform/ui/controls/Pasteboard.h"
+#include "platform/ui/pasteboard/Pasteboard.h"
 #include "platform/ui/text/TextStorage.h"
 #include "platform/ui/views/Application.h"
 
