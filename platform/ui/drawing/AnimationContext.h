@@ -60,6 +60,17 @@ public:
     // change with the current context's duration and timing, starting now.
     static void noteAnimatedChange(const std::shared_ptr<Object>& target, const QString& keyPath,
                                    const Value& fromValue, const Value& toValue);
+    // What animator proxies do: read the property, apply the change to the
+    // model at once, and note the move from the old to the new value.
+    template <typename Target, typename Read, typename Apply>
+    static void animateChange(const std::shared_ptr<Target>& target, const char* keyPath, Read read, Apply apply)
+    {
+        if (!target)
+            return;
+        const Value from(read(*target));
+        apply(*target);
+        noteAnimatedChange(target, QString::fromLatin1(keyPath), from, Value(read(*target)));
+    }
     // Recorded changes of a target (any target when null) whose end is still
     // ahead on the clock, oldest first.
     static std::vector<ViewAnimation> runningAnimations(const Object* target = nullptr);

@@ -14,4 +14,9 @@ std::shared_ptr<Animation> BasicAnimation::copy() const
     return std::make_shared<BasicAnimation>(*this);
 }
 
+double BasicAnimation::progressAt(double, double fraction) const
+{
+    return timingFunction().valueAt(fraction);
+}
+
 }  // namespace platform

@@ -18,6 +18,11 @@ public:
 
     std::shared_ptr<Animation> copy() const override;
 
+    // How far from the from value to the to value the animation is at a time
+    // into it (seconds, within the duration) and the matching fraction of
+    // the duration: the timing curve's value, unless a subclass moves otherwise.
+    virtual double progressAt(double elapsed, double fraction) const;
+
 private:
     Value from_;
     Value to_;

@@ -88,7 +88,39 @@ bool evaluate(const Animation& animation, const QString& keyPath, double local, 
         return false;
     const Value from = basic->fromValue().isNull() ? model : basic->fromValue();
     const Value to = basic->toValue().isNull() ? model : basic->toValue();
-    *out = interpolate(from, to, animation.timingFunction().valueAt(fraction));
+    *out = interpolate(from, to, basic->progressAt(fraction * duration, fraction));
+    return true;
+}
+
+}  // namespace
+
+LayerFilter LayerFilter::filterWithName(const QString& type)
+{
+    LayerFilter filter;
+    filter.type = type;
+    if (type == QLatin1String("CIGaussianBlur"))
+        filter.inputs[QStringLiteral("inputRadius")] = Value(10.0);
+    return filter;
+}
+
+Value LayerFilter::valueForKey(const QString& key) const
+{
+    const auto it = inputs.find(key);
+    return it == inputs.end() ? Value() : it->second;
+}
+
+namespace {
+
+// "filters.<name>.<input>" split into the filter's name and the input.
+bool splitFilterKeyPath(const QString& keyPath, QString* name, QString* input)
+{
+    if (!keyPath.startsWith(QLatin1String("filters.")))
+        return false;
+    const QStringList parts = keyPath.split(QLatin1Char('.'));
+    if (parts.size() != 3 || parts[1].isEmpty() || parts[2].isEmpty())
+        return false;
+    *name = parts[1];
+    *input = parts[2];
     return true;
 }
 
@@ -191,7 +223,7 @@ void Layer::renderInContext(Painter& painter)
     if (hidden_)
         return;
     painter.saveGraphicsState();
-    painter.translate(position_.x, position_.y);
+    painter.translate(position_.x + translation_.width, position_.y + translation_.height);
     if (rotation_ != 0)
         painter.rotateByDegrees(rotation_ * 180.0 / std::numbers::pi);
     if (scale_ != 1.0)
@@ -303,6 +335,17 @@ Value Layer::valueForKeyPath(const QString& keyPath) const
         return Value(hidden_);
     if (keyPath == QLatin1String("masksToBounds"))
         return Value(masksToBounds_);
+    if (keyPath == QLatin1String("transform.translation.x"))
+        return Value(translation_.width);
+    if (keyPath == QLatin1String("transform.translation.y"))
+        return Value(translation_.height);
+    if (keyPath == QLatin1String("transform.translation"))
+        return Value(translation_);
+    QString filterName, input;
+    if (splitFilterKeyPath(keyPath, &filterName, &input))
+        for (const LayerFilter& filter : filters_)
+            if (filter.name == filterName)
+                return filter.valueForKey(input);
     return Value();
 }
 
@@ -340,8 +383,24 @@ bool Layer::setValueForKeyPath(const QString& keyPath, const Value& value)
         hidden_ = value.boolValue();
     else if (keyPath == QLatin1String("masksToBounds"))
         masksToBounds_ = value.boolValue();
-    else
+    else if (keyPath == QLatin1String("transform.translation.x"))
+        translation_.width = value.doubleValue();
+    else if (keyPath == QLatin1String("transform.translation.y"))
+        translation_.height = value.doubleValue();
+    else if (keyPath == QLatin1String("transform.translation"))
+        translation_ = value.size();
+    else {
+        QString filterName, input;
+        if (!splitFilterKeyPath(keyPath, &filterName, &input))
+            return false;
+        for (LayerFilter& filter : filters_) {
+            if (filter.name == filterName) {
+                filter.setValueForKey(value, input);
+                return true;
+            }
+        }
         return false;
+    }
     return true;
 }
 

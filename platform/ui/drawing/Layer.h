@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,20 @@ struct LayerAnimation {
     std::shared_ptr<Animation> animation;
     double beginTime = 0;
     double endTime = 0;
+};
+
+// An image filter attached to a layer, as a named record of its inputs
+// ("CIGaussianBlur" with "inputRadius"). Nothing here filters pixels: the host
+// applies the filters it knows when it draws a layer whose view uses them.
+struct LayerFilter {
+    QString type;
+    QString name;  // how key paths reach it: "filters.<name>.<input>"
+    std::map<QString, Value> inputs;
+
+    // A filter of a type with the type's default inputs.
+    static LayerFilter filterWithName(const QString& type);
+    Value valueForKey(const QString& key) const;
+    void setValueForKey(const Value& value, const QString& key) { inputs[key] = value; }
 };
 
 // A model layer: the properties views and controls set, a tree of sublayers,
@@ -62,6 +77,13 @@ public:
     void setTransformScale(double scale) { scale_ = scale; }
     double transformRotation() const { return rotation_; }
     void setTransformRotation(double radians) { rotation_ = radians; }
+    // "transform.translation": a shift applied after positioning.
+    Size transformTranslation() const { return translation_; }
+    void setTransformTranslation(Size translation) { translation_ = translation; }
+
+    // Filters applied to the layer's content, in order.
+    const std::vector<LayerFilter>& filters() const { return filters_; }
+    void setFilters(const std::vector<LayerFilter>& filters) { filters_ = filters; }
 
     // Appearance.
     std::optional<Color> backgroundColor() const { return backgroundColor_; }
@@ -114,7 +136,8 @@ public:
     // Key-value access to the animatable properties: "opacity",
     // "position", "position.x", "position.y", "bounds", "bounds.size.width",
     // "cornerRadius", "borderWidth", "transform.scale", "transform.rotation",
-    // "hidden" (and subclasses' own). Unknown key paths read as null and do
+    // "transform.translation.x", "transform.translation.y", "hidden",
+    // "filters.<name>.<input>" (and subclasses' own). Unknown key paths read as null and do
     // not set.
     virtual Value valueForKeyPath(const QString& keyPath) const;
     virtual bool setValueForKeyPath(const QString& keyPath, const Value& value);
@@ -151,6 +174,8 @@ private:
     bool geometryFlipped_ = false;
     double scale_ = 1.0;
     double rotation_ = 0.0;
+    Size translation_;
+    std::vector<LayerFilter> filters_;
     std::optional<Color> backgroundColor_;
     double cornerRadius_ = 0;
     bool masksToBounds_ = false;

@@ -85,6 +85,11 @@ void ScrollView::setMagnification(double m)
     contentView()->setMagnificationFactor(magnification_);
 }
 
+ScrollViewAnimator ScrollView::animator()
+{
+    return ScrollViewAnimator(std::static_pointer_cast<ScrollView>(shared_from_this()));
+}
+
 void ScrollView::setMinMagnification(double m)
 {
     minMagnification_ = m;

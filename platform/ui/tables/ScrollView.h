@@ -2,6 +2,7 @@
 
 #include "platform/core/text/Color.h"
 #include "platform/ui/tables/ClipView.h"
+#include "platform/ui/tables/ScrollViewAnimator.h"
 
 namespace platform {
 
@@ -56,6 +57,8 @@ public:
     void setAllowsMagnification(bool allows) { allowsMagnification_ = allows; }
     double magnification() const { return magnification_; }
     void setMagnification(double magnification);
+    // The view's animator, with magnification.
+    ScrollViewAnimator animator();
     double minMagnification() const { return minMagnification_; }
     void setMinMagnification(double m);
     double maxMagnification() const { return maxMagnification_; }

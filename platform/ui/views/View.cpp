@@ -57,7 +57,7 @@ void View::setFrameSize(Size size)
         return;
     const Size old = frame_.size;
     frame_.size = size;
-    bounds_.size = size;
+    bounds_.size = Size{size.width / unitScale_.width, size.height / unitScale_.height};
     syncLayerGeometry();
     if (autoresizesSubviews_)
         resizeSubviewsWithOldSize(old);
@@ -79,6 +79,28 @@ void View::setBounds(Rect bounds)
 void View::setBoundsOrigin(Point origin)
 {
     bounds_.origin = origin;
+    setNeedsDisplay(true);
+}
+
+void View::scaleUnitSquareToSize(Size size)
+{
+    // A zero or negative factor would make the coordinate system singular.
+    if (!(size.width > 0) || !(size.height > 0) || (size.width == 1 && size.height == 1))
+        return;
+    unitScale_ = Size{unitScale_.width * size.width, unitScale_.height * size.height};
+    bounds_ = Rect(bounds_.origin.x / size.width, bounds_.origin.y / size.height, bounds_.size.width / size.width,
+                   bounds_.size.height / size.height);
+    setNeedsDisplay(true);
+}
+
+ViewAnimator View::animator()
+{
+    return ViewAnimator(std::static_pointer_cast<View>(shared_from_this()));
+}
+
+void View::setShadow(const std::optional<Shadow>& shadow)
+{
+    shadow_ = shadow;
     setNeedsDisplay(true);
 }
 
@@ -404,8 +426,12 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
         painter.translate(sub->frame_.origin.x, sub->frame_.origin.y);
         if (sub->isFlipped() != isFlipped())
             painter.flipCoordinates(sub->frame_.size.height);
+        if (sub->unitScale_ != Size{1, 1})
+            painter.scale(sub->unitScale_.width, sub->unitScale_.height);
         painter.translate(-sub->bounds_.origin.x, -sub->bounds_.origin.y);
         painter.setAlpha(painter.state().alpha * sub->alpha_);
+        if (sub->shadow_)
+            painter.setShadow(sub->shadow_);
         sub->displayRectIgnoringOpacity(subRect, painter);
         painter.restoreGraphicsState();
     }
@@ -493,8 +519,8 @@ Point View::toSuperview(Point p) const
 {
     ViewPtr sup = superview();
     const bool superFlipped = sup ? sup->isFlipped() : false;
-    const double dx = p.x - bounds_.origin.x;
-    const double dy = p.y - bounds_.origin.y;
+    const double dx = (p.x - bounds_.origin.x) * unitScale_.width;
+    const double dy = (p.y - bounds_.origin.y) * unitScale_.height;
     const double y = isFlipped() == superFlipped ? frame_.origin.y + dy : frame_.origin.y + frame_.size.height - dy;
     return Point{frame_.origin.x + dx, y};
 }
@@ -505,7 +531,7 @@ Point View::fromSuperview(Point p) const
     const bool superFlipped = sup ? sup->isFlipped() : false;
     const double dx = p.x - frame_.origin.x;
     const double dy = isFlipped() == superFlipped ? p.y - frame_.origin.y : frame_.origin.y + frame_.size.height - p.y;
-    return Point{bounds_.origin.x + dx, bounds_.origin.y + dy};
+    return Point{bounds_.origin.x + dx / unitScale_.width, bounds_.origin.y + dy / unitScale_.height};
 }
 
 Point View::convertPoint_toView(Point point, const View* view) const

@@ -2,12 +2,16 @@
 
 #include "platform/core/base/Geometry.h"
 #include "platform/core/graphics/ImageRep.h"
+#include "platform/ui/drawing/Shadow.h"
 #include "platform/ui/views/LayoutAnchor.h"
 #include "platform/ui/views/LayoutConstraint.h"
 #include "platform/ui/views/Responder.h"
+#include "platform/ui/views/ViewAnimator.h"
+#include "platform/ui/views/WindowOrderingMode.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -32,7 +36,6 @@ constexpr unsigned MaxYMargin = 32;
 constexpr double ViewNoIntrinsicMetric = -1;
 
 enum class LayoutConstraintOrientation { Horizontal = 0, Vertical = 1 };
-enum class WindowOrderingMode { Below = -1, Out = 0, Above = 1 };
 
 class View;
 using ViewPtr = std::shared_ptr<View>;
@@ -89,6 +92,27 @@ public:
     void setToolTip(const QString& toolTip) { toolTip_ = toolTip; }
     QString accessibilityLabel() const { return accessibilityLabel_; }
     void setAccessibilityLabel(const QString& label) { accessibilityLabel_ = label; }
+    // The view's place in the reading order of its container; -1 when unset.
+    long accessibilityIndex() const { return accessibilityIndex_; }
+    void setAccessibilityIndex(long index) { accessibilityIndex_ = index; }
+
+    // Changes made through the animator take effect at once and are recorded
+    // as moves of the current animation group (see AnimationContext).
+    ViewAnimator animator();
+
+    // The shadow cast by everything the view and its subviews draw.
+    const std::optional<Shadow>& shadow() const { return shadow_; }
+    void setShadow(const std::optional<Shadow>& shadow);
+    // Whether the backing layer's filters (blur) are applied when drawn.
+    bool layerUsesCoreImageFilters() const { return layerUsesFilters_; }
+    void setLayerUsesCoreImageFilters(bool uses) { layerUsesFilters_ = uses; }
+
+    // Scales the coordinate system so that one unit of the bounds covers
+    // size of the current units: scaling by (2, 2) halves the bounds and
+    // draws everything twice as large. The scale is kept across frame changes.
+    void scaleUnitSquareToSize(Size size);
+    // Frame units per bounds unit; (1, 1) unless scaled.
+    Size unitSquareScale() const { return unitScale_; }
 
     // Autoresizing.
     unsigned autoresizingMask() const { return autoresizingMask_; }
@@ -236,6 +260,10 @@ private:
     QString identifier_;
     QString toolTip_;
     QString accessibilityLabel_;
+    long accessibilityIndex_ = -1;
+    std::optional<Shadow> shadow_;
+    bool layerUsesFilters_ = false;
+    Size unitScale_{1, 1};
     unsigned autoresizingMask_ = AutoresizingMask::NotSizable;
     bool autoresizesSubviews_ = true;
     bool translatesAutoresizing_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/runtime/NotificationCenter.h"
 #include "platform/core/runtime/RunLoop.h"
+#include "platform/core/runtime/UserDefaults.h"
 #include "platform/ui/views/Application.h"
 #include "platform/ui/views/TitlebarAccessoryViewController.h"
 #include "platform/ui/views/TrackingArea.h"
@@ -307,7 +308,70 @@ void Window::close()
     postNotification("NSWindowWillCloseNotification");
     if (attachedSheet_)
         endSheet(attachedSheet_, ModalResponseAbort);
+    leaveTabGroup();
     orderOut();
+}
+
+// ---- tabs ----
+
+std::vector<std::shared_ptr<Window>> Window::tabbedWindows() const
+{
+    std::vector<std::shared_ptr<Window>> windows;
+    if (!tabGroup_)
+        return windows;
+    for (const auto& weak : *tabGroup_)
+        if (auto w = weak.lock())
+            windows.push_back(w);
+    return windows;
+}
+
+void Window::addTabbedWindow(const std::shared_ptr<Window>& window, WindowOrderingMode ordered)
+{
+    if (!window || window.get() == this)
+        return;
+    window->leaveTabGroup();
+    if (!tabGroup_)
+        tabGroup_ = std::make_shared<std::vector<std::weak_ptr<Window>>>(1, self());
+    auto& group = *tabGroup_;
+    auto here = std::find_if(group.begin(), group.end(), [this](const auto& w) { return w.lock().get() == this; });
+    if (ordered == WindowOrderingMode::Above && here != group.end())
+        ++here;
+    group.insert(here, window);
+    window->tabGroup_ = tabGroup_;
+    if (visible_)
+        window->orderFront();
+}
+
+void Window::leaveTabGroup()
+{
+    if (!tabGroup_)
+        return;
+    auto& group = *tabGroup_;
+    std::erase_if(group, [this](const auto& w) {
+        auto locked = w.lock();
+        return !locked || locked.get() == this;
+    });
+    // A lone window is no longer in a group.
+    if (group.size() == 1)
+        if (auto last = group.front().lock())
+            last->tabGroup_.reset();
+    tabGroup_.reset();
+}
+
+WindowUserTabbingPreference Window::userTabbingPreference()
+{
+    const QString mode =
+        UserDefaults::standardUserDefaults().globalDomainObjectForKey(QStringLiteral("AppleWindowTabbingMode")).string();
+    if (mode == QLatin1String("always"))
+        return WindowUserTabbingPreference::Always;
+    if (mode == QLatin1String("fullscreen"))
+        return WindowUserTabbingPreference::InFullScreen;
+    return WindowUserTabbingPreference::Manual;
+}
+
+WindowAnimator Window::animator()
+{
+    return WindowAnimator(self());
 }
 
 // ---- first responder ----
@@ -467,13 +531,19 @@ void Window::toggleFullScreen(const ObjectPtr&)
         if (d)
             d->windowWillEnterFullScreen(this);
         postNotification("NSWindowWillEnterFullScreenNotification");
+        frameBeforeFullScreen_ = frame_;
+        bool animatedByDelegate = false;
         if (d) {
             auto custom = d->customWindowsToEnterFullScreenForWindow(this);
-            if (custom && !custom->empty())
+            if (custom && !custom->empty()) {
                 d->window_startCustomAnimationToEnterFullScreenOnScreen_withDuration(this, screen(), 0.5);
+                animatedByDelegate = true;
+            }
         }
         styleMask_ |= WindowStyleMask::FullScreen;
-        setFrame(screen().frame(), false);
+        // A delegate that animated the entry chose the full-screen frame.
+        if (!animatedByDelegate)
+            setFrame(screen().frame(), false);
         if (d)
             d->windowDidEnterFullScreen(this);
         postNotification("NSWindowDidEnterFullScreenNotification");
@@ -482,6 +552,8 @@ void Window::toggleFullScreen(const ObjectPtr&)
             d->windowWillExitFullScreen(this);
         postNotification("NSWindowWillExitFullScreenNotification");
         styleMask_ &= ~WindowStyleMask::FullScreen;
+        if (!frameBeforeFullScreen_.isEmpty())
+            setFrame(frameBeforeFullScreen_, false);
         layoutFrameView();
         if (d)
             d->windowDidExitFullScreen(this);

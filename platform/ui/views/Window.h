@@ -4,7 +4,9 @@
 #include "platform/ui/views/Event.h"
 #include "platform/ui/views/Responder.h"
 #include "platform/ui/views/Screen.h"
+#include "platform/ui/views/WindowAnimator.h"
 #include "platform/ui/views/WindowDelegate.h"
+#include "platform/ui/views/WindowOrderingMode.h"
 
 #include <QString>
 #include <functional>
@@ -34,6 +36,12 @@ namespace WindowLevel {
 constexpr int Normal = 0;
 constexpr int Floating = 3;
 }  // namespace WindowLevel
+
+// How the title bar is set off from the content, with the original values.
+enum class TitlebarSeparatorStyle { Automatic = 0, None = 1, Line = 2, Shadow = 3 };
+
+// The user's choice of when new windows open as tabs, with the original values.
+enum class WindowUserTabbingPreference { Manual = 0, Always = 1, InFullScreen = 2 };
 
 enum class BackingStoreType { Retained = 0, Nonretained = 1, Buffered = 2 };
 
@@ -100,6 +108,8 @@ public:
     void setTitlebarAppearsTransparent(bool transparent) { titlebarTransparent_ = transparent; }
     std::shared_ptr<Appearance> appearance() const { return appearance_; }
     void setAppearance(const std::shared_ptr<Appearance>& appearance) { appearance_ = appearance; }
+    TitlebarSeparatorStyle titlebarSeparatorStyle() const { return titlebarSeparatorStyle_; }
+    void setTitlebarSeparatorStyle(TitlebarSeparatorStyle style) { titlebarSeparatorStyle_ = style; }
     Screen screen() const;
     double backingScaleFactor() const { return backingScaleFactor_; }
     void setBackingScaleFactor(double scale) { backingScaleFactor_ = scale; }
@@ -169,6 +179,22 @@ public:
 
     // Full screen.
     void toggleFullScreen(const ObjectPtr& sender = nullptr);
+    // The largest content size the window takes in full screen; unlimited
+    // (the screen's size wins) unless set.
+    Size maxFullScreenContentSize() const { return maxFullScreenContentSize_; }
+    void setMaxFullScreenContentSize(Size size) { maxFullScreenContentSize_ = size; }
+
+    // Tabs. Windows added as tabs of one another form a group; tabbedWindows
+    // lists the open windows of this window's group in tab order, and is
+    // empty when the window is in no group. Closing a window takes it out.
+    std::vector<std::shared_ptr<Window>> tabbedWindows() const;
+    void addTabbedWindow(const std::shared_ptr<Window>& window, WindowOrderingMode ordered);
+    // From the "AppleWindowTabbingMode" setting ("always", "fullscreen",
+    // anything else manual).
+    static WindowUserTabbingPreference userTabbingPreference();
+
+    WindowAnimator animator();
+
     // Live resize, as the host (or a test) reports it.
     void beginLiveResize();
     void endLiveResize();
@@ -198,6 +224,7 @@ private:
     void postNotification(const char* name);
     void layoutFrameView();
     void finishSheet(long returnCode);
+    void leaveTabGroup();
 
     long windowNumber_;
     Rect frame_;
@@ -213,6 +240,10 @@ private:
     bool liveResize_ = false;
     double backingScaleFactor_ = 1.0;
     Size minSize_;
+    Size maxFullScreenContentSize_{1e7, 1e7};
+    Rect frameBeforeFullScreen_;
+    TitlebarSeparatorStyle titlebarSeparatorStyle_ = TitlebarSeparatorStyle::Automatic;
+    std::shared_ptr<std::vector<std::weak_ptr<Window>>> tabGroup_;
     std::shared_ptr<Appearance> appearance_;
     mutable std::shared_ptr<View> frameView_;
     std::shared_ptr<View> contentView_;
