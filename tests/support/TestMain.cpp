@@ -4,6 +4,8 @@
 #include "platform/core/base/Log.h"
 #include "platform/core/runtime/Clock.h"
 #include "platform/core/runtime/UserDefaults.h"
+#include "platform/ui/printing/PrintingReset.h"
+#include "platform/ui/workspace/WorkspaceReset.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -21,6 +23,8 @@ class FreshRuntime : public ::testing::EmptyTestEventListener {
     {
         platform::VirtualClock::install();
         platform::UserDefaults::standardUserDefaults().useInMemoryStore();
+        platform::resetPrintingForTesting();
+        platform::resetWorkspaceForTesting();
     }
 };
 

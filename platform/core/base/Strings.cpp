@@ -445,6 +445,43 @@ QString capitalizingFirstLetter(const QString& s)
     return s.left(units).toUpper() + s.mid(units);
 }
 
+QString capitalizedString(const QString& s)
+{
+    const CharacterSet& separators = CharacterSet::whitespaceAndNewline();
+    const QStringView v(s);
+    QString out;
+    out.reserve(v.size());
+    qsizetype units = 1;
+    qsizetype i = 0;
+    while (i < v.size()) {
+        const char32_t c = scalarAt(v, i, &units);
+        if (separators.contains(c)) {
+            out.append(v.mid(i, units));
+            i += units;
+            continue;
+        }
+        // Title case where the character has its own (the "Dž" digraphs),
+        // else the full upper-case mapping with all but its first character
+        // lowered, so "ß" begins a word as "Ss".
+        const char32_t title = QChar::toTitleCase(c);
+        if (title != QChar::toUpper(c)) {
+            out.append(QString::fromUcs4(&title, 1));
+        } else {
+            const QString upper = v.mid(i, units).toString().toUpper();
+            qsizetype firstUnits = 1;
+            scalarAt(upper, 0, &firstUnits);
+            out.append(upper.left(firstUnits));
+            out.append(upper.mid(firstUnits).toLower());
+        }
+        i += units;
+        const qsizetype wordRest = i;
+        while (i < v.size() && !separators.contains(scalarAt(v, i, &units)))
+            i += units;
+        out.append(v.mid(wordRest, i - wordRest).toString().toLower());
+    }
+    return out;
+}
+
 QString percentEncoded(const QString& s, const CharacterSet& allowed)
 {
     static const char hex[] = "0123456789ABCDEF";

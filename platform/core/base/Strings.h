@@ -67,6 +67,10 @@ QString uppercase(const QString& s);
 QString lowercase(const QString& s);
 // Upper-cases only the first character, leaving the rest as it is.
 QString capitalizingFirstLetter(const QString& s);
+// NSString capitalizedString: in every word (a run between whitespace and
+// newline characters) the first character becomes title case and the rest
+// lower case: "mARY o'neil" gives "Mary O'neil".
+QString capitalizedString(const QString& s);
 
 // Percent encoding of UTF-8 bytes: every character outside the allowed set
 // becomes %XX (upper-case hex) per byte.

@@ -1,11 +1,12 @@
 #include "platform/ui/text/TextLinkOpener.h"
 
+#include "platform/ui/workspace/Workspace.h"
+
 namespace platform {
 
 namespace {
 
 struct OpenerState {
-    TextLinkOpener::Handler handler;
     std::vector<Url> opened;
 };
 
@@ -17,17 +18,12 @@ OpenerState& state()
 
 }  // namespace
 
-void TextLinkOpener::setHandler(Handler handler)
-{
-    state().handler = std::move(handler);
-}
-
 bool TextLinkOpener::openURL(const Url& url)
 {
     if (url.isEmpty())
         return false;
     state().opened.push_back(url);
-    return state().handler ? state().handler(url) : true;
+    return Workspace::sharedWorkspace().openURL(url);
 }
 
 const std::vector<Url>& TextLinkOpener::openedURLs()

@@ -409,6 +409,41 @@ TEST(Strings, CaseChangesUseFullMappingsAndCapitalizeLeavesTheRest)
     EXPECT_EQ(s::capitalizingFirstLetter(fromScalar(0x10428) + u8("x")), fromScalar(0x10400) + u8("x"));
 }
 
+TEST(Strings, CapitalizedStringUppersEachWordStartAndLowersTheRest)
+{
+    // The login-name greeting relies on the rest of each word going to lower
+    // case; capitalizingFirstLetter is the one that keeps it.
+    struct Case {
+        const char* text;
+        const char* capitalized;
+        const char* firstLetterOnly;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"mary", "Mary", "Mary"},
+        {"MARY", "Mary", "MARY"},
+        {"mARY aNN", "Mary Ann", "MARY aNN"},
+        {"defaultStats", "Defaultstats", "DefaultStats"},
+        {"o'neil mc-donald", "O'neil Mc-donald", "O'neil mc-donald"},
+        {"  two\tspaces\nand LINES ", "  Two\tSpaces\nAnd Lines ", "  two\tspaces\nand LINES "},
+        {"1ABC x", "1abc X", "1ABC x"},
+        {"éCOLE ÉTÉ", "École Été", "ÉCOLE ÉTÉ"},
+        // "ß" has no single upper-case letter: the word starts "Ss".
+        {"ßende", "Ssende", "SSende"},
+        // "ǆ" has a title case of its own, distinct from upper case "Ǆ".
+        {"ǆungla", "ǅungla", "Ǆungla"},
+        // A no-break space (Zs) separates words too.
+        {"a b", "A B", "A b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(s::capitalizedString(u8(c.text)), u8(c.capitalized));
+        EXPECT_EQ(s::capitalizingFirstLetter(u8(c.text)), u8(c.firstLetterOnly));
+    }
+    // A letter outside the BMP is one character across its surrogate pair.
+    EXPECT_EQ(s::capitalizedString(fromScalar(0x10428) + fromScalar(0x10400)), fromScalar(0x10400) + fromScalar(0x10428));
+}
+
 TEST(Strings, PercentEncodingRoundTripsUtf8Bytes)
 {
     struct Case {
