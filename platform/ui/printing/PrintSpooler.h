@@ -11,7 +11,9 @@ namespace platform {
 class Painter;
 
 // A job on its way to a printer: its pages are drawn on request, each into
-// a flipped painter of the paper's size in points (origin top-left).
+// a flipped painter of the paper's size in points (origin top-left). The
+// drawing is only valid while spoolJob runs; a spooler draws every page
+// before it returns.
 struct PrintJob {
     QString title;
     Size paperSize;

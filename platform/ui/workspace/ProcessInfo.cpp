@@ -53,7 +53,8 @@ QString ProcessInfo::userName() const
         if (!value.isEmpty())
             return value;
     }
-    return QString();
+    // Never empty: a greeting with no name at all reads worse than the id.
+    return QString::number(::getuid());
 }
 
 void ProcessInfo::resetForTesting()

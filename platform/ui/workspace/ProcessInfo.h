@@ -18,7 +18,8 @@ public:
     // kernel release; never empty.
     QString operatingSystemVersionString() const;
     QString hostName() const;
-    // The login name of the user running the process (NSUserName).
+    // The login name of the user running the process (NSUserName); never
+    // empty.
     QString userName() const;
 
     void setOperatingSystemVersionStringOverride(std::optional<QString> text) { osOverride_ = std::move(text); }
