@@ -4,6 +4,7 @@
 #include "platform/core/base/Log.h"
 #include "platform/core/runtime/Clock.h"
 #include "platform/core/runtime/UserDefaults.h"
+#include "platform/ui/documents/DocumentController.h"
 #include "platform/ui/printing/PrintingReset.h"
 #include "platform/ui/workspace/WorkspaceReset.h"
 #include "tests/support/TestEnvironment.h"
@@ -25,6 +26,7 @@ class FreshRuntime : public ::testing::EmptyTestEventListener {
         platform::UserDefaults::standardUserDefaults().useInMemoryStore();
         platform::resetPrintingForTesting();
         platform::resetWorkspaceForTesting();
+        platform::DocumentController::resetForTesting();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ui/views/TrackingArea.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/WindowController.h"
+#include "platform/ui/views/WindowDocument.h"
 
 #include <algorithm>
 #include <map>
@@ -294,6 +295,10 @@ void Window::resignMainWindow()
 
 void Window::performClose(const ObjectPtr&)
 {
+    if (auto controller = windowController())
+        if (auto document = std::dynamic_pointer_cast<WindowDocument>(controller->document()))
+            if (!document->shouldCloseWindowController(controller.get()))
+                return;
     if (auto d = delegate())
         if (!d->windowShouldClose(this))
             return;

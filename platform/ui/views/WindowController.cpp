@@ -3,6 +3,7 @@
 #include "platform/core/base/Log.h"
 #include "platform/ui/views/InterfaceFile.h"
 #include "platform/ui/views/Window.h"
+#include "platform/ui/views/WindowDocument.h"
 
 namespace platform {
 
@@ -20,12 +21,18 @@ std::shared_ptr<Window> WindowController::window()
             window_->setWindowController(sharedAs<WindowController>());
     }
     if (!window_ && !loading_ && !windowNibName_.isEmpty()) {
+        auto doc = std::dynamic_pointer_cast<WindowDocument>(document());
         loading_ = true;
         windowWillLoad();
+        if (doc)
+            doc->windowControllerWillLoadWindow(this);
         loadWindow();
         loading_ = false;
-        if (window_)
+        if (window_) {
             windowDidLoad();
+            if (doc)
+                doc->windowControllerDidLoadWindow(this);
+        }
     }
     return window_;
 }

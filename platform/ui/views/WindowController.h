@@ -38,6 +38,11 @@ public:
     ObjectPtr document() const { return document_.lock(); }
     void setDocument(const ObjectPtr& document) { document_ = document; }
 
+    // Whether a window this controller shows is placed down and to the
+    // right of the previous one; recorded for the host, which places windows.
+    bool shouldCascadeWindows() const { return shouldCascade_; }
+    void setShouldCascadeWindows(bool cascade) { shouldCascade_ = cascade; }
+
     void showWindow(const ObjectPtr& sender = nullptr);
     void close();
 
@@ -47,6 +52,7 @@ private:
     std::shared_ptr<Window> window_;
     std::weak_ptr<Object> document_;
     bool loading_ = false;
+    bool shouldCascade_ = true;
     bool pendingWindow_ = false;  // set in the constructor, attached on first use
 };
 
