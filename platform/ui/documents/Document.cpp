@@ -574,8 +574,10 @@ void Document::canCloseDocumentWithDelegate(const std::function<void(bool)>& sho
 
 bool Document::canCloseNow()
 {
-    if (!isDocumentEdited())
+    if (!isDocumentEdited()) {
+        discardAutosavedContents();  // nothing in it the file (or an empty document) lacks
         return true;
+    }
     if (autosavesInPlace() && fileURL_ && writableTypes().contains(fileType_)) {
         bool saved = false;
         saveToURL(*fileURL_, fileType_, SaveOperationType::AutosaveInPlace,

@@ -123,6 +123,27 @@ TEST_F(DocumentControllerTest, ReopeningFromAnAutosaveGivesAnEditedDocument)
     EXPECT_TRUE(doc->windowControllers().front()->window()->isVisible());
 }
 
+TEST_F(DocumentControllerTest, LaunchingWithNothingToOpenOpensAnUntitledDocument)
+{
+    Application::sharedApplication().finishLaunching();
+    ASSERT_EQ(controller->documents().size(), 1u);
+    EXPECT_FALSE(controller->documents().front()->fileURL());
+    EXPECT_TRUE(controller->documents().front()->windowControllers().front()->window()->isVisible());
+}
+
+TEST_F(DocumentControllerTest, TheOpenCommandShowsWhyAFileDidNotOpen)
+{
+    writeFile(folder, QStringLiteral("broken.note"), "garbage");
+    const Url good = noteFile(QStringLiteral("good.note"), QStringLiteral("x"));
+    broker.script(InteractionAnswer::ok({fileURL(QStringLiteral("broken.note")), good}));
+    controller->openDocument(nullptr);
+    EXPECT_EQ(broker.records()[0].kind, InteractionKind::OpenPanel);
+    EXPECT_EQ(alertText(1), QStringLiteral("The document “broken.note” could not be opened."));
+    EXPECT_EQ(broker.records()[1]["informativeText"], Value("Not a note."));
+    ASSERT_EQ(controller->documents().size(), 1u);
+    EXPECT_EQ(controller->documents().front()->fileURL(), good);
+}
+
 // ---- recent documents ----
 
 TEST_F(DocumentControllerTest, RecentDocumentsAreNewestFirstCappedAndPersisted)

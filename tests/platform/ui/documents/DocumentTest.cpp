@@ -158,6 +158,16 @@ TEST_F(DocumentTest, SavingOverAFileChangedOnDiskAsksFirst)
     EXPECT_EQ(contentsOf(url.path()), QByteArray("NOTE:theirs again"));
 }
 
+TEST_F(DocumentTest, TheSaveCommandReachesTheDocumentThroughItsWindow)
+{
+    const Url url = noteFile(QStringLiteral("menu.note"), QStringLiteral("old"));
+    auto doc = open(url, true);
+    doc->edit(QStringLiteral("new"));
+    EXPECT_TRUE(Application::sharedApplication().sendAction(QStringLiteral("saveDocument:"), nullptr, nullptr));
+    EXPECT_EQ(contentsOf(url.path()), QByteArray("NOTE:new"));
+    EXPECT_FALSE(doc->isDocumentEdited());
+}
+
 // ---- revert ----
 
 TEST_F(DocumentTest, RevertReadsTheFileAgainAndClearsUndo)
