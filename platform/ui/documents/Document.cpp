@@ -7,6 +7,7 @@
 #include "platform/core/runtime/Timer.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/documents/DocumentController.h"
+#include "platform/ui/documents/FileKey.h"
 #include "platform/ui/panels/Alert.h"
 #include "platform/ui/panels/SavePanel.h"
 #include "platform/ui/views/Window.h"
@@ -23,11 +24,6 @@ const QString WindowWillCloseNotification = QStringLiteral("NSWindowWillCloseNot
 
 // The alert's answers for the close question, in button order.
 enum CloseAnswer : long { AnswerSave = Alert::FirstButtonReturn, AnswerCancel, AnswerDontSave };
-
-bool sameFile(const Url& a, const Url& b)
-{
-    return path::standardized(a.path()) == path::standardized(b.path());
-}
 
 // A name usable as a file name: no folder separators, no leading dot.
 QString fileNameSafe(QString name)
@@ -195,7 +191,7 @@ bool Document::fileChangedOnDiskAllowsSaving(const Url& url, SaveOperationType o
 {
     if (operation != SaveOperationType::Save && operation != SaveOperationType::AutosaveInPlace)
         return true;
-    if (!fileURL_ || !fileModificationDate_ || !sameFile(url, *fileURL_))
+    if (!fileURL_ || !fileModificationDate_ || !isSameFile(url, *fileURL_))
         return true;
     auto attributes = FileSystem::attributesOfItem(url.path());
     if (!attributes || attributes->modificationDate == *fileModificationDate_)
@@ -225,7 +221,7 @@ void Document::didSave(const Url& url, const QString& typeName, SaveOperationTyp
         DocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url);
         break;
     case SaveOperationType::SaveTo:
-        if (fileURL_ && sameFile(url, *fileURL_))
+        if (fileURL_ && isSameFile(url, *fileURL_))
             recordFileModificationDate();
         break;
     case SaveOperationType::AutosaveInPlace:
@@ -467,7 +463,7 @@ void Document::discardAutosavedContents()
 {
     if (!autosavedContentsFileURL_)
         return;
-    if (!fileURL_ || !sameFile(*autosavedContentsFileURL_, *fileURL_))
+    if (!fileURL_ || !isSameFile(*autosavedContentsFileURL_, *fileURL_))
         FileSystem::removeItem(autosavedContentsFileURL_->path());
     autosavedContentsFileURL_.reset();
 }

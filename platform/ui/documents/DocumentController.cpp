@@ -2,6 +2,7 @@
 
 #include "platform/core/base/FileSystem.h"
 #include "platform/core/base/Localization.h"
+#include "platform/ui/documents/FileKey.h"
 #include "platform/ui/documents/RecentDocumentList.h"
 #include "platform/ui/panels/OpenPanel.h"
 #include "platform/ui/views/Application.h"
@@ -185,7 +186,7 @@ DocumentPtr DocumentController::makeDocumentForURL(const std::optional<Url>& url
             *error = DocumentError::couldNotOpen(shownName, cause);
         return nullptr;
     }
-    if (url && path::standardized(url->path()) == path::standardized(contentsURL.path())) {
+    if (url && isSameFile(*url, contentsURL)) {
         document->recordFileModificationDate();
     } else {
         document->setAutosavedContentsFileURL(contentsURL);
@@ -209,9 +210,8 @@ void DocumentController::removeDocument(const DocumentPtr& document)
 
 DocumentPtr DocumentController::documentForURL(const Url& url) const
 {
-    const QString wanted = path::standardized(url.path());
     for (const auto& document : documents_)
-        if (auto file = document->fileURL(); file && path::standardized(file->path()) == wanted)
+        if (auto file = document->fileURL(); file && isSameFile(*file, url))
             return document;
     return nullptr;
 }
@@ -272,53 +272,39 @@ DocumentPtr DocumentController::openUntitledDocumentAndDisplay(bool displayDocum
 void DocumentController::openDocumentWithContentsOfURL(const Url& url, bool displayDocument,
                                                        const OpenCompletion& completion)
 {
-    auto finish = [&](const DocumentPtr& document, bool alreadyOpen, const std::optional<DocumentError>& error) {
-        if (completion)
-            completion(document, alreadyOpen, error);
-    };
-    if (auto open = documentForURL(url)) {
-        noteNewRecentDocument(open);
-        if (displayDocument)
-            display(open);
-        return finish(open, true, std::nullopt);
-    }
-    DocumentError error;
-    auto type = typeForContentsOfURL(url, &error);
-    if (!type)
-        return finish(nullptr, false, DocumentError::couldNotOpen(url.lastPathComponent(), error));
-    auto document = makeDocumentWithContentsOfURL(url, *type, &error);
-    if (!document)
-        return finish(nullptr, false, error);
-    addDocument(document);
-    noteNewRecentDocument(document);
-    if (displayDocument)
-        display(document);
-    finish(document, false, std::nullopt);
+    open(url, url, displayDocument, true, completion);
 }
 
 void DocumentController::reopenDocumentForURL(const std::optional<Url>& url, const Url& contentsURL,
                                               bool displayDocument, const OpenCompletion& completion)
 {
+    open(url, contentsURL, displayDocument, false, completion);
+}
+
+void DocumentController::open(const std::optional<Url>& url, const Url& contentsURL, bool displayDocument,
+                              bool noteAsRecent, const OpenCompletion& completion)
+{
     auto finish = [&](const DocumentPtr& document, bool alreadyOpen, const std::optional<DocumentError>& error) {
+        if (noteAsRecent)
+            noteNewRecentDocument(document);
+        if (document && displayDocument)
+            display(document);
         if (completion)
             completion(document, alreadyOpen, error);
     };
     if (url)
-        if (auto open = documentForURL(*url)) {
-            if (displayDocument)
-                display(open);
+        if (auto open = documentForURL(*url))
             return finish(open, true, std::nullopt);
-        }
     DocumentError error;
     auto type = typeForContentsOfURL(contentsURL, &error);
     if (!type)
         return finish(nullptr, false, DocumentError::couldNotOpen((url ? *url : contentsURL).lastPathComponent(), error));
-    auto document = makeDocumentForURL(url, contentsURL, *type, &error);
+    const bool ownContents = url && isSameFile(*url, contentsURL);
+    auto document = ownContents ? makeDocumentWithContentsOfURL(contentsURL, *type, &error)
+                                : makeDocumentForURL(url, contentsURL, *type, &error);
     if (!document)
         return finish(nullptr, false, error);
     addDocument(document);
-    if (displayDocument)
-        display(document);
     finish(document, false, std::nullopt);
 }
 

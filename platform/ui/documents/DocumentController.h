@@ -95,6 +95,10 @@ private:
     const DocumentType* typeNamed(const QString& typeName) const;
     DocumentPtr makeDocumentOfType(const QString& typeName) const;
     void display(const DocumentPtr& document) const;
+    // Opening and reopening: an open document for url is brought forward,
+    // otherwise a new one reads contentsURL.
+    void open(const std::optional<Url>& url, const Url& contentsURL, bool displayDocument, bool noteAsRecent,
+              const OpenCompletion& completion);
 
     std::vector<DocumentType> types_;
     std::vector<DocumentPtr> documents_;

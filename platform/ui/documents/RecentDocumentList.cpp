@@ -2,6 +2,7 @@
 
 #include "platform/core/base/FileSystem.h"
 #include "platform/core/runtime/UserDefaults.h"
+#include "platform/ui/documents/FileKey.h"
 
 #include <mutex>
 
@@ -19,20 +20,15 @@ std::mutex& listMutex()
     return m;
 }
 
-QString keyOf(const Url& url)
-{
-    return path::standardized(url.path());
-}
-
-// The stored entries that are file URLs of existing files, in stored order.
-std::vector<Url> storedExistingURLs()
+// The stored entries that are file URLs, in stored order.
+std::vector<Url> storedURLs()
 {
     std::vector<Url> urls;
     for (const Value& entry : UserDefaults::standardUserDefaults().arrayForKey(RecentDocumentList::DefaultsKey)) {
         if (!entry.isString())
             continue;
         auto url = Url::URLWithString(entry.string());
-        if (url && url->isFileURL() && FileSystem::fileExists(url->path()))
+        if (url && url->isFileURL())
             urls.push_back(*url);
     }
     return urls;
@@ -43,7 +39,7 @@ std::vector<Url> storedExistingURLs()
 std::vector<Url> RecentDocumentList::urls()
 {
     std::lock_guard lock(listMutex());
-    std::vector<Url> urls = storedExistingURLs();
+    std::vector<Url> urls = storedURLs();
     if (urls.size() > size_t(MaximumCount))
         urls.resize(MaximumCount);
     return urls;
@@ -55,11 +51,10 @@ void RecentDocumentList::note(const Url& url)
         return;
     std::lock_guard lock(listMutex());
     Array stored{url.absoluteString()};
-    const QString key = keyOf(url);
-    for (const Url& other : storedExistingURLs()) {
+    for (const Url& other : storedURLs()) {
         if (stored.size() >= MaximumCount)
             break;
-        if (keyOf(other) != key)
+        if (!isSameFile(other, url) && FileSystem::fileExists(other.path()))
             stored.append(other.absoluteString());
     }
     UserDefaults::standardUserDefaults().setObject(stored, DefaultsKey);

@@ -10,8 +10,8 @@ namespace platform {
 // The recently opened and saved documents, most recent first, at most
 // MaximumCount, kept in the standard user defaults as absolute URL strings.
 // Safe to use from any thread (the home window lists them in the background).
-// Files that no longer exist are left out of the answer and forgotten when
-// the next document is noted.
+// A file that no longer exists stays listed (the home window shows it as an
+// empty tile) until the next document is noted, which drops it.
 class RecentDocumentList {
 public:
     static constexpr int MaximumCount = 10;

@@ -163,15 +163,13 @@ TEST_F(DocumentControllerTest, RecentDocumentsAreNewestFirstCappedAndPersisted)
     ASSERT_EQ(stored.size(), 10);
     EXPECT_EQ(stored.first(), Value(urls[5].absoluteString()));
 
-    // A deleted file drops out at once and is forgotten at the next note.
+    // A deleted file stays listed until the next note drops it.
     QFile::remove(urls[11].path());
-    std::vector<Url> withoutDeleted = expected;
-    withoutDeleted.erase(withoutDeleted.begin() + 1);
-    EXPECT_EQ(controller->recentDocumentURLs(), withoutDeleted);
+    EXPECT_EQ(controller->recentDocumentURLs(), expected);
     controller->noteNewRecentDocumentURL(urls[0]);
-    EXPECT_EQ(controller->recentDocumentURLs().size(), 10u);
-    EXPECT_EQ(controller->recentDocumentURLs().front(), urls[0]);
-    EXPECT_EQ(controller->recentDocumentURLs().back(), urls[2]);
+    const std::vector<Url> afterNote = {urls[0], urls[5], urls[10], urls[9], urls[8],
+                                        urls[7], urls[6], urls[4],  urls[3], urls[2]};
+    EXPECT_EQ(controller->recentDocumentURLs(), afterNote);
 
     controller->clearRecentDocuments(nullptr);
     EXPECT_TRUE(controller->recentDocumentURLs().empty());
