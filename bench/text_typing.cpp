@@ -1,7 +1,10 @@
 // Typing into a text view that already holds 10,000 characters: 1,000 key
 // presses, each a top-level event through the window with typing undo on.
 // The second variant also asks for the intrinsic height after every key, as
-// the outline items do to resize their rows (a layout pass per key).
+// the outline items do to resize their rows (a layout pass per key). The
+// text of BM_TypeIntoLongText is one paragraph, which is laid out again
+// whole after each key; BM_Key_TypeMeasured types into a note of paragraphs
+// and times one key with its height query.
 
 #include "platform/core/runtime/Clock.h"
 #include "platform/core/runtime/UndoManager.h"
@@ -68,9 +71,56 @@ void BM_TypeIntoLongText(benchmark::State& state)
         benchmark::Counter(kKeystrokes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A note of the given length in paragraphs of five sentences, as notes are
+// written.
+QString noteText(int characters)
+{
+    const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog. ");
+    QString text;
+    for (int i = 1; text.size() < characters; ++i)
+        text += i % 5 == 0 ? sentence.trimmed() + QLatin1Char('\n') : sentence;
+    text.truncate(characters);
+    return text;
+}
+
+// One key press through the window, then the intrinsic height, as an item
+// asks for it after every change. The keys type a word, then take it back
+// with Delete, so the note keeps its length however long the run.
+void BM_Key_TypeMeasured(benchmark::State& state)
+{
+    const int characters = static_cast<int>(state.range(0));
+    auto delegate = std::make_shared<UndoDelegate>();
+    auto window = std::make_shared<Window>(Rect(0, 0, 600, 400), WindowStyleMask::Titled);
+    window->setDelegate(delegate);
+    auto view = std::make_shared<TextView>(Rect(0, 0, 500, 300));
+    view->setAllowsUndo(true);
+    window->contentView()->addSubview(view);
+    window->makeFirstResponder(view);
+    view->setString(noteText(characters));
+    view->setSelectedRange(Range{characters / 2, 0});
+    benchmark::DoNotOptimize(view->intrinsicContentSize());
+
+    const QString letters = QStringLiteral("lorem ipsum dolor sit amet ");
+    constexpr int kTyped = 40;
+    int key = 0;
+    for (auto _ : state) {
+        const int inWord = key % (2 * kTyped);
+        if (inWord < kTyped) {
+            const QChar c = letters[inWord % letters.size()];
+            window->sendEvent(Event::key(c == u' ' ? KeyCode::Space : KeyCode::A, QString(c)));
+        } else {
+            window->sendEvent(Event::key(KeyCode::Delete, QString(QChar(0x7F))));
+        }
+        ++key;
+        benchmark::DoNotOptimize(view->intrinsicContentSize());
+    }
+    state.counters["characters"] = static_cast<double>(view->string().size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_TypeIntoLongText)->ArgName("measureHeight")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Key_TypeMeasured)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

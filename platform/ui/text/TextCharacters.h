@@ -21,6 +21,25 @@ inline bool isLineSeparator(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
 }
 
+// A character that ends a paragraph (a line separator only ends a line).
+inline bool isParagraphSeparator(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(0x2029);
+}
+
+// Where the paragraph starting at start ends, its separator included ("\r\n"
+// is one separator): the start of the next paragraph, or the text's length.
+inline qint64 endOfParagraph(const QString& s, qint64 start)
+{
+    const qint64 n = s.size();
+    qint64 end = start;
+    while (end < n && !isParagraphSeparator(s[end]))
+        ++end;
+    if (end == n)
+        return n;
+    return s[end] == u'\r' && end + 1 < n && s[end + 1] == u'\n' ? end + 2 : end + 1;
+}
+
 // Whether the character at i belongs to a word, as word movement and word
 // deletion see it.
 inline bool isWordCharacter(const QString& s, qint64 i)
