@@ -31,6 +31,24 @@ const QString TextView::DidChangeSelectionNotification = QStringLiteral("NSTextV
 
 namespace {
 
+// The text view's layout manager: after each edit of the text it lets a
+// vertically resizable view fit its height, whoever edited the storage.
+class TextViewLayoutManager final : public LayoutManager {
+public:
+    explicit TextViewLayoutManager(TextView* view) : view_(view) {}
+    void textStorage_edited(TextStorage* storage, unsigned editedMask, Range newCharacterRange,
+                            qint64 changeInLength) override
+    {
+        LayoutManager::textStorage_edited(storage, editedMask, newCharacterRange, changeInLength);
+        if (view_ && view_->isVerticallyResizable())
+            view_->sizeToFit();
+    }
+    void viewGone() { view_ = nullptr; }
+
+private:
+    TextView* view_;  // the view owns this manager; it clears the pointer when it goes
+};
+
 // Text fields start their edits with the window's field editor when they
 // take the focus. The provider is installed from this file because every
 // program that edits text links it; a registration in a file nothing refers
@@ -45,7 +63,7 @@ namespace {
 TextView::TextView(Rect frame)
     : View(frame),
       textStorage_(std::make_shared<TextStorage>()),
-      layoutManager_(std::make_shared<LayoutManager>()),
+      layoutManager_(std::make_shared<TextViewLayoutManager>(this)),
       textContainer_(std::make_shared<TextContainer>(Size{frame.width(), TextContainer::UnboundedSize}))
 {
     textContainer_->setWidthTracksTextView(true);
@@ -57,7 +75,11 @@ TextView::TextView(Rect frame)
     linkTextAttributes_.set(NSCursorAttributeName, QStringLiteral("pointingHandCursor"));
 }
 
-TextView::~TextView() = default;
+TextView::~TextView()
+{
+    // The storage, and with it the manager, may outlive the view.
+    static_cast<TextViewLayoutManager&>(*layoutManager_).viewGone();
+}
 
 const ActionTable& TextView::actionTable() const
 {
@@ -112,12 +134,29 @@ void TextView::setTextContainerInset(Size inset)
 {
     textContainerInset_ = inset;
     updateContainerWidth();
+    sizeToFit();
 }
 
 void TextView::setFrameSize(Size size)
 {
     View::setFrameSize(size);
     updateContainerWidth();
+    sizeToFit();
+}
+
+void TextView::setVerticallyResizable(bool resizable)
+{
+    verticallyResizable_ = resizable;
+    sizeToFit();
+}
+
+void TextView::sizeToFit()
+{
+    if (!verticallyResizable_)
+        return;
+    const double height = usedTextHeight() + 2 * textContainerInset_.height;
+    if (height != frame().height())
+        setFrameSize(Size{frame().width(), height});
 }
 
 void TextView::viewDidMoveToSuperview()
