@@ -31,6 +31,31 @@ public:
     std::shared_ptr<UndoManager> windowWillReturnUndoManager(Window*) override { return undoManager; }
 };
 
+// A key window whose text view, with typing undo on, holds the text and the
+// insertion point in its middle.
+struct TypingWindow {
+    explicit TypingWindow(const QString& text)
+    {
+        window->setDelegate(delegate);
+        view->setAllowsUndo(true);
+        window->contentView()->addSubview(view);
+        window->makeFirstResponder(view);
+        view->setString(text);
+        view->setSelectedRange(Range{text.size() / 2, 0});
+    }
+    // The i-th letter of a run of words.
+    void typeLetter(int i)
+    {
+        static const QString letters = QStringLiteral("lorem ipsum dolor sit amet ");
+        const QChar c = letters[i % letters.size()];
+        window->sendEvent(Event::key(c == u' ' ? KeyCode::Space : KeyCode::A, QString(c)));
+    }
+
+    std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 600, 400), WindowStyleMask::Titled);
+    std::shared_ptr<TextView> view = std::make_shared<TextView>(Rect(0, 0, 500, 300));
+};
+
 QString existingText()
 {
     QString text;
@@ -45,27 +70,17 @@ void BM_TypeIntoLongText(benchmark::State& state)
 {
     const bool measureHeight = state.range(0) != 0;
     const QString text = existingText();
-    const QString letters = QStringLiteral("lorem ipsum dolor sit amet ");
     for (auto _ : state) {
         state.PauseTiming();
-        auto delegate = std::make_shared<UndoDelegate>();
-        auto window = std::make_shared<Window>(Rect(0, 0, 600, 400), WindowStyleMask::Titled);
-        window->setDelegate(delegate);
-        auto view = std::make_shared<TextView>(Rect(0, 0, 500, 300));
-        view->setAllowsUndo(true);
-        window->contentView()->addSubview(view);
-        window->makeFirstResponder(view);
-        view->setString(text);
-        view->setSelectedRange(Range{kExistingCharacters / 2, 0});
+        TypingWindow typing(text);
         state.ResumeTiming();
 
         for (int i = 0; i < kKeystrokes; ++i) {
-            const QChar c = letters[i % letters.size()];
-            window->sendEvent(Event::key(c == u' ' ? KeyCode::Space : KeyCode::A, QString(c)));
+            typing.typeLetter(i);
             if (measureHeight)
-                benchmark::DoNotOptimize(view->intrinsicContentSize());
+                benchmark::DoNotOptimize(typing.view->intrinsicContentSize());
         }
-        benchmark::DoNotOptimize(view->string().size());
+        benchmark::DoNotOptimize(typing.view->string().size());
     }
     state.counters["per_keystroke"] =
         benchmark::Counter(kKeystrokes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -88,33 +103,21 @@ QString noteText(int characters)
 // with Delete, so the note keeps its length however long the run.
 void BM_Key_TypeMeasured(benchmark::State& state)
 {
-    const int characters = static_cast<int>(state.range(0));
-    auto delegate = std::make_shared<UndoDelegate>();
-    auto window = std::make_shared<Window>(Rect(0, 0, 600, 400), WindowStyleMask::Titled);
-    window->setDelegate(delegate);
-    auto view = std::make_shared<TextView>(Rect(0, 0, 500, 300));
-    view->setAllowsUndo(true);
-    window->contentView()->addSubview(view);
-    window->makeFirstResponder(view);
-    view->setString(noteText(characters));
-    view->setSelectedRange(Range{characters / 2, 0});
-    benchmark::DoNotOptimize(view->intrinsicContentSize());
+    TypingWindow typing(noteText(static_cast<int>(state.range(0))));
+    benchmark::DoNotOptimize(typing.view->intrinsicContentSize());
 
-    const QString letters = QStringLiteral("lorem ipsum dolor sit amet ");
     constexpr int kTyped = 40;
     int key = 0;
     for (auto _ : state) {
         const int inWord = key % (2 * kTyped);
-        if (inWord < kTyped) {
-            const QChar c = letters[inWord % letters.size()];
-            window->sendEvent(Event::key(c == u' ' ? KeyCode::Space : KeyCode::A, QString(c)));
-        } else {
-            window->sendEvent(Event::key(KeyCode::Delete, QString(QChar(0x7F))));
-        }
+        if (inWord < kTyped)
+            typing.typeLetter(inWord);
+        else
+            typing.window->sendEvent(Event::key(KeyCode::Delete, QString(QChar(0x7F))));
         ++key;
-        benchmark::DoNotOptimize(view->intrinsicContentSize());
+        benchmark::DoNotOptimize(typing.view->intrinsicContentSize());
     }
-    state.counters["characters"] = static_cast<double>(view->string().size());
+    state.counters["characters"] = static_cast<double>(typing.view->string().size());
 }
 
 }  // namespace

@@ -91,10 +91,7 @@ void IncrementalTextLayout::textEdited(const AttributedString& text, Range edite
             }
         }
         const qint64 next = endOfParagraph(s, start);
-        Paragraph p;
-        p.start = start;
-        p.length = next - start;
-        fresh.push_back(std::move(p));
+        fresh.emplace_back(start, next - start);
         start = next;
     }
 
@@ -148,10 +145,7 @@ void IncrementalTextLayout::splitAll(const QString& string)
     paragraphs_.clear();
     for (qint64 start = 0; start < string.size();) {
         const qint64 next = endOfParagraph(string, start);
-        Paragraph p;
-        p.start = start;
-        p.length = next - start;
-        paragraphs_.push_back(std::move(p));
+        paragraphs_.emplace_back(start, next - start);
         start = next;
     }
     length_ = string.size();

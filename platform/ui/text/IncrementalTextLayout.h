@@ -44,6 +44,7 @@ public:
 
 private:
     struct Paragraph {
+        Paragraph(qint64 start, qint64 length) : start(start), length(length) {}
         qint64 start = 0;
         qint64 length = 0;  // its separator included
         std::optional<TextLayout> layout;  // nothing while it waits for layout
