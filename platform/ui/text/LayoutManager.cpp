@@ -37,9 +37,15 @@ void LayoutManager::removeTextContainerAtIndex(size_t index)
     invalidate();
 }
 
-void LayoutManager::textStorage_edited(TextStorage*, unsigned, Range, qint64)
+void LayoutManager::textStorage_edited(TextStorage* storage, unsigned, Range newCharacterRange, qint64 changeInLength)
 {
-    invalidate();
+    if (!layout_)
+        return;
+    if (!storage || storage != textStorage().get()) {
+        invalidate();
+        return;
+    }
+    layout_->textEdited(storage->attributedString(), newCharacterRange, changeInLength);
 }
 
 void LayoutManager::textContainerChangedGeometry(TextContainer*)
@@ -52,21 +58,23 @@ void LayoutManager::invalidate()
     layout_.reset();
 }
 
-const TextLayout* LayoutManager::layout()
+const IncrementalTextLayout* LayoutManager::layout()
 {
     if (containers_.empty())
         return nullptr;
     if (!layout_) {
-        const auto storage = textStorage();
         const TextContainer& first = *containers_.front();
-        layout_.emplace(storage ? storage->attributedString() : AttributedString(), first.size(),
-                        first.lineFragmentPadding());
+        layout_.emplace(first.size(), first.lineFragmentPadding());
+    }
+    if (layout_->needsLayout()) {
+        const auto storage = textStorage();
+        paragraphLayouts_ += layout_->update(storage ? storage->attributedString() : AttributedString());
         ++layoutPasses_;
     }
     return &*layout_;
 }
 
-const TextLayout* LayoutManager::layoutFor(const TextContainer* container)
+const IncrementalTextLayout* LayoutManager::layoutFor(const TextContainer* container)
 {
     if (!container || containers_.empty() || containers_.front().get() != container)
         return nullptr;
@@ -86,25 +94,25 @@ qint64 LayoutManager::numberOfGlyphs() const
 
 Rect LayoutManager::usedRectForTextContainer(const TextContainer* container)
 {
-    const TextLayout* l = layoutFor(container);
+    const IncrementalTextLayout* l = layoutFor(container);
     return l ? l->usedRect() : Rect();
 }
 
 Rect LayoutManager::extraLineFragmentRect()
 {
-    const TextLayout* l = layout();
+    const IncrementalTextLayout* l = layout();
     return l ? l->extraLineFragmentRect() : Rect();
 }
 
 Rect LayoutManager::extraLineFragmentUsedRect()
 {
-    const TextLayout* l = layout();
+    const IncrementalTextLayout* l = layout();
     return l ? l->extraLineFragmentUsedRect() : Rect();
 }
 
 std::shared_ptr<TextContainer> LayoutManager::extraLineFragmentTextContainer()
 {
-    const TextLayout* l = layout();
+    const IncrementalTextLayout* l = layout();
     if (!l || l->extraLineFragmentRect() == Rect())
         return nullptr;
     return containers_.front();
@@ -127,13 +135,13 @@ Range LayoutManager::characterRangeForGlyphRange(Range glyphRange, Range* actual
 
 Range LayoutManager::glyphRangeForTextContainer(const TextContainer* container)
 {
-    const TextLayout* l = layoutFor(container);
+    const IncrementalTextLayout* l = layoutFor(container);
     return l ? l->characterRangeLaidOut() : Range{0, 0};
 }
 
 Rect LayoutManager::boundingRectForGlyphRange_inTextContainer(Range glyphRange, const TextContainer* container)
 {
-    const TextLayout* l = layoutFor(container);
+    const IncrementalTextLayout* l = layoutFor(container);
     if (!l)
         return Rect();
     return l->boundingRectForCharacterRange(glyphRangeForCharacterRange(glyphRange));
@@ -173,13 +181,13 @@ Rect LayoutManager::lineFragmentUsedRectForGlyphAtIndex(qint64 glyphIndex, Range
 
 qint64 LayoutManager::characterIndexForPoint_inTextContainer(Point point, const TextContainer* container)
 {
-    const TextLayout* l = layoutFor(container);
+    const IncrementalTextLayout* l = layoutFor(container);
     return l ? l->characterIndexForPoint(point) : 0;
 }
 
 const std::vector<LineFragment>& LayoutManager::lineFragments()
 {
-    const TextLayout* l = layout();
+    const IncrementalTextLayout* l = layout();
     return l ? l->lineFragments() : noFragments;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/base/Geometry.h"
 #include "platform/core/base/Object.h"
 #include "platform/core/text/TextLayout.h"
+#include "platform/ui/text/IncrementalTextLayout.h"
 
 #include <memory>
 #include <optional>
@@ -41,9 +42,11 @@ public:
     void textContainerChangedGeometry(TextContainer* container);
 
     void ensureLayoutForTextContainer(const TextContainer* container);
-    bool hasValidLayout() const { return layout_.has_value(); }
+    bool hasValidLayout() const { return layout_ && !layout_->needsLayout(); }
     // How often the text was laid out (tests of batching).
     int layoutPassCount() const { return layoutPasses_; }
+    // How many paragraphs those passes laid out (tests of incremental layout).
+    int paragraphLayoutCount() const { return paragraphLayouts_; }
 
     qint64 numberOfGlyphs() const;
     Rect usedRectForTextContainer(const TextContainer* container);
@@ -66,15 +69,16 @@ public:
     const std::vector<LineFragment>& lineFragments();
 
 private:
-    const TextLayout* layout();
-    const TextLayout* layoutFor(const TextContainer* container);
+    const IncrementalTextLayout* layout();
+    const IncrementalTextLayout* layoutFor(const TextContainer* container);
     void invalidate();
 
     std::weak_ptr<TextStorage> textStorage_;
     std::vector<std::shared_ptr<TextContainer>> containers_;
-    std::optional<TextLayout> layout_;
+    std::optional<IncrementalTextLayout> layout_;
     double hyphenationFactor_ = 0;
     int layoutPasses_ = 0;
+    int paragraphLayouts_ = 0;
 };
 
 using LayoutManagerPtr = std::shared_ptr<LayoutManager>;

@@ -1,20 +1,13 @@
 #include "platform/ui/text/TextStorage.h"
 
 #include "platform/ui/text/LayoutManager.h"
+#include "platform/ui/text/TextCharacters.h"
 
 #include <algorithm>
 
 namespace platform {
 
-namespace {
-
-Range clampedTo(Range range, qint64 length)
-{
-    const qint64 location = std::clamp<qint64>(range.location, 0, length);
-    return Range{location, std::clamp<qint64>(range.length, 0, length - location)};
-}
-
-}  // namespace
+using TextCharacters::clampedTo;
 
 void TextStorage::replaceCharactersInRange(Range range, const QString& string)
 {

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+// Declared only: the text's paragraph styles and the controls both define it.
+enum class TextAlignment;
 class LayoutManager;
 class Menu;
 class Pasteboard;
@@ -68,6 +70,11 @@ public:
     virtual void setFont(const Font& font);  // all text and the typing attributes
     Color textColor() const;
     virtual void setTextColor(const Color& color);  // all text and the typing attributes
+    // The alignment of the first paragraph (of the typing attributes while
+    // there is no text); setting it aligns every paragraph and the typing
+    // attributes, keeping the rest of each paragraph's style.
+    TextAlignment alignment() const;
+    virtual void setAlignment(TextAlignment alignment);
     const Dictionary& typingAttributes() const { return typingAttributes_; }
     void setTypingAttributes(const Dictionary& attributes);
     bool isRichText() const { return richText_; }
@@ -206,6 +213,14 @@ public:
     // whole points with halves away from zero.
     Size intrinsicContentSize() const override;
     double usedTextHeight() const;
+    // Off unless asked, so a view keeps the frame it is given. When on, the
+    // frame's height follows the text: the used height plus the container
+    // inset above and below, after every edit of the text and every change
+    // of width or inset.
+    bool isVerticallyResizable() const { return verticallyResizable_; }
+    void setVerticallyResizable(bool resizable);
+    // Fits the frame's height to the text when the view is vertically resizable.
+    void sizeToFit();
 
     // First responder.
     bool acceptsFirstResponder() const override { return selectable_; }
@@ -265,6 +280,7 @@ private:
     bool grammarChecking_ = false;
     bool spellingCorrection_ = false;
     bool linkDetection_ = false;
+    bool verticallyResizable_ = false;
     std::weak_ptr<TextViewDelegate> delegate_;
     bool sessionOpen_ = false;  // a change was made since becoming first responder
     bool typingChange_ = false;
