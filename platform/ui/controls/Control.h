@@ -2,13 +2,13 @@
 
 #include "platform/core/base/Value.h"
 #include "platform/core/text/Font.h"
+#include "platform/core/text/ParagraphStyle.h"
 #include "platform/ui/views/View.h"
 
 #include <QString>
 
 namespace platform {
 
-enum class TextAlignment { Left = 0, Right = 1, Center = 2, Justified = 3, Natural = 4 };
 enum class ControlSize { Regular = 0, Small = 1, Mini = 2, Large = 3 };
 
 // A view with a value and a target/action pair. Setting the value from

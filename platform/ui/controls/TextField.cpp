@@ -27,7 +27,7 @@ TextFieldPtr TextField::labelWithString(const QString& string)
     label->setSelectable(false);
     label->setBezeled(false);
     label->setDrawsBackground(false);
-    label->setLineBreakMode(LineBreakMode::ByClipping);
+    label->setLineBreakMode(LineBreakMode::Clipping);
     label->setStringValue(string);
     label->sizeToFit();
     return label;
@@ -36,7 +36,7 @@ TextFieldPtr TextField::labelWithString(const QString& string)
 TextFieldPtr TextField::wrappingLabelWithString(const QString& string)
 {
     auto label = labelWithString(string);
-    label->setLineBreakMode(LineBreakMode::ByWordWrapping);
+    label->setLineBreakMode(LineBreakMode::WordWrapping);
     label->setMaximumNumberOfLines(0);
     label->setSelectable(true);
     return label;
@@ -118,7 +118,7 @@ bool TextField::resignFirstResponder()
 
 bool TextField::wraps() const
 {
-    return lineBreakMode_ == LineBreakMode::ByWordWrapping || lineBreakMode_ == LineBreakMode::ByCharWrapping;
+    return lineBreakMode_ == LineBreakMode::WordWrapping || lineBreakMode_ == LineBreakMode::CharWrapping;
 }
 
 Size TextField::intrinsicContentSize() const

@@ -9,8 +9,6 @@
 
 namespace platform {
 
-enum class LineBreakMode { ByWordWrapping = 0, ByCharWrapping = 1, ByClipping = 2, ByTruncatingHead = 3,
-                           ByTruncatingTail = 4, ByTruncatingMiddle = 5 };
 enum class TextFieldBezelStyle { Square = 0, Rounded = 1 };
 
 // A text field or label: its value, flags and look. Editing itself comes
@@ -95,7 +93,7 @@ private:
     bool drawsBackground_ = true;
     Color backgroundColor_ = Color::textBackgroundColor();
     Color textColor_ = Color::controlTextColor();
-    LineBreakMode lineBreakMode_ = LineBreakMode::ByClipping;
+    LineBreakMode lineBreakMode_ = LineBreakMode::Clipping;
     long maximumNumberOfLines_ = 1;
     double preferredMaxLayoutWidth_ = 0;
     QString placeholder_;

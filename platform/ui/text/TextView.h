@@ -4,6 +4,7 @@
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 #include "platform/core/text/Font.h"
+#include "platform/core/text/ParagraphStyle.h"
 #include "platform/ui/pasteboard/DraggingDestination.h"
 #include "platform/ui/text/TouchBarDelegate.h"
 #include "platform/ui/views/View.h"
@@ -14,8 +15,6 @@
 
 namespace platform {
 
-// Declared only: the text's paragraph styles and the controls both define it.
-enum class TextAlignment;
 class LayoutManager;
 class Menu;
 class Pasteboard;
