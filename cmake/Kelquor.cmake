@@ -1,7 +1,7 @@
 # Shared build helpers. Every source folder is one static library made of the
 # .cpp files it holds; every test folder is one test executable.
 
-set(KQ_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(KQ_WARNINGS -Wall -Wextra)
 
 # kq_folder_library(<target> DEPS <targets...>)
 # Builds the .cpp files of the current folder into a static library. A folder

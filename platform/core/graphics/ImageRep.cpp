@@ -56,7 +56,7 @@ QByteArray BitmapImageRep::representationUsingType(BitmapImageFileType type) con
     return {};
 }
 
-QByteArray BitmapImageRep::TIFFRepresentationUsingCompression(TIFFCompression compression, double factor) const
+QByteArray BitmapImageRep::TIFFRepresentationUsingCompression(TIFFCompression compression, double /*factor*/) const
 {
     // The factor only matters for JPEG-in-TIFF, which is written losslessly
     // here (LZW): a pasted image should not lose detail on the way.

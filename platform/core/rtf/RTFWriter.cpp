@@ -357,7 +357,7 @@ void DocumentBuilder::closeLink()
 
 }  // namespace
 
-QByteArray RTFWriter::RTFFromRange(const AttributedString& string, Range range, const Dictionary& documentAttributes)
+QByteArray RTFWriter::RTFFromRange(const AttributedString& string, Range range, const Dictionary&)
 {
     const qint64 start = std::clamp<qint64>(range.location, 0, string.length());
     const qint64 end = std::clamp<qint64>(range.location + std::max<qint64>(range.length, 0), start, string.length());

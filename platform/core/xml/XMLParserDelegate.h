@@ -20,27 +20,27 @@ public:
     // The name is as written (no namespace processing, so namespaceURI and
     // qualifiedName are null strings); attribute values have their entities decoded.
     virtual void parser_didStartElement_namespaceURI_qualifiedName_attributes(
-        XMLParser& parser, const QString& elementName, const QString& namespaceURI, const QString& qualifiedName,
-        const Dictionary& attributes)
+        XMLParser& /*parser*/, const QString& /*elementName*/, const QString& /*namespaceURI*/,
+        const QString& /*qualifiedName*/, const Dictionary& /*attributes*/)
     {
     }
 
     // parser:foundCharacters: — text may come in several pieces: one per run
     // of literal text, per entity or character reference and per CDATA section.
-    virtual void parser_foundCharacters(XMLParser& parser, const QString& string) {}
+    virtual void parser_foundCharacters(XMLParser& /*parser*/, const QString& /*string*/) {}
 
     // parser:didEndElement:namespaceURI:qualifiedName:
-    virtual void parser_didEndElement_namespaceURI_qualifiedName(XMLParser& parser, const QString& elementName,
-                                                                 const QString& namespaceURI,
-                                                                 const QString& qualifiedName)
+    virtual void parser_didEndElement_namespaceURI_qualifiedName(XMLParser& /*parser*/, const QString& /*elementName*/,
+                                                                 const QString& /*namespaceURI*/,
+                                                                 const QString& /*qualifiedName*/)
     {
     }
 
     // Sent once, only after the whole document has parsed without error.
-    virtual void parserDidEndDocument(XMLParser& parser) {}
+    virtual void parserDidEndDocument(XMLParser& /*parser*/) {}
 
     // parser:parseErrorOccurred: — the parse stops after this.
-    virtual void parser_parseErrorOccurred(XMLParser& parser, const XMLParseError& parseError) {}
+    virtual void parser_parseErrorOccurred(XMLParser& /*parser*/, const XMLParseError& /*parseError*/) {}
 };
 
 }  // namespace platform

@@ -8,9 +8,9 @@ class Control;
 class ControlTextDelegate {
 public:
     virtual ~ControlTextDelegate() = default;
-    virtual void controlTextDidBeginEditing(Control* sender) {}
-    virtual void controlTextDidChange(Control* sender) {}
-    virtual void controlTextDidEndEditing(Control* sender) {}
+    virtual void controlTextDidBeginEditing(Control* /*sender*/) {}
+    virtual void controlTextDidChange(Control* /*sender*/) {}
+    virtual void controlTextDidEndEditing(Control* /*sender*/) {}
 };
 
 }  // namespace platform

@@ -26,8 +26,8 @@ public:
     bool isDisplayedWhenStopped() const { return displayedWhenStopped_; }
     void setDisplayedWhenStopped(bool displayed) { displayedWhenStopped_ = displayed; }
 
-    void startAnimation(const ObjectPtr& sender = nullptr) { animating_ = true; }
-    void stopAnimation(const ObjectPtr& sender = nullptr) { animating_ = false; }
+    void startAnimation(const ObjectPtr& /*sender*/ = nullptr) { animating_ = true; }
+    void stopAnimation(const ObjectPtr& /*sender*/ = nullptr) { animating_ = false; }
     bool isAnimating() const { return animating_; }
 
     void drawRect(Painter& painter, Rect dirtyRect) override;

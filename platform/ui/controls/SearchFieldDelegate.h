@@ -8,8 +8,8 @@ class SearchField;
 
 class SearchFieldDelegate : public ControlTextDelegate {
 public:
-    virtual void searchFieldDidStartSearching(SearchField* sender) {}
-    virtual void searchFieldDidEndSearching(SearchField* sender) {}
+    virtual void searchFieldDidStartSearching(SearchField* /*sender*/) {}
+    virtual void searchFieldDidEndSearching(SearchField* /*sender*/) {}
 };
 
 }  // namespace platform

@@ -127,7 +127,7 @@ protected:
     virtual void paintGradient(const Gradient& gradient, Point start, Point end, const BezierPath* area) = 0;
     // Transparency groups; painters that only record keep drawing in place.
     virtual void beginGroup() {}
-    virtual void endGroup(const std::function<void(Painter&)>& drawMask) {}
+    virtual void endGroup(const std::function<void(Painter&)>& /*drawMask*/) {}
     // For painters that hand their state to a helper painter (masks).
     GraphicsState& mutableState() { return state_; }
 

@@ -14,13 +14,13 @@ class DraggingSession;
 class DraggingDestination {
 public:
     virtual ~DraggingDestination() = default;
-    virtual unsigned draggingEntered(DraggingSession& info) { return DragOperation::None; }
-    virtual unsigned draggingUpdated(DraggingSession& info) { return lastEnteredOperation_; }
-    virtual void draggingExited(DraggingSession& info) {}
-    virtual bool prepareForDragOperation(DraggingSession& info) { return true; }
-    virtual bool performDragOperation(DraggingSession& info) { return true; }
-    virtual void concludeDragOperation(DraggingSession& info) {}
-    virtual void draggingEnded(DraggingSession& info) {}
+    virtual unsigned draggingEntered(DraggingSession& /*info*/) { return DragOperation::None; }
+    virtual unsigned draggingUpdated(DraggingSession& /*info*/) { return lastEnteredOperation_; }
+    virtual void draggingExited(DraggingSession& /*info*/) {}
+    virtual bool prepareForDragOperation(DraggingSession& /*info*/) { return true; }
+    virtual bool performDragOperation(DraggingSession& /*info*/) { return true; }
+    virtual void concludeDragOperation(DraggingSession& /*info*/) {}
+    virtual void draggingEnded(DraggingSession& /*info*/) {}
 
 private:
     friend class DragSimulator;

@@ -13,10 +13,10 @@ public:
     virtual ~DraggingSource() = default;
     virtual unsigned draggingSession_sourceOperationMaskForDraggingContext(DraggingSession* session,
                                                                            DraggingContext context) = 0;
-    virtual void draggingSession_willBeginAtPoint(DraggingSession* session, Point screenPoint) {}
-    virtual void draggingSession_movedToPoint(DraggingSession* session, Point screenPoint) {}
-    virtual void draggingSession_endedAtPoint_operation(DraggingSession* session, Point screenPoint,
-                                                        unsigned operation)
+    virtual void draggingSession_willBeginAtPoint(DraggingSession* /*session*/, Point /*screenPoint*/) {}
+    virtual void draggingSession_movedToPoint(DraggingSession* /*session*/, Point /*screenPoint*/) {}
+    virtual void draggingSession_endedAtPoint_operation(DraggingSession* /*session*/, Point /*screenPoint*/,
+                                                        unsigned /*operation*/)
     {
     }
 };

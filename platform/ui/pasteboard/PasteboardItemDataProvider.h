@@ -16,7 +16,7 @@ public:
     virtual void pasteboard_item_provideDataForType(Pasteboard* pasteboard, PasteboardItem* item,
                                                     const QString& type) = 0;
     // The pasteboard no longer holds the items this provider promised.
-    virtual void pasteboardFinishedWithDataProvider(Pasteboard* pasteboard) {}
+    virtual void pasteboardFinishedWithDataProvider(Pasteboard* /*pasteboard*/) {}
 };
 
 }  // namespace platform

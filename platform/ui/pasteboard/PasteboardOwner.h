@@ -11,8 +11,8 @@ class Pasteboard;
 class PasteboardOwner {
 public:
     virtual ~PasteboardOwner() = default;
-    virtual void pasteboard_provideDataForType(Pasteboard* pasteboard, const QString& type) {}
-    virtual void pasteboardChangedOwner(Pasteboard* pasteboard) {}
+    virtual void pasteboard_provideDataForType(Pasteboard* /*pasteboard*/, const QString& /*type*/) {}
+    virtual void pasteboardChangedOwner(Pasteboard* /*pasteboard*/) {}
 };
 
 }  // namespace platform

@@ -117,7 +117,7 @@ public:
     // reused one); null without a maker.
     ViewPtr makeViewWithIdentifier_owner(const QString& identifier, const ObjectPtr& owner) const;
     void registerViewMaker(const QString& identifier, std::function<ViewPtr()> maker);
-    virtual bool validateProposedFirstResponder_forEvent(Responder* responder, const Event* event) { return true; }
+    virtual bool validateProposedFirstResponder_forEvent(Responder*, const Event*) { return true; }
 
     // Selection (asks the delegate's shouldSelectRow for each row).
     long selectedRow() const { return selection_.isEmpty() ? -1 : selection_.lastIndex(); }

@@ -24,8 +24,8 @@ public:
     std::shared_ptr<TouchBar> popoverTouchBar() const { return popoverTouchBar_; }
     void setPopoverTouchBar(const std::shared_ptr<TouchBar>& bar) { popoverTouchBar_ = bar; }
 
-    void showPopover(const ObjectPtr& sender = nullptr) { showing_ = true; }
-    void dismissPopover(const ObjectPtr& sender = nullptr) { showing_ = false; }
+    void showPopover(const ObjectPtr& /*sender*/ = nullptr) { showing_ = true; }
+    void dismissPopover(const ObjectPtr& /*sender*/ = nullptr) { showing_ = false; }
     bool isShowingPopover() const { return showing_; }
 
 private:

@@ -19,23 +19,23 @@ public:
 
     // Asked before the first change of an editing session; false keeps the
     // text as it is.
-    virtual bool textShouldBeginEditing(TextView* textView) { return true; }
+    virtual bool textShouldBeginEditing(TextView* /*textView*/) { return true; }
     // Asked when a session with changes is about to end.
-    virtual bool textShouldEndEditing(TextView* textView) { return true; }
-    virtual void textDidBeginEditing(const Notification& notification) {}
-    virtual void textDidChange(const Notification& notification) {}
+    virtual bool textShouldEndEditing(TextView* /*textView*/) { return true; }
+    virtual void textDidBeginEditing(const Notification& /*notification*/) {}
+    virtual void textDidChange(const Notification& /*notification*/) {}
     // userInfo "NSTextMovement": how the session ended (TextMovement).
-    virtual void textDidEndEditing(const Notification& notification) {}
-    virtual void textViewDidChangeSelection(const Notification& notification) {}
+    virtual void textDidEndEditing(const Notification& /*notification*/) {}
+    virtual void textViewDidChangeSelection(const Notification& /*notification*/) {}
 
     // replacement is null for a change of attributes only.
-    virtual bool textView_shouldChangeTextInRange_replacementString(TextView* textView, Range range,
-                                                                    const QString* replacement)
+    virtual bool textView_shouldChangeTextInRange_replacementString(TextView* /*textView*/, Range /*range*/,
+                                                                    const QString* /*replacement*/)
     {
         return true;
     }
     // True when the delegate handled the click; the text view then opens nothing.
-    virtual bool textView_clickedOnLink_atIndex(TextView* textView, const Value& link, qint64 characterIndex)
+    virtual bool textView_clickedOnLink_atIndex(TextView*, const Value&, qint64)
     {
         return false;
     }

@@ -12,8 +12,8 @@ class TouchBarItem;
 class TouchBarDelegate {
 public:
     virtual ~TouchBarDelegate() = default;
-    virtual std::shared_ptr<TouchBarItem> touchBar_makeItemForIdentifier(TouchBar* touchBar,
-                                                                          const QString& identifier)
+    virtual std::shared_ptr<TouchBarItem> touchBar_makeItemForIdentifier(TouchBar* /*touchBar*/,
+                                                                          const QString& /*identifier*/)
     {
         return nullptr;
     }

@@ -53,7 +53,7 @@ LayoutConstraintPtr LayoutConstraint::constraintWithItem(const std::shared_ptr<V
     return std::make_shared<LayoutConstraint>(view1, attr1, relation, view2, attr2, multiplier, c);
 }
 
-LayoutConstraints LayoutConstraint::constraintsWithVisualFormat(const QString& format, unsigned options,
+LayoutConstraints LayoutConstraint::constraintsWithVisualFormat(const QString& format, unsigned /*options*/,
                                                                 const MetricsDictionary& metrics,
                                                                 const ViewsDictionary& views, QString* error)
 {

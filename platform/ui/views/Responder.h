@@ -58,8 +58,8 @@ public:
     virtual void awakeFromNib() {}
 
     // Validation hooks asked before a menu item or control enables itself.
-    virtual bool validateMenuItem(MenuItem* item) { return true; }
-    virtual bool validateUserInterfaceItem(const ValidatedUserInterfaceItem* item) { return true; }
+    virtual bool validateMenuItem(MenuItem* /*item*/) { return true; }
+    virtual bool validateUserInterfaceItem(const ValidatedUserInterfaceItem* /*item*/) { return true; }
 
     // The undo manager of the chain: the next responder's by default.
     virtual std::shared_ptr<UndoManager> undoManager() const;

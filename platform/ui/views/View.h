@@ -73,11 +73,11 @@ public:
     ViewPtr ancestorSharedWithView(const View* view) const;
     std::shared_ptr<Window> window() const;
     // Hooks.
-    virtual void didAddSubview(View* subview) {}
-    virtual void willRemoveSubview(View* subview) {}
-    virtual void viewWillMoveToSuperview(View* newSuperview) {}
+    virtual void didAddSubview(View* /*subview*/) {}
+    virtual void willRemoveSubview(View* /*subview*/) {}
+    virtual void viewWillMoveToSuperview(View* /*newSuperview*/) {}
     virtual void viewDidMoveToSuperview() {}
-    virtual void viewWillMoveToWindow(Window* newWindow) {}
+    virtual void viewWillMoveToWindow(Window* /*newWindow*/) {}
     virtual void viewDidMoveToWindow() {}
 
     // State.
@@ -128,7 +128,7 @@ public:
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsDisplay(bool needs);
     void setNeedsDisplayInRect(Rect rect);
-    virtual void drawRect(Painter& painter, Rect dirtyRect) {}
+    virtual void drawRect(Painter& /*painter*/, Rect /*dirtyRect*/) {}
     // Draws the view and its subviews (hidden ones skipped) into a painter
     // set up for this view's bounds, and clears their needsDisplay.
     void displayRectIgnoringOpacity(Rect rect, Painter& painter);
@@ -209,7 +209,7 @@ public:
     // Hit testing: point in the superview's coordinates; the deepest
     // visible view containing it, or null.
     virtual ViewPtr hitTest(Point point);
-    virtual bool acceptsFirstMouse(const Event* event) const { return false; }
+    virtual bool acceptsFirstMouse(const Event* /*event*/) const { return false; }
     // Whether the point (in this view's coordinates) lies in the rectangle,
     // with the edge rule of this view's flippedness.
     bool mouseInRect(Point point, Rect rect) const;

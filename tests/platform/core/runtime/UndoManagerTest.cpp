@@ -171,7 +171,7 @@ TEST_F(UndoManagerTest, RedoGroupTakesTheLastNameSetDuringUndoElseTheUndoneName)
     for (const Case& c : cases) {
         undo->removeAllActions();
         event([&] {
-            undo->registerUndo(proxy, [&](Proxy& p) {
+            undo->registerUndo(proxy, [&](Proxy&) {
                 EXPECT_TRUE(undo->isUndoing());
                 undo->registerUndo(proxy, [](Proxy&) {});
                 if (!c.nameDuringUndo.isEmpty())

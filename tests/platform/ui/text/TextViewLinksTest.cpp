@@ -47,7 +47,7 @@ TEST(LinkDetectorTest, FindsWrittenAddresses)
 
 class LinkDelegate : public TextViewDelegate {
 public:
-    bool textView_clickedOnLink_atIndex(TextView*, const Value& link, qint64 index) override
+    bool textView_clickedOnLink_atIndex(TextView*, const Value&, qint64 index) override
     {
         clicks.push_back(index);
         return handles;
