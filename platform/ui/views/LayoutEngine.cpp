@@ -82,39 +82,13 @@ int LayoutEngine::lastSolvedGroupCount()
     return solvedGroups;
 }
 
-void LayoutEngine::solve(View& root)
-{
-    // Collect the tree in preorder, parents before children.
-    std::vector<Node> nodes;
-    std::unordered_map<const View*, int> index;
-    {
-        std::vector<std::pair<View*, int>> stack{{&root, -1}};
-        while (!stack.empty()) {
-            auto [v, parent] = stack.back();
-            stack.pop_back();
-            Node n;
-            n.view = v;
-            n.parent = parent;
-            if (parent < 0) {
-                n.global.v[W] = v->frame().size.width;
-                n.global.v[H] = v->frame().size.height;
-            } else {
-                n.global = childGlobal(nodes[parent].global, *nodes[parent].view, v->frame());
-            }
-            index[v] = int(nodes.size());
-            nodes.push_back(n);
-            const int me = int(nodes.size()) - 1;
-            const auto& subs = v->subviews();
-            for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
-                // A subtree nothing changed in, and that no constraint from
-                // outside reaches into, keeps its frames: leave it out.
-                if (!(*it)->layoutDirty_ && (*it)->crossingConstraints_ == 0)
-                    continue;
-                stack.push_back({it->get(), me});
-            }
-        }
-    }
+// One solve, phase by phase. Each phase fills in what the next one reads.
+class LayoutEngine::Pass {
+public:
+    explicit Pass(View& root) : root_(root) {}
+    void run();
 
+private:
     // Each active constraint once, with its items as node indices (-1: no
     // item, or one outside this tree).
     struct Active {
@@ -122,217 +96,311 @@ void LayoutEngine::solve(View& root)
         int first;
         int second;
     };
-    const size_t treeSize = nodes.size();
-    // A view outside the tree (a constraint installed by hand on a view that
-    // is not a common ancestor) takes part with its current frame.
-    auto nodeOf = [&](const std::shared_ptr<View>& v) {
-        if (!v)
-            return -1;
-        auto it = index.find(v.get());
-        if (it != index.end())
-            return it->second;
-        const Rect r = v->convertRect_toView(v->bounds(), &root);
-        const Rect rb = root.bounds();
+
+    void collectTree();
+    void collectConstraints();
+    void markConstrainedViews();
+    void groupViews();
+    void markTouchedGroups();
+    void solveGroup(size_t component);
+    void applyFrames();
+
+    int nodeOf(const std::shared_ptr<View>& v);
+    bool constrainable(int i) const;
+    void addAttribute(ConstraintSolver::Expression& expr, int item, LayoutAttribute attr, double factor) const;
+
+    View& root_;
+    std::vector<Node> nodes_;
+    std::unordered_map<const View*, int> index_;
+    size_t treeSize_ = 0;
+    std::vector<Active> active_;
+    std::vector<std::vector<int>> componentNodes_;
+    std::vector<std::vector<const Active*>> componentConstraints_;
+    std::vector<char> dirty_;
+    std::vector<GlobalRect> solved_;
+};
+
+void LayoutEngine::solve(View& root)
+{
+    Pass(root).run();
+}
+
+void LayoutEngine::Pass::run()
+{
+    collectTree();
+    collectConstraints();
+    markConstrainedViews();
+    groupViews();
+    if (componentNodes_.empty()) {
+        root_.clearLayoutDirty();
+        return;
+    }
+    markTouchedGroups();
+    root_.clearLayoutDirty();
+    solvedGroups = 0;
+    solved_.resize(nodes_.size());
+    for (size_t component = 0; component < componentNodes_.size(); ++component) {
+        if (!dirty_[component])
+            continue;
+        ++solvedGroups;
+        solveGroup(component);
+    }
+    applyFrames();
+}
+
+// The tree in preorder, parents before children.
+void LayoutEngine::Pass::collectTree()
+{
+    std::vector<std::pair<View*, int>> stack{{&root_, -1}};
+    while (!stack.empty()) {
+        auto [v, parent] = stack.back();
+        stack.pop_back();
         Node n;
-        n.view = v.get();
-        n.global.v[L] = r.minX() - rb.minX();
-        n.global.v[T] = root.isFlipped() ? r.minY() - rb.minY() : rb.maxY() - r.maxY();
-        n.global.v[W] = r.width();
-        n.global.v[H] = r.height();
-        index[v.get()] = int(nodes.size());
-        nodes.push_back(n);
-        return int(nodes.size()) - 1;
-    };
-    auto constrainable = [&](int i) {
-        return i > 0 && size_t(i) < treeSize && !nodes[i].view->translatesAutoresizingMaskIntoConstraints();
-    };
-    std::vector<Active> active;
-    for (size_t i = 0; i < treeSize; ++i) {  // nodeOf may append to nodes
-        for (const auto& c : nodes[i].view->constraints()) {
+        n.view = v;
+        n.parent = parent;
+        if (parent < 0) {
+            n.global.v[W] = v->frame().size.width;
+            n.global.v[H] = v->frame().size.height;
+        } else {
+            n.global = childGlobal(nodes_[parent].global, *nodes_[parent].view, v->frame());
+        }
+        index_[v] = int(nodes_.size());
+        nodes_.push_back(n);
+        const int me = int(nodes_.size()) - 1;
+        const auto& subs = v->subviews();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+            // A subtree nothing changed in, and that no constraint from
+            // outside reaches into, keeps its frames: leave it out.
+            if (!(*it)->layoutDirty_ && (*it)->crossingConstraints_ == 0)
+                continue;
+            stack.push_back({it->get(), me});
+        }
+    }
+    treeSize_ = nodes_.size();
+}
+
+// A view outside the tree (a constraint installed by hand on a view that
+// is not a common ancestor) takes part with its current frame.
+int LayoutEngine::Pass::nodeOf(const std::shared_ptr<View>& v)
+{
+    if (!v)
+        return -1;
+    auto it = index_.find(v.get());
+    if (it != index_.end())
+        return it->second;
+    const Rect r = v->convertRect_toView(v->bounds(), &root_);
+    const Rect rb = root_.bounds();
+    Node n;
+    n.view = v.get();
+    n.global.v[L] = r.minX() - rb.minX();
+    n.global.v[T] = root_.isFlipped() ? r.minY() - rb.minY() : rb.maxY() - r.maxY();
+    n.global.v[W] = r.width();
+    n.global.v[H] = r.height();
+    index_[v.get()] = int(nodes_.size());
+    nodes_.push_back(n);
+    return int(nodes_.size()) - 1;
+}
+
+bool LayoutEngine::Pass::constrainable(int i) const
+{
+    return i > 0 && size_t(i) < treeSize_ && !nodes_[i].view->translatesAutoresizingMaskIntoConstraints();
+}
+
+void LayoutEngine::Pass::collectConstraints()
+{
+    for (size_t i = 0; i < treeSize_; ++i) {  // nodeOf may append to nodes_
+        for (const auto& c : nodes_[i].view->constraints()) {
             const int first = nodeOf(c->firstItem());
             if (first < 0)
                 continue;
-            active.push_back({c.get(), first, nodeOf(c->secondItem())});
+            active_.push_back({c.get(), first, nodeOf(c->secondItem())});
         }
     }
-    for (const Active& a : active)
+}
+
+// A view gets variables when a constraint mentions it or it has an
+// intrinsic size.
+void LayoutEngine::Pass::markConstrainedViews()
+{
+    for (const Active& a : active_)
         for (int i : {a.first, a.second})
             if (constrainable(i))
-                nodes[i].constrained = true;
-    for (size_t i = 1; i < nodes.size(); ++i) {
-        Node& n = nodes[i];
+                nodes_[i].constrained = true;
+    for (size_t i = 1; i < nodes_.size(); ++i) {
+        Node& n = nodes_[i];
         if (!n.constrained && constrainable(int(i))) {
             const Size s = n.view->intrinsicContentSize();
             if (s.width >= 0 || s.height >= 0)
                 n.constrained = true;
         }
     }
+}
 
+// Groups of views that constraints tie together, each solved on its own.
+void LayoutEngine::Pass::groupViews()
+{
     Uf uf;
-    uf.p.resize(nodes.size());
+    uf.p.resize(nodes_.size());
     std::iota(uf.p.begin(), uf.p.end(), 0);
-    for (const Active& a : active)
+    for (const Active& a : active_)
         if (constrainable(a.first) && constrainable(a.second))
             uf.unite(a.first, a.second);
 
-    // Groups of views that constraints tie together, each solved on its own.
-    std::vector<int> componentOf(nodes.size(), -1);
-    std::vector<std::vector<int>> componentNodes;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i].constrained)
+    std::vector<int> componentOf(nodes_.size(), -1);
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (!nodes_[i].constrained)
             continue;
         const int rootId = uf.find(int(i));
         if (componentOf[rootId] < 0) {
-            componentOf[rootId] = int(componentNodes.size());
-            componentNodes.emplace_back();
+            componentOf[rootId] = int(componentNodes_.size());
+            componentNodes_.emplace_back();
         }
-        nodes[i].component = componentOf[rootId];
-        componentNodes[componentOf[rootId]].push_back(int(i));
+        nodes_[i].component = componentOf[rootId];
+        componentNodes_[componentOf[rootId]].push_back(int(i));
     }
-    if (componentNodes.empty()) {
-        root.clearLayoutDirty();
-        return;
-    }
-    std::vector<std::vector<const Active*>> componentConstraints(componentNodes.size());
-    for (const Active& a : active) {
+    componentConstraints_.resize(componentNodes_.size());
+    for (const Active& a : active_) {
         int component = -1;
         for (int i : {a.first, a.second})
             if (constrainable(i))
-                component = nodes[i].component;
+                component = nodes_[i].component;
         if (component >= 0)  // otherwise only fixed views: nothing to solve
-            componentConstraints[component].push_back(&a);
+            componentConstraints_[component].push_back(&a);
     }
+}
 
-    // Only groups touched by a change are solved again: one of their views
-    // changed, a view they refer to changed, or their superview's group moves.
-    std::vector<char> dirty(componentNodes.size(), 0);
-    for (size_t c = 0; c < componentNodes.size(); ++c) {
-        for (int i : componentNodes[c])
-            dirty[c] = dirty[c] || nodes[i].view->selfLayoutDirty_;
-        for (const Active* a : componentConstraints[c])
+// Only groups touched by a change are solved again: one of their views
+// changed, a view they refer to changed, or their superview's group moves.
+void LayoutEngine::Pass::markTouchedGroups()
+{
+    dirty_.assign(componentNodes_.size(), 0);
+    for (size_t c = 0; c < componentNodes_.size(); ++c) {
+        for (int i : componentNodes_[c])
+            dirty_[c] = dirty_[c] || nodes_[i].view->selfLayoutDirty_;
+        for (const Active* a : componentConstraints_[c])
             for (int i : {a->first, a->second})
-                dirty[c] = dirty[c] || (i >= 0 && nodes[i].view->selfLayoutDirty_);
+                dirty_[c] = dirty_[c] || (i >= 0 && nodes_[i].view->selfLayoutDirty_);
     }
     for (bool changed = true; changed;) {
         changed = false;
-        for (size_t c = 0; c < componentNodes.size(); ++c) {
-            if (dirty[c])
+        for (size_t c = 0; c < componentNodes_.size(); ++c) {
+            if (dirty_[c])
                 continue;
-            for (int i : componentNodes[c]) {
-                const int p = nodes[i].parent;
-                if (p >= 0 && nodes[p].constrained && dirty[nodes[p].component]) {
-                    dirty[c] = changed = true;
+            for (int i : componentNodes_[c]) {
+                const int p = nodes_[i].parent;
+                if (p >= 0 && nodes_[p].constrained && dirty_[nodes_[p].component]) {
+                    dirty_[c] = changed = true;
                     break;
                 }
             }
         }
     }
-    root.clearLayoutDirty();
-    solvedGroups = 0;
+}
 
-    // attribute of item as an expression (variables or constants).
-    auto addAttribute = [&](ConstraintSolver::Expression& expr, int item, LayoutAttribute attr, double factor) {
-        if (item < 0 || attr == LayoutAttribute::NotAnAttribute)
-            return;
-        const Node& n = nodes[item];
-        auto term = [&](Edge e, double k) {
-            if (n.constrained)
-                expr.terms.push_back({n.var[e], k * factor});
-            else
-                expr.constant += n.global.v[e] * k * factor;
-        };
-        switch (attr) {
-        case LayoutAttribute::Left:
-        case LayoutAttribute::Leading:
-            term(L, 1);
-            break;
-        case LayoutAttribute::Right:
-        case LayoutAttribute::Trailing:
-            term(L, 1), term(W, 1);
-            break;
-        case LayoutAttribute::Top:
-            term(T, 1);
-            break;
-        case LayoutAttribute::Bottom:
-            term(T, 1), term(H, 1);
-            break;
-        case LayoutAttribute::Width:
-            term(W, 1);
-            break;
-        case LayoutAttribute::Height:
-            term(H, 1);
-            break;
-        case LayoutAttribute::CenterX:
-            term(L, 1), term(W, 0.5);
-            break;
-        case LayoutAttribute::CenterY:
-            term(T, 1), term(H, 0.5);
-            break;
-        case LayoutAttribute::NotAnAttribute:
-            break;
-        }
+// attribute of item as an expression (variables or constants).
+void LayoutEngine::Pass::addAttribute(ConstraintSolver::Expression& expr, int item, LayoutAttribute attr,
+                                      double factor) const
+{
+    if (item < 0 || attr == LayoutAttribute::NotAnAttribute)
+        return;
+    const Node& n = nodes_[item];
+    auto term = [&](Edge e, double k) {
+        if (n.constrained)
+            expr.terms.push_back({n.var[e], k * factor});
+        else
+            expr.constant += n.global.v[e] * k * factor;
     };
-
-    std::vector<GlobalRect> solved(nodes.size());
-    for (size_t component = 0; component < componentNodes.size(); ++component) {
-        if (!dirty[component])
-            continue;
-        ++solvedGroups;
-        ConstraintSolver solver;
-        for (int i : componentNodes[component])
-            for (int e = 0; e < 4; ++e)
-                nodes[i].var[e] = solver.newVariable();
-        for (const Active* a : componentConstraints[component]) {
-            const LayoutConstraint* c = a->constraint;
-            ConstraintSolver::Expression expr;
-            addAttribute(expr, a->first, c->firstAttribute(), 1.0);
-            addAttribute(expr, a->second, c->secondAttribute(), -c->multiplier());
-            expr.constant -= c->constant();
-            const auto relation = c->relation() == LayoutRelation::Equal ? ConstraintSolver::Relation::Equal
-                                  : c->relation() == LayoutRelation::LessThanOrEqual
-                                      ? ConstraintSolver::Relation::LessOrEqual
-                                      : ConstraintSolver::Relation::GreaterOrEqual;
-            const double strength = std::clamp(double(c->priority()), 1.0, ConstraintSolver::Required);
-            if (solver.addConstraint(expr, relation, strength) < 0)
-                log(QStringLiteral("Unable to simultaneously satisfy constraints; breaking ") + c->description());
-        }
-        for (int i : componentNodes[component]) {
-            const Node& n = nodes[i];
-            const Size s = n.view->intrinsicContentSize();
-            const double intrinsic[2] = {s.width, s.height};
-            for (int axis = 0; axis < 2; ++axis) {
-                if (intrinsic[axis] < 0)
-                    continue;
-                const auto o = LayoutConstraintOrientation(axis);
-                const ConstraintSolver::Variable v = n.var[axis == 0 ? W : H];
-                solver.addConstraint(
-                    {{{v, 1}}, -intrinsic[axis]}, ConstraintSolver::Relation::LessOrEqual,
-                    std::clamp(double(n.view->contentHuggingPriorityForOrientation(o)), 1.0, 1000.0));
-                solver.addConstraint(
-                    {{{v, 1}}, -intrinsic[axis]}, ConstraintSolver::Relation::GreaterOrEqual,
-                    std::clamp(double(n.view->contentCompressionResistancePriorityForOrientation(o)), 1.0, 1000.0));
-            }
-            for (int e = 0; e < 4; ++e)
-                if (!solver.isDetermined(n.var[e]))
-                    solver.addConstraint({{{n.var[e], 1}}, -n.global.v[e]}, ConstraintSolver::Relation::Equal,
-                                         StayStrength);
-        }
-        for (int i : componentNodes[component])
-            for (int e = 0; e < 4; ++e)
-                solved[i].v[e] = tidy(solver.value(nodes[i].var[e]));
+    switch (attr) {
+    case LayoutAttribute::Left:
+    case LayoutAttribute::Leading:
+        term(L, 1);
+        break;
+    case LayoutAttribute::Right:
+    case LayoutAttribute::Trailing:
+        term(L, 1), term(W, 1);
+        break;
+    case LayoutAttribute::Top:
+        term(T, 1);
+        break;
+    case LayoutAttribute::Bottom:
+        term(T, 1), term(H, 1);
+        break;
+    case LayoutAttribute::Width:
+        term(W, 1);
+        break;
+    case LayoutAttribute::Height:
+        term(H, 1);
+        break;
+    case LayoutAttribute::CenterX:
+        term(L, 1), term(W, 0.5);
+        break;
+    case LayoutAttribute::CenterY:
+        term(T, 1), term(H, 0.5);
+        break;
+    case LayoutAttribute::NotAnAttribute:
+        break;
     }
+}
 
-    // Apply in preorder so every parent has its final place first.
+void LayoutEngine::Pass::solveGroup(size_t component)
+{
+    ConstraintSolver solver;
+    for (int i : componentNodes_[component])
+        for (int e = 0; e < 4; ++e)
+            nodes_[i].var[e] = solver.newVariable();
+    for (const Active* a : componentConstraints_[component]) {
+        const LayoutConstraint* c = a->constraint;
+        ConstraintSolver::Expression expr;
+        addAttribute(expr, a->first, c->firstAttribute(), 1.0);
+        addAttribute(expr, a->second, c->secondAttribute(), -c->multiplier());
+        expr.constant -= c->constant();
+        const auto relation = c->relation() == LayoutRelation::Equal ? ConstraintSolver::Relation::Equal
+                              : c->relation() == LayoutRelation::LessThanOrEqual
+                                  ? ConstraintSolver::Relation::LessOrEqual
+                                  : ConstraintSolver::Relation::GreaterOrEqual;
+        const double strength = std::clamp(double(c->priority()), 1.0, ConstraintSolver::Required);
+        if (solver.addConstraint(expr, relation, strength) < 0)
+            log(QStringLiteral("Unable to simultaneously satisfy constraints; breaking ") + c->description());
+    }
+    for (int i : componentNodes_[component]) {
+        const Node& n = nodes_[i];
+        const Size s = n.view->intrinsicContentSize();
+        const double intrinsic[2] = {s.width, s.height};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (intrinsic[axis] < 0)
+                continue;
+            const auto o = LayoutConstraintOrientation(axis);
+            const ConstraintSolver::Variable v = n.var[axis == 0 ? W : H];
+            solver.addConstraint(
+                {{{v, 1}}, -intrinsic[axis]}, ConstraintSolver::Relation::LessOrEqual,
+                std::clamp(double(n.view->contentHuggingPriorityForOrientation(o)), 1.0, 1000.0));
+            solver.addConstraint(
+                {{{v, 1}}, -intrinsic[axis]}, ConstraintSolver::Relation::GreaterOrEqual,
+                std::clamp(double(n.view->contentCompressionResistancePriorityForOrientation(o)), 1.0, 1000.0));
+        }
+        for (int e = 0; e < 4; ++e)
+            if (!solver.isDetermined(n.var[e]))
+                solver.addConstraint({{{n.var[e], 1}}, -n.global.v[e]}, ConstraintSolver::Relation::Equal,
+                                     StayStrength);
+    }
+    for (int i : componentNodes_[component])
+        for (int e = 0; e < 4; ++e)
+            solved_[i].v[e] = tidy(solver.value(nodes_[i].var[e]));
+}
+
+// Apply in preorder so every parent has its final place first.
+void LayoutEngine::Pass::applyFrames()
+{
     struct ApplyingScope {
         ApplyingScope() { g_applying = true; }
         ~ApplyingScope() { g_applying = false; }
     } applying;
-    for (Node& n : nodes) {
+    for (Node& n : nodes_) {
         if (n.parent < 0)
             continue;
-        const Node& parent = nodes[n.parent];
-        if (n.constrained && dirty[n.component]) {
-            const GlobalRect& g = solved[&n - nodes.data()];
+        const Node& parent = nodes_[n.parent];
+        if (n.constrained && dirty_[n.component]) {
+            const GlobalRect& g = solved_[&n - nodes_.data()];
             n.view->setFrame(frameFromGlobal(g, parent.global, *parent.view));
             n.global = g;
         } else {

@@ -21,6 +21,9 @@ public:
     // How many groups the last solve worked on (groups no change touched
     // keep their frames).
     static int lastSolvedGroupCount();
+
+private:
+    class Pass;
 };
 
 }  // namespace platform
