@@ -1,6 +1,6 @@
 #include "accessories/KQCategoriesViewController.h"
 
-#include "accessories/KQBuiltInColorSchemes.h"
+#include "foundation/KQBuiltInColorSchemes.h"
 
 platform::Array KQCategoriesViewController::colorSchemes()
 {

@@ -1,6 +1,6 @@
 #include "foundation/KQAppPrefsController.h"
 
-#include "accessories/KQBuiltInColorSchemes.h"
+#include "foundation/KQBuiltInColorSchemes.h"
 #include "foundation/KQColorHelper.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/base/Strings.h"

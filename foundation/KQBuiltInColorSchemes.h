@@ -3,10 +3,10 @@
 #include "platform/core/base/Value.h"
 
 // The colour schemes that ship with the application, as colour scheme entries
-// [name, [colour texts]], in the order the categories offer them. Kept in a
-// header of its own, free of any view code, because the preference store
-// seeds its scheme list from it long before any categories view exists.
-// KQCategoriesViewController::colorSchemes() is the public way to ask for it.
+// [name, [colour texts]], in the order the categories offer them. It lives
+// here, free of any view code, because the preference store seeds its scheme
+// list from it long before any categories view exists; the categories view
+// hands the same table on through KQCategoriesViewController::colorSchemes().
 class KQBuiltInColorSchemes {
 public:
     static platform::Array entries()
