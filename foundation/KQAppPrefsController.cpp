@@ -4,7 +4,10 @@
 #include "foundation/KQColorHelper.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/base/Strings.h"
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/UserDefaults.h"
+
+#include <mutex>
 
 using platform::Array;
 using platform::Dictionary;
@@ -31,12 +34,24 @@ UserDefaults& defaults()
     return UserDefaults::standardUserDefaults();
 }
 
+// Made on first use, from whatever thread asks first; a test starts without
+// one, so the next use loads from that test's defaults.
+std::mutex sharedMutex;
+std::shared_ptr<KQAppPrefsController> sharedInstance;
+
+[[maybe_unused]] const bool resetsForTesting = platform::TestReset::add([] {
+    std::lock_guard lock(sharedMutex);
+    sharedInstance.reset();
+});
+
 }  // namespace
 
 std::shared_ptr<KQAppPrefsController> KQAppPrefsController::sharedController()
 {
-    static const std::shared_ptr<KQAppPrefsController> shared = std::make_shared<KQAppPrefsController>();
-    return shared;
+    std::lock_guard lock(sharedMutex);
+    if (!sharedInstance)
+        sharedInstance = std::make_shared<KQAppPrefsController>();
+    return sharedInstance;
 }
 
 std::shared_ptr<KQAppPrefsController> KQAppPrefsController::sharedControllerReload()

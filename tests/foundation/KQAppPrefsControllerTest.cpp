@@ -422,3 +422,26 @@ TEST_F(KQAppPrefsControllerTest, SharedControllerIsOneInstance)
 }
 
 }  // namespace
+
+// The shared controller belongs to one test: a value one test sets on it
+// without writing is gone in the next, which reads its own defaults afresh.
+// Both tests check and then leave the value behind, so the order does not matter.
+namespace {
+void expectNoLeftoverPrefThenLeaveOne()
+{
+    const QString key = QStringLiteral("leftoverPref");
+    auto shared = KQAppPrefsController::sharedController();
+    EXPECT_FALSE(shared->dataExistsForKey(key));
+    shared->setPrefBool(true, key);
+}
+}  // namespace
+
+TEST(KQAppPrefsControllerShared, FirstTestFindsNoPrefOfTheOther)
+{
+    expectNoLeftoverPrefThenLeaveOne();
+}
+
+TEST(KQAppPrefsControllerShared, SecondTestFindsNoPrefOfTheOther)
+{
+    expectNoLeftoverPrefThenLeaveOne();
+}

@@ -2,11 +2,8 @@
 // do not depend on the machine or the user running them.
 #include "platform/core/base/Assert.h"
 #include "platform/core/base/Log.h"
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/Clock.h"
-#include "platform/core/runtime/UserDefaults.h"
-#include "platform/ui/documents/DocumentController.h"
-#include "platform/ui/printing/PrintingReset.h"
-#include "platform/ui/workspace/WorkspaceReset.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -17,16 +14,15 @@
 
 namespace {
 
-// Every test starts on a fresh virtual clock and run loop, with user defaults
-// in memory, so no test sees another's timers or preferences.
+// Every test starts on a fresh virtual clock and run loop, and with every
+// process-wide registry as a fresh process has it (user defaults empty and in
+// memory), so no test sees another's timers, preferences, windows, observers
+// or log lines.
 class FreshRuntime : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         platform::VirtualClock::install();
-        platform::UserDefaults::standardUserDefaults().useInMemoryStore();
-        platform::resetPrintingForTesting();
-        platform::resetWorkspaceForTesting();
-        platform::DocumentController::resetForTesting();
+        platform::TestReset::runAll();
     }
 };
 
@@ -48,6 +44,7 @@ int main(int argc, char** argv)
     }
 
     platform::setAssertionsThrow(true);
+    platform::LogCapture::setCapturing(true);
     platform::LogCapture::setEchoToStderr(std::getenv("KQ_TEST_LOG") != nullptr);
 
     QGuiApplication app(argc, argv);

@@ -1,5 +1,7 @@
 #include "platform/core/base/FileSystem.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -286,5 +288,9 @@ void FileSystem::setWriteFailureInjector(std::function<bool(const QString&)> f)
     QMutexLocker lock(&injectorMutex());
     injector() = std::move(f);
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { FileSystem::setWriteFailureInjector(nullptr); });
+}  // namespace
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/core/base/Localization.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <QReadLocker>
 #include <QReadWriteLock>
 #include <QWriteLocker>
@@ -36,5 +38,9 @@ void setLocalizationTable(const QHash<QString, QString>& t)
     QWriteLocker lock(&tableLock());
     table() = t;
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { setLocalizationTable({}); });
+}  // namespace
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/core/base/Log.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <atomic>
@@ -13,6 +15,7 @@ struct Sink {
     QMutex mutex;
     QStringList lines;
     std::atomic<bool> echo{true};
+    std::atomic<bool> capturing{false};
 };
 
 Sink& sink()
@@ -21,12 +24,15 @@ Sink& sink()
     return s;
 }
 
+// Each test reads only the lines it caused.
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { LogCapture::clear(); });
+
 }  // namespace
 
 void log(const QString& line)
 {
     Sink& s = sink();
-    {
+    if (s.capturing.load()) {
         QMutexLocker lock(&s.mutex);
         s.lines.append(line);
     }
@@ -62,6 +68,11 @@ int LogCapture::count(const QString& line)
 void LogCapture::setEchoToStderr(bool echo)
 {
     sink().echo.store(echo);
+}
+
+void LogCapture::setCapturing(bool capturing)
+{
+    sink().capturing.store(capturing);
 }
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 namespace platform {
 
 // The system log stand-in: every line goes to standard error (unless muted)
-// and to an in-memory capture that tests read.
+// and, once a test main has switched capture on, to an in-memory list that
+// tests read. The application never captures, so its memory does not grow
+// with its log.
 void log(const QString& line);
 
 template <typename... Args>
@@ -24,6 +26,8 @@ public:
     static bool contains(const QString& line);
     static int count(const QString& line);
     static void setEchoToStderr(bool echo);
+    // Off until switched on; lines logged meanwhile are not kept.
+    static void setCapturing(bool capturing);
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/core/base/Uuid.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QUuid>
@@ -38,6 +40,10 @@ void Uuid::setSource(std::function<QString()> s)
     QMutexLocker lock(&sourceMutex());
     source() = std::move(s);
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { Uuid::setSource(nullptr); });
+}  // namespace
 
 std::function<QString()> Uuid::sequentialSource()
 {

@@ -1,5 +1,7 @@
 #include "platform/core/runtime/NotificationCenter.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -12,6 +14,10 @@ struct NotificationCenter::Registration {
     Handler handler;
     std::atomic<bool> active{true};
 };
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add(&NotificationCenter::resetForTesting);
+}  // namespace
 
 NotificationCenter::NotificationCenter() = default;
 NotificationCenter::~NotificationCenter() = default;
@@ -78,6 +84,19 @@ void NotificationCenter::postNotification(const Notification& notification)
 void NotificationCenter::postNotification(const QString& name, const Object* object, const Dictionary& userInfo)
 {
     postNotification(Notification{name, object, userInfo});
+}
+
+void NotificationCenter::resetForTesting()
+{
+    for (NotificationCenter* center : {&defaultCenter(), &distributedCenter()}) {
+        // Handlers are destroyed outside the lock: what they hold may remove
+        // observers as it goes.
+        std::vector<std::shared_ptr<Registration>> removed;
+        std::lock_guard lock(center->mutex_);
+        for (auto& r : center->registrations_)
+            r->active = false;
+        removed.swap(center->registrations_);
+    }
 }
 
 }  // namespace platform

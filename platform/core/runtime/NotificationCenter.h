@@ -43,6 +43,9 @@ public:
     void postNotification(const Notification& notification);
     void postNotification(const QString& name, const Object* object = nullptr, const Dictionary& userInfo = {});
 
+    // Tests: forgets every observer of both centres.
+    static void resetForTesting();
+
 private:
     struct Registration;
     mutable std::mutex mutex_;

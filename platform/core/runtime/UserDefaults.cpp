@@ -1,9 +1,15 @@
 #include "platform/core/runtime/UserDefaults.h"
 
 #include "platform/core/base/Log.h"
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/UserDefaultsStore.h"
 
 namespace platform {
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting =
+    TestReset::add([] { UserDefaults::standardUserDefaults().resetForTesting(); });
+}  // namespace
 
 UserDefaults::UserDefaults() = default;
 UserDefaults::~UserDefaults() = default;
@@ -26,6 +32,13 @@ void UserDefaults::setStore(std::unique_ptr<UserDefaultsStore> store)
 void UserDefaults::useInMemoryStore(Dictionary initial)
 {
     setStore(std::make_unique<InMemoryDefaultsStore>(std::move(initial)));
+}
+
+void UserDefaults::resetForTesting()
+{
+    std::lock_guard lock(mutex_);
+    useInMemoryStore();
+    global_.clear();
 }
 
 void UserDefaults::ensureLoaded() const

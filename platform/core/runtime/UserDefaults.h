@@ -26,6 +26,8 @@ public:
     void setStore(std::unique_ptr<UserDefaultsStore> store);
     // Tests: an in-memory domain, optionally seeded.
     void useInMemoryStore(Dictionary initial = {});
+    // Tests: an empty in-memory domain and an empty global domain.
+    void resetForTesting();
 
     Value objectForKey(const QString& key) const;
     bool hasKey(const QString& key) const;

@@ -1,5 +1,7 @@
 #include "platform/ui/controls/StatusBar.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -9,6 +11,10 @@ StatusBar& StatusBar::systemStatusBar()
     static StatusBar bar;
     return bar;
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { StatusBar::systemStatusBar().resetForTesting(); });
+}  // namespace
 
 StatusItemPtr StatusBar::statusItemWithLength(double length)
 {

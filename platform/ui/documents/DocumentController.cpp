@@ -2,6 +2,7 @@
 
 #include "platform/core/base/FileSystem.h"
 #include "platform/core/base/Localization.h"
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/documents/FileKey.h"
 #include "platform/ui/documents/RecentDocumentList.h"
 #include "platform/ui/panels/OpenPanel.h"
@@ -88,6 +89,10 @@ void DocumentController::resetForTesting()
         shared().first = nullptr;
     }
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add(&DocumentController::resetForTesting);
+}  // namespace
 
 // ---- types ----
 

@@ -1,5 +1,6 @@
 #include "platform/ui/drawing/AnimationContext.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/ui/drawing/Animation.h"
 
@@ -23,6 +24,8 @@ ContextState& contextState()
     static ContextState state;
     return state;
 }
+
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { contextState() = ContextState{}; });
 
 void pruneFinished(std::vector<ViewAnimation>& recorded, double now)
 {

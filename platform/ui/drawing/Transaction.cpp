@@ -1,5 +1,6 @@
 #include "platform/ui/drawing/Transaction.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/ui/drawing/Animation.h"
 
@@ -22,6 +23,8 @@ std::vector<OpenTransaction>& openTransactions()
     static std::vector<OpenTransaction> stack;
     return stack;
 }
+
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { openTransactions().clear(); });
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/ui/interaction/InteractionBroker.h"
 
 #include "platform/core/base/Log.h"
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -12,6 +13,10 @@ InteractionBroker& InteractionBroker::shared()
     static InteractionBroker broker;
     return broker;
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { InteractionBroker::shared().resetForTesting(); });
+}  // namespace
 
 void InteractionBroker::script(std::initializer_list<InteractionAnswer> answers)
 {

@@ -1,5 +1,6 @@
 #include "platform/ui/panels/ColorPanel.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/views/Application.h"
 
@@ -11,6 +12,7 @@ std::shared_ptr<ColorPanel>& slot()
     static std::shared_ptr<ColorPanel> panel;
     return panel;
 }
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { slot().reset(); });
 }  // namespace
 
 std::shared_ptr<ColorPanel> ColorPanel::sharedColorPanel()

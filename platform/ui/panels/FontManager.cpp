@@ -1,5 +1,6 @@
 #include "platform/ui/panels/FontManager.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/panels/FontPanel.h"
 #include "platform/ui/views/Application.h"
 
@@ -10,6 +11,10 @@ FontManager& FontManager::sharedFontManager()
     static std::shared_ptr<FontManager> manager(new FontManager);
     return *manager;
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { FontManager::sharedFontManager().resetForTesting(); });
+}  // namespace
 
 void FontManager::setSelectedFont_isMultiple(const Font& font, bool multiple)
 {

@@ -1,5 +1,6 @@
 #include "platform/ui/panels/FontPanel.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/panels/FontManager.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 
@@ -10,6 +11,10 @@ FontPanel& FontPanel::sharedFontPanel()
     static FontPanel panel;
     return panel;
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { FontPanel::sharedFontPanel().close(); });
+}  // namespace
 
 void FontPanel::makeKeyAndOrderFront()
 {

@@ -1,5 +1,6 @@
 #include "platform/ui/pasteboard/DragDestinationRegistry.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/pasteboard/DraggingDestination.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
@@ -91,5 +92,9 @@ void DragDestinationRegistry::resetForTesting()
 {
     registrations().clear();
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add(&DragDestinationRegistry::resetForTesting);
+}  // namespace
 
 }  // namespace platform

@@ -1,11 +1,16 @@
 #include "platform/ui/pasteboard/DraggingSession.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/pasteboard/DraggingSource.h"
 #include "platform/ui/views/Event.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
 
 namespace platform {
+
+namespace {
+long g_sequence = 0;
+}  // namespace
 
 std::shared_ptr<DraggingSession>& DraggingSession::currentSlot()
 {
@@ -21,14 +26,23 @@ std::shared_ptr<DraggingSession> DraggingSession::current()
     return slot;
 }
 
+void DraggingSession::resetForTesting()
+{
+    currentSlot().reset();
+    g_sequence = 0;
+}
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add(&DraggingSession::resetForTesting);
+}  // namespace
+
 std::shared_ptr<DraggingSession> DraggingSession::beginDraggingSessionWithItems(
     const std::vector<DraggingItemPtr>& items, const Event& event, const std::shared_ptr<View>& sourceView,
     const std::shared_ptr<DraggingSource>& source)
 {
-    static long sequence = 0;
     auto session = std::make_shared<DraggingSession>();
     session->items_ = items;
-    session->sequenceNumber_ = ++sequence;
+    session->sequenceNumber_ = ++g_sequence;
     session->source_ = source;
     session->sourceView_ = sourceView;
     session->location_ = event.locationInWindow();

@@ -29,6 +29,8 @@ public:
         const std::shared_ptr<DraggingSource>& source);
     // The drag in progress, or null.
     static std::shared_ptr<DraggingSession> current();
+    // Tests: no drag in progress, and sequence numbers start again at 1.
+    static void resetForTesting();
 
     QString className() const override { return QStringLiteral("NSDraggingSession"); }
 

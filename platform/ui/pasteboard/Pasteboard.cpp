@@ -1,5 +1,6 @@
 #include "platform/ui/pasteboard/Pasteboard.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/pasteboard/PasteboardItemDataProvider.h"
 #include "platform/ui/pasteboard/PasteboardOwner.h"
@@ -21,6 +22,9 @@ QHash<QString, PasteboardPtr>& registry()
     static QHash<QString, PasteboardPtr> pasteboards;
     return pasteboards;
 }
+
+// Every named pasteboard is made again, empty, when next asked for.
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { registry().clear(); });
 
 // Turns an owner into the data provider of the item declareTypes makes.
 class OwnerProvider : public PasteboardItemDataProvider {

@@ -1,5 +1,7 @@
 #include "platform/ui/printing/PrintInfo.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -141,6 +143,10 @@ void PrintInfo::resetSharedForTesting()
 {
     sharedSlot().reset();
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add(&PrintInfo::resetSharedForTesting);
+}  // namespace
 
 double PrintInfo::margin(const QString& key, double fallback) const
 {

@@ -1,5 +1,6 @@
 #include "platform/ui/printing/PrintSpooler.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/printing/RecordingPrintSpooler.h"
 
 namespace platform {
@@ -28,5 +29,9 @@ void PrintSpooler::resetForTesting()
 {
     slot() = std::make_shared<RecordingPrintSpooler>();
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add(&PrintSpooler::resetForTesting);
+}  // namespace
 
 }  // namespace platform

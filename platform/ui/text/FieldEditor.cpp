@@ -1,5 +1,6 @@
 #include "platform/ui/text/FieldEditor.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/text/TextContainer.h"
 #include "platform/ui/text/TextStorage.h"
@@ -21,6 +22,8 @@ std::vector<Entry>& editors()
     static std::vector<Entry> list;
     return list;
 }
+
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { editors().clear(); });
 
 }  // namespace
 

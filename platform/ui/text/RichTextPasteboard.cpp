@@ -1,5 +1,6 @@
 #include "platform/ui/text/RichTextPasteboard.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/core/rtf/RTFWriter.h"
 #include "platform/ui/pasteboard/Pasteboard.h"
 
@@ -19,6 +20,8 @@ Written& lastWritten()
     static Written w;
     return w;
 }
+
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { lastWritten() = Written{}; });
 
 }  // namespace
 

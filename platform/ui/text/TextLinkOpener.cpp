@@ -1,5 +1,6 @@
 #include "platform/ui/text/TextLinkOpener.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/workspace/Workspace.h"
 
 namespace platform {
@@ -15,6 +16,8 @@ OpenerState& state()
     static OpenerState s;
     return s;
 }
+
+[[maybe_unused]] const bool resetsForTesting = TestReset::add(&TextLinkOpener::resetForTesting);
 
 }  // namespace
 

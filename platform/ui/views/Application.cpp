@@ -1,5 +1,6 @@
 #include "platform/ui/views/Application.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/NotificationCenter.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/ui/views/Window.h"
@@ -23,6 +24,8 @@ std::shared_ptr<Window> lock(Window* w)
 {
     return w ? std::dynamic_pointer_cast<Window>(w->weak_from_this().lock()) : nullptr;
 }
+
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { Application::sharedApplication().resetForTesting(); });
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/ui/views/InterfaceFile.h"
 
 #include "platform/core/base/Log.h"
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/views/Responder.h"
 
 #include <QHash>
@@ -14,6 +15,8 @@ QHash<QString, InterfaceFile::Builder>& builders()
     static QHash<QString, InterfaceFile::Builder> table;
     return table;
 }
+
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { builders().clear(); });
 
 void sendAwake(const ObjectPtr& object)
 {

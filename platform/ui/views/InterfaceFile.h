@@ -20,6 +20,8 @@ class InterfaceFile {
 public:
     using Builder = std::function<void(InterfaceFile& file)>;
 
+    // Register at run time, never from a static initialiser: the test main
+    // forgets every builder before each test.
     static void registerBuilder(const QString& name, Builder builder);
     static void unregisterBuilder(const QString& name);
     static bool hasBuilder(const QString& name);

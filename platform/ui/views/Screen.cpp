@@ -1,5 +1,6 @@
 #include "platform/ui/views/Screen.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/views/Application.h"
 #include "platform/ui/views/Window.h"
 
@@ -7,11 +8,19 @@ namespace platform {
 
 namespace {
 
+// One screen until the host (or a test) says otherwise.
+std::vector<Screen> defaultScreens()
+{
+    return {Screen(Rect(0, 0, 1440, 900), Rect(0, 0, 1440, 875))};
+}
+
 std::vector<Screen>& screenList()
 {
-    static std::vector<Screen> list{Screen(Rect(0, 0, 1440, 900), Rect(0, 0, 1440, 875))};
+    static std::vector<Screen> list = defaultScreens();
     return list;
 }
+
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { screenList() = defaultScreens(); });
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/ui/views/Window.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/NotificationCenter.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UserDefaults.h"
@@ -24,6 +25,13 @@ std::map<long, Window*>& windowRegistry()
     static std::map<long, Window*> registry;
     return registry;
 }
+
+// Numbering starts again at 1; a window a test left alive is no longer found
+// by its number.
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] {
+    windowRegistry().clear();
+    g_nextWindowNumber = 1;
+});
 
 // The view every window keeps under its content view: as large as the
 // window, the origin of window coordinates.
@@ -55,7 +63,10 @@ Window::Window(Rect contentRect, unsigned styleMask, BackingStoreType, bool)
 
 Window::~Window()
 {
-    windowRegistry().erase(windowNumber_);
+    // Only its own entry: after a reset a newer window may carry the number.
+    auto entry = windowRegistry().find(windowNumber_);
+    if (entry != windowRegistry().end() && entry->second == this)
+        windowRegistry().erase(entry);
     Application::sharedApplication().windowDestroyed(this);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/workspace/DateFormatter.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
@@ -334,5 +336,9 @@ void DateFormatter::resetForTesting()
     setCurrentLocale(QLocale::c());
     setDefaultTimeZone(QTimeZone::utc());
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add(&DateFormatter::resetForTesting);
+}  // namespace
 
 }  // namespace platform

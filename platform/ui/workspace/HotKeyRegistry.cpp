@@ -1,5 +1,6 @@
 #include "platform/ui/workspace/HotKeyRegistry.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -84,6 +85,10 @@ void HotKeyRegistry::resetForTesting()
     binder_.reset();
     nextRef_ = 1;
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { HotKeyRegistry::shared().resetForTesting(); });
+}  // namespace
 
 const HotKeyRegistry::Registration* HotKeyRegistry::find(unsigned keyCode, unsigned modifiers) const
 {

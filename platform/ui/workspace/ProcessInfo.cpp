@@ -1,5 +1,7 @@
 #include "platform/ui/workspace/ProcessInfo.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <QFile>
 #include <QSysInfo>
 
@@ -63,5 +65,9 @@ void ProcessInfo::resetForTesting()
     hostOverride_.reset();
     userOverride_.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { ProcessInfo::processInfo().resetForTesting(); });
+}  // namespace
 
 }  // namespace platform

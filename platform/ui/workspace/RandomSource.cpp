@@ -1,5 +1,7 @@
 #include "platform/ui/workspace/RandomSource.h"
 
+#include "platform/core/base/TestReset.h"
+
 #include <random>
 
 namespace platform {
@@ -17,6 +19,11 @@ void RandomSource::seed(quint64 seed)
     std::lock_guard lock(mutex_);
     state_ = seed;
 }
+
+namespace {
+// Tests get the same sequence every time.
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { RandomSource::shared().seed(0); });
+}  // namespace
 
 quint64 RandomSource::next()
 {

@@ -1,6 +1,7 @@
 #include "platform/ui/workspace/Workspace.h"
 
 #include "platform/core/base/FileSystem.h"
+#include "platform/core/base/TestReset.h"
 
 namespace platform {
 
@@ -59,5 +60,9 @@ void Workspace::resetForTesting()
     requests_.clear();
     headlessAnswer_ = true;
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { Workspace::sharedWorkspace().resetForTesting(); });
+}  // namespace
 
 }  // namespace platform

@@ -21,6 +21,18 @@ TEST(Log, LinesAreCapturedInOrder)
     EXPECT_TRUE(LogCapture::lines().isEmpty());
 }
 
+// Outside the test main nothing is kept, so a long-running process does not
+// grow with its log; switching capture back on starts from what was kept.
+TEST(Log, NothingIsKeptWhileCaptureIsOff)
+{
+    LogCapture::clear();
+    LogCapture::setCapturing(false);
+    log(QStringLiteral("not kept"));
+    LogCapture::setCapturing(true);
+    log(QStringLiteral("kept"));
+    EXPECT_EQ(LogCapture::lines(), QStringList{QStringLiteral("kept")});
+}
+
 TEST(Assert, FailingAssertionThrowsItsDescriptionInTests)
 {
     try {
