@@ -2,6 +2,7 @@
 
 #include "platform/core/base/Assert.h"
 #include "platform/core/base/Log.h"
+#include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/RunLoop.h"
 
 #include <QString>
@@ -243,5 +244,9 @@ bool isDispatchInline()
 {
     return InlineMode;
 }
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { setDispatchInline(false); });
+}  // namespace
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/views/Appearance.h"
 
+#include "platform/core/base/TestReset.h"
+
 namespace platform {
 
 const QString Appearance::NameAqua = QStringLiteral("NSAppearanceNameAqua");
@@ -9,6 +11,7 @@ const QString Appearance::NameVibrantDark = QStringLiteral("NSAppearanceNameVibr
 
 namespace {
 std::shared_ptr<Appearance> g_current;
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { g_current.reset(); });
 }
 
 std::shared_ptr<Appearance> Appearance::appearanceNamed(const QString& name)
