@@ -342,6 +342,7 @@ void Application::resetForTesting()
     terminated_ = false;
     active_ = false;
     activationRequests_ = 0;
+    windows_.clear();
     onScreen_.clear();
     hiddenOnDeactivate_.clear();
     keyWindow_.reset();

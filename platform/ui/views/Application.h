@@ -90,7 +90,8 @@ public:
     void terminate(const ObjectPtr& sender = nullptr);
     bool isTerminated() const { return terminated_; }
 
-    // Back to a fresh, not yet launched application (tests).
+    // Back to a fresh, not yet launched application (tests); windows still
+    // alive are no longer listed.
     void resetForTesting();
 
 private:

@@ -49,7 +49,7 @@ public:
         }
     }
 
-    void adjustPageHeightNew(double* newBottom, double top, double proposedBottom, double bottomLimit) override
+    void adjustPageHeightNew(double* newBottom, double, double, double) override
     {
         ++adjustCalls;
         if (pullsBottomTo)

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace platform;
 
@@ -59,6 +60,7 @@ void expectFreshThenLeaveLeftovers()
     EXPECT_TRUE(defaults.globalDomainObjectForKey(LeftoverKey).isNull());
     EXPECT_TRUE(LogCapture::lines().isEmpty());
     EXPECT_EQ(Screen::screens().size(), 1u);
+    EXPECT_EQ(Application::sharedApplication().windows(), std::vector<std::shared_ptr<Window>>{window});
     EXPECT_FALSE(Application::sharedApplication().isLaunched());
     EXPECT_EQ(Application::sharedApplication().delegate(), nullptr);
 
