@@ -76,7 +76,7 @@ public:
     void saveDocumentWithDelegate(std::function<void(bool didSave)> didSave);
     // Runs the save panel (prepared by prepareSavePanel) and saves to the choice.
     void runModalSavePanelForSaveOperation(SaveOperationType operation, std::function<void(bool didSave)> didSave);
-    virtual bool prepareSavePanel(const std::shared_ptr<SavePanel>& panel) { return true; }
+    virtual bool prepareSavePanel(const std::shared_ptr<SavePanel>& /*panel*/) { return true; }
 
     // Change count.
     virtual void updateChangeCount(DocumentChangeType change);
@@ -105,8 +105,8 @@ public:
     void addWindowController(const std::shared_ptr<WindowController>& controller);
     void removeWindowController(const std::shared_ptr<WindowController>& controller);
     virtual void showWindows();
-    virtual void windowControllerWillLoadNib(const std::shared_ptr<WindowController>& controller) {}
-    virtual void windowControllerDidLoadNib(const std::shared_ptr<WindowController>& controller) {}
+    virtual void windowControllerWillLoadNib(const std::shared_ptr<WindowController>& /*controller*/) {}
+    virtual void windowControllerDidLoadNib(const std::shared_ptr<WindowController>& /*controller*/) {}
     // The interface file's window outlet: goes to the controller being loaded.
     void setWindow(const std::shared_ptr<Window>& window);
 
