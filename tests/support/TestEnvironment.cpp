@@ -64,4 +64,20 @@ ProgramRun runProgram(const QString& program, const QStringList& args, const QBy
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+static ApplicationMaker& makerSlot()
+{
+    static ApplicationMaker maker = nullptr;
+    return maker;
+}
+
+void setApplicationMaker(ApplicationMaker maker)
+{
+    makerSlot() = maker;
+}
+
+ApplicationMaker applicationMaker()
+{
+    return makerSlot();
+}
+
 }  // namespace kqtest

@@ -3,7 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
+class QGuiApplication;
+
 namespace kqtest {
+
+// The application object the shared main makes (a QGuiApplication by
+// default). A test executable that needs another kind (widgets) sets its
+// maker from a static initialiser, before main runs.
+using ApplicationMaker = QGuiApplication* (*)(int& argc, char** argv);
+void setApplicationMaker(ApplicationMaker maker);
+ApplicationMaker applicationMaker();
 
 // Folders the test run owns; XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME,
 // XDG_RUNTIME_DIR and HOME point inside it for the whole run.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv)
     platform::LogCapture::setCapturing(true);
     platform::LogCapture::setEchoToStderr(std::getenv("KQ_TEST_LOG") != nullptr);
 
-    QGuiApplication app(argc, argv);
+    const kqtest::ApplicationMaker maker = kqtest::applicationMaker();
+    std::unique_ptr<QGuiApplication> app(maker ? maker(argc, argv) : new QGuiApplication(argc, argv));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRuntime);
     return RUN_ALL_TESTS();

@@ -510,6 +510,17 @@ void TableView::layoutSubtreeIfNeeded()
     View::layoutSubtreeIfNeeded();
 }
 
+std::vector<ViewPtr> TableView::subviewsToDisplayInRect(Rect rect) const
+{
+    const Range rows = rowsInRect(rect);
+    std::vector<ViewPtr> views;
+    views.reserve(size_t(rows.length));
+    for (qint64 row = rows.location; row < rows.max(); ++row)
+        if (const TableRowViewPtr& view = rows_[size_t(row)].view; view && view->superview().get() == this)
+            views.push_back(view);
+    return views;
+}
+
 void TableView::drawRect(Painter& painter, Rect dirtyRect)
 {
     painter.setFillColor(backgroundColor_);

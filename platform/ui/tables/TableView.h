@@ -135,6 +135,8 @@ public:
     void layout() override;
     void layoutSubtreeIfNeeded() override;
     void drawRect(Painter& painter, Rect dirtyRect) override;
+    // Only the rows the rectangle crosses: a long table draws as fast as a short one.
+    std::vector<ViewPtr> subviewsToDisplayInRect(Rect rect) const override;
 
     // What the delegate's default height answers (see TableViewDelegate).
     double automaticHeightOfRow(long row) const;

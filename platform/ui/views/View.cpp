@@ -7,6 +7,7 @@
 #include "platform/ui/views/TrackingArea.h"
 #include "platform/ui/views/ViewController.h"
 #include "platform/ui/views/Window.h"
+#include "platform/ui/views/WindowHostObserver.h"
 
 #include <QImage>
 #include <algorithm>
@@ -384,12 +385,28 @@ void View::setNeedsDisplay(bool needs)
     needsDisplay_ = needs;
     if (needs && layer_)
         layer_->setNeedsDisplay();
+    if (needs)
+        tellHostNeedsDisplay(bounds_);
 }
 
 void View::setNeedsDisplayInRect(Rect rect)
 {
-    if (!rect.isEmpty())
-        setNeedsDisplay(true);
+    if (rect.isEmpty())
+        return;
+    needsDisplay_ = true;
+    if (layer_)
+        layer_->setNeedsDisplay();
+    tellHostNeedsDisplay(rect);
+}
+
+void View::tellHostNeedsDisplay(Rect rect) const
+{
+    // Only a desktop host draws; headless this costs one test.
+    WindowHostObserver* host = WindowHostObserver::current();
+    if (!host || hidden_)
+        return;
+    if (auto w = window())
+        host->windowNeedsDisplay(*w, convertRect_toView(rect, nullptr));
 }
 
 void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
@@ -417,7 +434,7 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
         ++drawCount_;
     }
     needsDisplay_ = false;
-    const std::vector<ViewPtr> subviews = subviews_;
+    const std::vector<ViewPtr> subviews = subviewsToDisplayInRect(rect);
     for (const ViewPtr& sub : subviews) {
         if (sub->hidden_)
             continue;
@@ -436,6 +453,11 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
         painter.restoreGraphicsState();
     }
     painter.restoreGraphicsState();
+}
+
+std::vector<ViewPtr> View::subviewsToDisplayInRect(Rect) const
+{
+    return subviews_;
 }
 
 void View::display()

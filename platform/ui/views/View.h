@@ -132,6 +132,9 @@ public:
     // Draws the view and its subviews (hidden ones skipped) into a painter
     // set up for this view's bounds, and clears their needsDisplay.
     void displayRectIgnoringOpacity(Rect rect, Painter& painter);
+    // The subviews that may draw into rect (bounds coordinates), back to
+    // front: all of them, unless a view knows where its subviews lie.
+    virtual std::vector<ViewPtr> subviewsToDisplayInRect(Rect rect) const;
     // Redraws now what needs it; headless this only clears the flags.
     void display();
     void displayIfNeeded();
@@ -246,6 +249,7 @@ private:
     void deactivateConstraintsLeavingSubtree(View* formerSuperview);
     // Transform of a point from this view's bounds to its superview's.
     Point toSuperview(Point p) const;
+    void tellHostNeedsDisplay(Rect rect) const;
     Point fromSuperview(Point p) const;
     void syncLayerGeometry();
 

@@ -10,6 +10,7 @@
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/WindowController.h"
 #include "platform/ui/views/WindowDocument.h"
+#include "platform/ui/views/WindowHostObserver.h"
 
 #include <algorithm>
 #include <map>
@@ -63,6 +64,7 @@ Window::Window(Rect contentRect, unsigned styleMask, BackingStoreType, bool)
 
 Window::~Window()
 {
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Destroyed);
     // Only its own entry: after a reset a newer window may carry the number.
     auto entry = windowRegistry().find(windowNumber_);
     if (entry != windowRegistry().end() && entry->second == this)
@@ -129,7 +131,10 @@ void Window::layoutFrameView()
 void Window::setFrame(Rect frame, bool display)
 {
     const bool resized = frame.size != frame_.size;
+    const bool moved = frame != frame_;
     frame_ = frame;
+    if (moved)
+        WindowHostObserver::notify(*this, WindowHostObserver::Change::Frame);
     if (resized) {
         layoutFrameView();
         if (auto d = delegate())
@@ -180,6 +185,25 @@ void Window::setStyleMask(unsigned mask)
 {
     styleMask_ = mask;
     layoutFrameView();
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Style);
+}
+
+void Window::setTitle(const QString& title)
+{
+    title_ = title;
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Title);
+}
+
+void Window::setLevel(int level)
+{
+    level_ = level;
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Level);
+}
+
+void Window::setAlphaValue(double alpha)
+{
+    alpha_ = alpha;
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Alpha);
 }
 
 // ---- views ----
@@ -242,18 +266,21 @@ void Window::orderFront(const ObjectPtr&)
     frameView();
     visible_ = true;
     Application::sharedApplication().orderWindowFront(this);
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Visibility);
 }
 
 void Window::orderBack(const ObjectPtr&)
 {
     visible_ = true;
     Application::sharedApplication().orderWindowBack(this);
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Visibility);
 }
 
 void Window::orderOut(const ObjectPtr&)
 {
     visible_ = false;
     Application::sharedApplication().orderWindowOut(this);
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Visibility);
 }
 
 void Window::makeKeyAndOrderFront(const ObjectPtr& sender)
@@ -278,6 +305,7 @@ void Window::makeMainWindow()
 
 void Window::becomeKeyWindow()
 {
+    WindowHostObserver::notify(*this, WindowHostObserver::Change::Key);
     if (auto d = delegate())
         d->windowDidBecomeKey(this);
     postNotification("NSWindowDidBecomeKeyNotification");
@@ -557,6 +585,7 @@ void Window::toggleFullScreen(const ObjectPtr&)
             }
         }
         styleMask_ |= WindowStyleMask::FullScreen;
+        WindowHostObserver::notify(*this, WindowHostObserver::Change::Style);
         // A delegate that animated the entry chose the full-screen frame.
         if (!animatedByDelegate)
             setFrame(screen().frame(), false);
@@ -571,6 +600,7 @@ void Window::toggleFullScreen(const ObjectPtr&)
         if (!frameBeforeFullScreen_.isEmpty())
             setFrame(frameBeforeFullScreen_, false);
         layoutFrameView();
+        WindowHostObserver::notify(*this, WindowHostObserver::Change::Style);
         if (d)
             d->windowDidExitFullScreen(this);
         postNotification("NSWindowDidExitFullScreenNotification");

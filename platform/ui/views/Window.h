@@ -91,13 +91,13 @@ public:
     std::shared_ptr<View> frameView() const;
 
     QString title() const { return title_; }
-    void setTitle(const QString& title) { title_ = title; }
+    void setTitle(const QString& title);
     unsigned styleMask() const { return styleMask_; }
     void setStyleMask(unsigned mask);
     int level() const { return level_; }
-    void setLevel(int level) { level_ = level; }
+    void setLevel(int level);
     double alphaValue() const { return alpha_; }
-    void setAlphaValue(double alpha) { alpha_ = alpha; }
+    void setAlphaValue(double alpha);
     bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
     void setReleasedWhenClosed(bool released) { releasedWhenClosed_ = released; }
     bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
