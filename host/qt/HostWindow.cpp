@@ -3,6 +3,7 @@
 #include "host/qt/HostDrag.h"
 #include "host/qt/HostMenuBar.h"
 #include "host/qt/KeyMapping.h"
+#include "host/qt/QtHost.h"
 #include "host/qt/ScreenGeometry.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/ui/drawing/ColorBridge.h"
@@ -144,7 +145,7 @@ void HostWindow::syncFlags()
     using namespace platform::WindowStyleMask;
     const unsigned mask = w->styleMask();
     Qt::WindowFlags flags = Qt::Window;
-    if (auto parent = w->sheetParent())
+    if (w->isSheet())
         flags = Qt::Sheet;
     if (!(mask & Titled)) {
         flags |= Qt::FramelessWindowHint;
@@ -159,9 +160,13 @@ void HostWindow::syncFlags()
     }
     if (w->level() >= platform::WindowLevel::Floating)
         flags |= Qt::WindowStaysOnTopHint;
+    // A sheet belongs to its parent's desktop window, modal to it alone.
+    auto sheetParent = w->sheetParent();
+    QWidget* parent = sheetParent ? QtHost::hostWindowFor(sheetParent.get()) : nullptr;
     const bool wasVisible = isVisible();
-    if (windowFlags() != flags) {
-        setWindowFlags(flags);  // hides the window
+    if (windowFlags() != flags || parentWidget() != parent) {
+        setParent(parent, flags);  // hides the window
+        setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
         if (wasVisible)
             show();
     }
@@ -184,8 +189,6 @@ void HostWindow::syncVisibility()
     if (w->isVisible() == isVisible())
         return;
     if (w->isVisible()) {
-        if (auto parent = w->sheetParent())
-            setWindowModality(Qt::WindowModal);
         (w->styleMask() & platform::WindowStyleMask::FullScreen) ? showFullScreen() : show();
         raise();
         syncKey();

@@ -190,6 +190,29 @@ TEST_F(HostWindowTest, FullScreenFollowsThePlatform)
     EXPECT_FALSE(w->styleMask() & platform::WindowStyleMask::FullScreen);
 }
 
+TEST_F(HostWindowTest, ASheetIsModalToItsParentWindowOnly)
+{
+    auto parent = showWindow(Rect(50, 60, 400, 300));
+    auto sheet = std::make_shared<platform::Window>(Rect(0, 0, 200, 100), platform::WindowStyleMask::Titled);
+    sheet->setReleasedWhenClosed(false);
+    windows_.push_back(sheet);
+    long answered = 0;
+    parent->beginSheet(sheet, [&](long code) { answered = code; });
+    settle();
+    host::HostWindow* shown = hostOf(sheet);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->parentWidget(), hostOf(parent));
+    EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(shown->windowFlags() & Qt::WindowType_Mask, Qt::Sheet);
+
+    parent->endSheet(sheet, platform::Window::ModalResponseOK);
+    ASSERT_TRUE(waitFor([&] { return answered != 0; }));
+    EXPECT_EQ(answered, platform::Window::ModalResponseOK);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(shown->parentWidget(), nullptr);
+}
+
 // Records the regions Qt asks the window to paint.
 class PaintSpy : public QObject {
 public:
