@@ -116,13 +116,13 @@ void handToDesktop(HostWindow& window)
                                                                              DraggingContext::OutsideApplication);
     const Qt::DropActions allowed = toQt(mask) ? toQt(mask) : Qt::CopyAction;
     drag->exec(allowed, allowed & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction);
+    drag->deleteLater();
     // A drop on one of our own windows went through the simulator already;
     // anywhere else the platform learns only that the drag is over.
-    if (!s.droppedHere && s.simulator)
-        RunLoop::main().deliverInput([] {
-            if (state().simulator)
-                state().simulator->cancel();
-        });
+    if (!s.droppedHere && s.simulator) {
+        auto simulator = std::make_shared<DragSimulator>(*s.simulator);
+        RunLoop::main().deliverInput([simulator] { simulator->cancel(); });
+    }
     s.simulator.reset();
     s.session.reset();
     s.onDesktop = false;

@@ -323,6 +323,28 @@ TEST_F(HostInputTest, ADragBetweenTwoViewsMovesItsDataThroughTheSession)
     EXPECT_EQ(source->endedWith, platform::DragOperation::Move);
 }
 
+TEST_F(HostInputTest, ADragLeavingTheWindowGoesToTheDesktop)
+{
+    auto w = showWindow(Rect(100, 200, 400, 200));
+    auto source = std::make_shared<DragSourceView>(Rect(20, 50, 100, 100));
+    auto target = std::make_shared<DropView>(Rect(250, 50, 100, 100));
+    w->contentView()->addSubview(source);
+    w->contentView()->addSubview(target);
+    platform::DragDestinationRegistry::registerForDraggedTypes(target, {RowType});
+    host::HostWindow* h = hostOf(w);
+
+    const QPointF from = centerOf(h, source);
+    mouse(h, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(h, QEvent::MouseMove, from + QPointF(6, 0), Qt::NoButton, Qt::LeftButton);
+    // Out of the window: a desktop drag. Nothing here takes it (the
+    // offscreen desktop has no drop targets), so it ends without an operation.
+    mouse(h, QEvent::MouseMove, QPointF(-30, 100), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(source->endedWith, platform::DragOperation::None);
+    EXPECT_TRUE(target->calls.isEmpty());
+    EXPECT_EQ(platform::DraggingSession::current(), nullptr);
+    mouse(h, QEvent::MouseButtonRelease, QPointF(-30, 100), Qt::LeftButton, Qt::NoButton);
+}
+
 TEST_F(HostInputTest, DropsFromOtherProgramsReachTheDestinations)
 {
     auto w = showWindow(Rect(100, 200, 400, 200));
