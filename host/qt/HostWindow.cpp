@@ -34,6 +34,9 @@ using platform::EventType;
 // scrolls three lines of about ten points, as the desktop does.
 constexpr double PointsPerNotch = 30.0;
 
+// How long resizes must pause before a live resize counts as over (ms).
+constexpr int LiveResizePause = 200;
+
 void updateCurrentModifiers(Qt::KeyboardModifiers modifiers)
 {
     platform::Event::setCurrentModifierFlags(KeyMapping::modifierFlags(modifiers));
@@ -51,6 +54,12 @@ HostWindow::HostWindow(const std::shared_ptr<platform::Window>& window)
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     grabGesture(Qt::PinchGesture);
+    liveResizeEnd_.setSingleShot(true);
+    liveResizeEnd_.setInterval(LiveResizePause);
+    connect(&liveResizeEnd_, &QTimer::timeout, this, [this] {
+        if (auto w = window_.lock())
+            platform::Application::dispatchEvent([w] { w->endLiveResize(); });
+    });
     syncAll();
 }
 
@@ -270,6 +279,14 @@ void HostWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (menuBar_)
         menuBar_->setGeometry(0, 0, width(), top());
+    // The desktop does not say when a user's resize starts or ends: a burst
+    // of resizes is one live resize, over once they pause.
+    auto w = window_.lock();
+    if (w && !syncing_ && isVisible()) {
+        if (!w->inLiveResize())
+            platform::Application::dispatchEvent([w] { w->beginLiveResize(); });
+        liveResizeEnd_.start();
+    }
     applyFrameFromQt();
 }
 
@@ -350,7 +367,9 @@ void HostWindow::sendKey(QKeyEvent* event)
             if (HostMenuBar::performKeyEquivalent(e))
                 return;
         auto responder = w->firstResponder();
-        if (e.type() == EventType::KeyDown)
+        if (e.type() == EventType::FlagsChanged)
+            responder->flagsChanged(e);
+        else if (e.type() == EventType::KeyDown)
             responder->keyDown(e);
         else
             responder->keyUp(e);
@@ -500,7 +519,18 @@ void HostWindow::wheelEvent(QWheelEvent* event)
         dx = event->angleDelta().x() / 120.0 * PointsPerNotch;
         dy = event->angleDelta().y() / 120.0 * PointsPerNotch;
     }
-    w->sendEvent(platform::Event::scroll(toWindow(event->position()), dx, dy));
+    platform::Event e = platform::Event::scroll(toWindow(event->position()), dx, dy);
+    e.setWindow(w);
+    using namespace platform::EventPhase;
+    switch (event->phase()) {
+    case Qt::ScrollBegin: e.setPhases(Began, None); break;
+    case Qt::ScrollUpdate: e.setPhases(Changed, None); break;
+    case Qt::ScrollEnd: e.setPhases(Ended, None); break;
+    case Qt::ScrollMomentum: e.setPhases(None, Changed); break;
+    case Qt::NoScrollPhase: break;
+    }
+    e.setTimestamp(double(event->timestamp()) / 1000.0);
+    w->sendEvent(e);
 }
 
 // ---- drops ----

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -80,6 +81,7 @@ private:
     long windowNumber_ = 0;
     QMenuBar* menuBar_ = nullptr;
     bool syncing_ = false;
+    QTimer liveResizeEnd_;
     // Click counting: the original counts quick clicks in one place itself.
     QElapsedTimer lastClick_;
     QPoint lastClickPosition_;

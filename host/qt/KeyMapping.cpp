@@ -120,11 +120,15 @@ platform::Event KeyMapping::keyEvent(const QKeyEvent& event, long windowNumber)
             ignoring = characters;
         }
     }
-    const platform::EventType type =
-        event.type() == QEvent::KeyRelease ? platform::EventType::KeyUp : platform::EventType::KeyDown;
-    unsigned short code = keyCode(key);
-    if (code == NoKeyCode)
-        code = 0xFFFF;
+    // Modifier keys going down or up change the flags; they type nothing.
+    const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+                             || key == Qt::Key_Meta || key == Qt::Key_CapsLock;
+    if (modifierKey)
+        characters = ignoring = QString();
+    const platform::EventType type = modifierKey ? platform::EventType::FlagsChanged
+                                     : event.type() == QEvent::KeyRelease ? platform::EventType::KeyUp
+                                                                          : platform::EventType::KeyDown;
+    const unsigned short code = keyCode(key);
     return platform::Event::keyEventWithType(type, platform::Point{}, flags, double(event.timestamp()) / 1000.0,
                                              windowNumber, nullptr, characters, ignoring, event.isAutoRepeat(),
                                              code);

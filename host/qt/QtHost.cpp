@@ -120,7 +120,7 @@ struct HostState {
     std::unique_ptr<WindowMirror> mirror;
     std::unique_ptr<RunLoopPump> pump;
     quint64 eventEndObserver = 0;
-    QList<QMetaObject::Connection> screenConnections;
+    QList<QMetaObject::Connection> connections;
 };
 
 std::unique_ptr<HostState>& hostState()
@@ -142,16 +142,16 @@ void watchScreens(HostState& s)
     auto* app = qApp;
     auto publish = [] { ScreenGeometry::publishScreens(); };
     auto watch = [&s, publish](QScreen* screen) {
-        s.screenConnections << QObject::connect(screen, &QScreen::availableGeometryChanged, publish)
+        s.connections << QObject::connect(screen, &QScreen::availableGeometryChanged, publish)
                             << QObject::connect(screen, &QScreen::geometryChanged, publish);
     };
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
-    s.screenConnections << QObject::connect(app, &QGuiApplication::screenAdded, [watch, publish](QScreen* screen) {
+    s.connections << QObject::connect(app, &QGuiApplication::screenAdded, [watch, publish](QScreen* screen) {
         watch(screen);
         publish();
     });
-    s.screenConnections << QObject::connect(app, &QGuiApplication::screenRemoved, publish)
+    s.connections << QObject::connect(app, &QGuiApplication::screenRemoved, publish)
                         << QObject::connect(app, &QGuiApplication::primaryScreenChanged, publish);
     publish();
 }
@@ -183,6 +183,11 @@ void QtHost::start(const Options& options)
         if (platform::Application::sharedApplication().isTerminated())
             QCoreApplication::quit();
     });
+    // The application is active while one of its windows is.
+    state->connections << QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState s) {
+        platform::Application::dispatchEvent(
+            [s] { platform::Application::sharedApplication().setActive(s == Qt::ApplicationActive); });
+    });
     HostAccessibility::install();
     hostState() = std::move(state);
     // Windows already on screen show now.
@@ -202,7 +207,7 @@ void QtHost::stop()
     HostDrag::reset();
     auto& loop = platform::RunLoop::main();
     loop.removeEventEndObserver(state->eventEndObserver);
-    for (const auto& c : state->screenConnections)
+    for (const auto& c : state->connections)
         QObject::disconnect(c);
     platform::WindowHostObserver::setCurrent(nullptr);
     state->pump.reset();

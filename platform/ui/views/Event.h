@@ -47,6 +47,17 @@ constexpr std::uint64_t Function = 0x800000;
 constexpr std::uint64_t DeviceIndependentFlagsMask = 0xFFFF0000;
 }  // namespace EventModifierFlags
 
+// Where a touchpad gesture (scrolling) stands, with the original bits.
+namespace EventPhase {
+constexpr unsigned None = 0;
+constexpr unsigned Began = 0x1;
+constexpr unsigned Stationary = 0x2;
+constexpr unsigned Changed = 0x4;
+constexpr unsigned Ended = 0x8;
+constexpr unsigned Cancelled = 0x10;
+constexpr unsigned MayBegin = 0x20;
+}  // namespace EventPhase
+
 // The original (ANSI) virtual key codes the platform works in.
 namespace KeyCode {
 constexpr unsigned short A = 0, S = 1, D = 2, F = 3, H = 4, G = 5, Z = 6, X = 7, C = 8, V = 9, B = 11,
@@ -101,6 +112,11 @@ public:
     double scrollingDeltaX() const { return deltaX_; }
     double scrollingDeltaY() const { return deltaY_; }
     double magnification() const { return magnification_; }
+    // Scrolling: the gesture's phase while fingers are down, the momentum
+    // phase once they lifted (EventPhase bits; None for a plain wheel).
+    unsigned phase() const { return phase_; }
+    unsigned momentumPhase() const { return momentumPhase_; }
+    void setPhases(unsigned phase, unsigned momentumPhase) { phase_ = phase, momentumPhase_ = momentumPhase; }
     // The area an entered or exited event is about.
     std::shared_ptr<TrackingArea> trackingArea() const { return trackingArea_.lock(); }
 
@@ -139,6 +155,8 @@ private:
     double deltaX_ = 0;
     double deltaY_ = 0;
     double magnification_ = 0;
+    unsigned phase_ = 0;
+    unsigned momentumPhase_ = 0;
     std::weak_ptr<TrackingArea> trackingArea_;
 };
 

@@ -184,6 +184,7 @@ public:
     using View::View;
     std::vector<std::pair<platform::EventType, long>> events;
     std::vector<double> scrolls;
+    std::vector<unsigned> phases;
     double magnified = 0;
     void mouseDown(const platform::Event& e) override { events.emplace_back(e.type(), e.clickCount()); }
     void mouseUp(const platform::Event& e) override { events.emplace_back(e.type(), e.clickCount()); }
@@ -191,7 +192,11 @@ public:
     void mouseEntered(const platform::Event& e) override { events.emplace_back(e.type(), 0); }
     void mouseExited(const platform::Event& e) override { events.emplace_back(e.type(), 0); }
     void rightMouseDown(const platform::Event& e) override { events.emplace_back(e.type(), e.clickCount()); }
-    void scrollWheel(const platform::Event& e) override { scrolls.push_back(e.scrollingDeltaY()); }
+    void scrollWheel(const platform::Event& e) override
+    {
+        scrolls.push_back(e.scrollingDeltaY());
+        phases.push_back(e.phase() | e.momentumPhase() << 8);
+    }
     void magnifyWithEvent(const platform::Event& e) override { magnified += e.magnification(); }
 };
 
@@ -239,7 +244,13 @@ TEST_F(HostInputTest, WheelScrollsAndPinchMagnifies)
     QWheelEvent notch(at, h->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(h, &notch);
-    EXPECT_EQ(view->scrolls, (std::vector<double>{7.0, -30.0}));
+    QWheelEvent momentum(at, h->mapToGlobal(at), QPoint(0, 2), QPoint(0, 16), Qt::NoButton, Qt::NoModifier,
+                         Qt::ScrollMomentum, false);
+    QApplication::sendEvent(h, &momentum);
+    EXPECT_EQ(view->scrolls, (std::vector<double>{7.0, -30.0, 2.0}));
+    // Phases: the touchpad's gesture, none for the wheel, then momentum.
+    EXPECT_EQ(view->phases, (std::vector<unsigned>{platform::EventPhase::Changed, platform::EventPhase::None,
+                                                   platform::EventPhase::Changed << 8}));
 
     QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at,
                               at, h->mapToGlobal(at), 0.25, QPointF(), 0);

@@ -132,6 +132,33 @@ TEST_F(HostWindowTest, MirrorsTitleStyleLevelAlphaAndFrame)
 
 }
 
+class ResizeWatcher : public platform::WindowDelegate {
+public:
+    QStringList calls;
+    void windowWillStartLiveResize(platform::Window*) override { calls << QStringLiteral("start"); }
+    void windowDidResize(platform::Window*) override { calls << QStringLiteral("resize"); }
+    void windowDidEndLiveResize(platform::Window*) override { calls << QStringLiteral("end"); }
+};
+
+TEST_F(HostWindowTest, ABurstOfDesktopResizesIsOneLiveResize)
+{
+    auto w = showWindow(Rect(50, 60, 300, 200));
+    auto watcher = std::make_shared<ResizeWatcher>();
+    w->setDelegate(watcher);
+    host::HostWindow* h = hostOf(w);
+    h->resize(310, 200);
+    h->resize(320, 210);
+    EXPECT_TRUE(w->inLiveResize());
+    ASSERT_TRUE(waitFor([&] { return !w->inLiveResize(); }));
+    EXPECT_EQ(watcher->calls, (QStringList{QStringLiteral("start"), QStringLiteral("resize"), QStringLiteral("resize"),
+                                           QStringLiteral("end")}));
+    // Sizes the platform sets are no live resize.
+    watcher->calls.clear();
+    w->setFrame(Rect(50, 60, 330, 230), false);
+    settle();
+    EXPECT_EQ(watcher->calls, QStringList{QStringLiteral("resize")});
+}
+
 TEST_F(HostWindowTest, ScreensAndVisibleFramesComeFromTheDesktop)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();

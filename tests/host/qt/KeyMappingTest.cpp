@@ -53,6 +53,18 @@ TEST(KeyMapping, QtKeysBecomeTheOriginalKeyCodesModifiersAndCharacters)
 
 TEST(KeyMapping, RepeatsAndReleasesKeepTheirKind)
 {
+    // Modifier keys change the flags and type nothing. (Qt builds these
+    // events with the state before the key and reports the state after it.)
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    const platform::Event flags = KeyMapping::keyEvent(shift, 1);
+    EXPECT_EQ(flags.type(), platform::EventType::FlagsChanged);
+    EXPECT_EQ(flags.modifierFlags(), Flags::Shift);
+    EXPECT_EQ(flags.keyCode(), 56);
+    EXPECT_EQ(flags.characters(), QString());
+    QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(KeyMapping::keyEvent(shiftUp, 1).type(), platform::EventType::FlagsChanged);
+    EXPECT_EQ(KeyMapping::keyEvent(shiftUp, 1).modifierFlags(), 0u);
+
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), true);
     EXPECT_TRUE(KeyMapping::keyEvent(repeat, 1).isARepeat());
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
