@@ -310,20 +310,31 @@ public:
     }
 };
 
-TEST_F(HostInputTest, ADragBetweenTwoViewsMovesItsDataThroughTheSession)
-{
-    auto w = showWindow(Rect(100, 200, 400, 200));
-    auto source = std::make_shared<DragSourceView>(Rect(20, 50, 100, 100));
-    auto target = std::make_shared<DropView>(Rect(250, 50, 100, 100));
-    w->contentView()->addSubview(source);
-    w->contentView()->addSubview(target);
-    platform::DragDestinationRegistry::registerForDraggedTypes(target, {RowType});
-    host::HostWindow* h = hostOf(w);
+// A window with a view to drag from and one to drop on.
+class HostDragTest : public HostInputTest {
+protected:
+    std::shared_ptr<DragSourceView> source = std::make_shared<DragSourceView>(Rect(20, 50, 100, 100));
+    std::shared_ptr<DropView> target = std::make_shared<DropView>(Rect(250, 50, 100, 100));
 
-    const QPointF from = centerOf(h, source);
+    // Shows the window and drags a little way out of the source.
+    host::HostWindow* startDrag()
+    {
+        auto w = showWindow(Rect(100, 200, 400, 200));
+        w->contentView()->addSubview(source);
+        w->contentView()->addSubview(target);
+        platform::DragDestinationRegistry::registerForDraggedTypes(target, {RowType});
+        host::HostWindow* h = hostOf(w);
+        const QPointF from = centerOf(h, source);
+        mouse(h, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(h, QEvent::MouseMove, from + QPointF(6, 0), Qt::NoButton, Qt::LeftButton);
+        return h;
+    }
+};
+
+TEST_F(HostDragTest, ADragBetweenTwoViewsMovesItsDataThroughTheSession)
+{
+    host::HostWindow* h = startDrag();
     const QPointF to = centerOf(h, target);
-    mouse(h, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    mouse(h, QEvent::MouseMove, from + QPointF(6, 0), Qt::NoButton, Qt::LeftButton);
     ASSERT_NE(platform::DraggingSession::current(), nullptr);
     mouse(h, QEvent::MouseMove, QPointF(200, 100), Qt::NoButton, Qt::LeftButton);
     mouse(h, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
@@ -334,19 +345,9 @@ TEST_F(HostInputTest, ADragBetweenTwoViewsMovesItsDataThroughTheSession)
     EXPECT_EQ(source->endedWith, platform::DragOperation::Move);
 }
 
-TEST_F(HostInputTest, ADragLeavingTheWindowGoesToTheDesktop)
+TEST_F(HostDragTest, ADragLeavingTheWindowGoesToTheDesktop)
 {
-    auto w = showWindow(Rect(100, 200, 400, 200));
-    auto source = std::make_shared<DragSourceView>(Rect(20, 50, 100, 100));
-    auto target = std::make_shared<DropView>(Rect(250, 50, 100, 100));
-    w->contentView()->addSubview(source);
-    w->contentView()->addSubview(target);
-    platform::DragDestinationRegistry::registerForDraggedTypes(target, {RowType});
-    host::HostWindow* h = hostOf(w);
-
-    const QPointF from = centerOf(h, source);
-    mouse(h, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    mouse(h, QEvent::MouseMove, from + QPointF(6, 0), Qt::NoButton, Qt::LeftButton);
+    host::HostWindow* h = startDrag();
     // Out of the window: a desktop drag. Nothing here takes it (the
     // offscreen desktop has no drop targets), so it ends without an operation.
     mouse(h, QEvent::MouseMove, QPointF(-30, 100), Qt::NoButton, Qt::LeftButton);
