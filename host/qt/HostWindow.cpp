@@ -2,10 +2,12 @@
 
 #include "host/qt/HostDrag.h"
 #include "host/qt/HostMenuBar.h"
+#include "host/qt/HostPopovers.h"
 #include "host/qt/KeyMapping.h"
 #include "host/qt/QtHost.h"
 #include "host/qt/ScreenGeometry.h"
 #include "platform/core/runtime/RunLoop.h"
+#include "platform/ui/controls/Popover.h"
 #include "platform/ui/drawing/ColorBridge.h"
 #include "platform/ui/drawing/QtPainter.h"
 #include "platform/ui/text/TextView.h"
@@ -169,6 +171,11 @@ void HostWindow::syncFlags()
     }
     if (w->level() >= platform::WindowLevel::Floating)
         flags |= Qt::WindowStaysOnTopHint;
+    if (platform::Popover* popover = HostPopovers::popoverOf(w.get())) {
+        // Transient popovers close on a click outside, which a popup does.
+        const bool transient = popover->behavior() != platform::PopoverBehavior::ApplicationDefined;
+        flags = (transient ? Qt::Popup : Qt::Tool) | Qt::FramelessWindowHint;
+    }
     // A sheet belongs to its parent's desktop window, modal to it alone.
     auto sheetParent = w->sheetParent();
     QWidget* parent = sheetParent ? QtHost::hostWindowFor(sheetParent.get()) : nullptr;
@@ -298,11 +305,17 @@ void HostWindow::moveEvent(QMoveEvent* event)
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
-    // The close button asks the delegate; the platform hides the window.
+    // The close button asks the delegate; the platform hides the window. A
+    // popup closing by itself was clicked outside of.
     event->ignore();
     auto w = window_.lock();
     if (!w)
         return;
+    if (platform::Popover* popover = HostPopovers::popoverOf(w.get())) {
+        auto keep = std::dynamic_pointer_cast<platform::Popover>(popover->shared_from_this());
+        platform::RunLoop::main().deliverInput([keep] { keep->clickOutside(); });
+        return;
+    }
     platform::RunLoop::main().deliverInput([w] { w->performClose(); });
 }
 
@@ -454,6 +467,11 @@ void HostWindow::sendMouse(EventType type, QMouseEvent* event, long clickCount)
 
 void HostWindow::mousePressEvent(QMouseEvent* event)
 {
+    // A popup sees the clicks outside it first: they close it.
+    if ((windowFlags() & Qt::WindowType_Mask) == Qt::Popup && !rect().contains(event->position().toPoint())) {
+        close();
+        return;
+    }
     if (event->position().y() < top())
         return;
     const long clicks = countClick(event);

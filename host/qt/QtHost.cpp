@@ -4,6 +4,7 @@
 #include "host/qt/HostBridges.h"
 #include "host/qt/HostDrag.h"
 #include "host/qt/HostMenuBar.h"
+#include "host/qt/HostPopovers.h"
 #include "host/qt/HostWindow.h"
 #include "host/qt/QtRunLoopDriver.h"
 #include "host/qt/RunLoopPump.h"
@@ -118,6 +119,7 @@ private:
 
 struct HostState {
     std::unique_ptr<WindowMirror> mirror;
+    std::unique_ptr<HostPopovers> popovers;
     std::unique_ptr<RunLoopPump> pump;
     quint64 eventEndObserver = 0;
     QList<QMetaObject::Connection> connections;
@@ -188,6 +190,8 @@ void QtHost::start(const Options& options)
         platform::Application::dispatchEvent(
             [s] { platform::Application::sharedApplication().setActive(s == Qt::ApplicationActive); });
     });
+    state->popovers = std::make_unique<HostPopovers>();
+    platform::PopoverHostObserver::setCurrent(state->popovers.get());
     HostAccessibility::install();
     hostState() = std::move(state);
     // Windows already on screen show now.
@@ -209,6 +213,8 @@ void QtHost::stop()
     loop.removeEventEndObserver(state->eventEndObserver);
     for (const auto& c : state->connections)
         QObject::disconnect(c);
+    platform::PopoverHostObserver::setCurrent(nullptr);
+    state->popovers.reset();
     platform::WindowHostObserver::setCurrent(nullptr);
     state->pump.reset();
     state->mirror.reset();

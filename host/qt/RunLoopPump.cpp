@@ -7,6 +7,12 @@
 
 namespace host {
 
+namespace {
+
+constexpr int NestedRetryMs = 10;
+
+}  // namespace
+
 RunLoopPump::RunLoopPump()
 {
     timer_.setSingleShot(true);
@@ -38,8 +44,12 @@ void RunLoopPump::serve()
 {
     scheduled_ = false;
     auto& loop = platform::RunLoop::main();
-    if (loop.nestingLevel() > 0)
+    if (loop.nestingLevel() > 0) {
+        // The nested run serves what is due; look again soon, as it may end
+        // without any event to say so.
+        timer_.start(NestedRetryMs);
         return;
+    }
     try {
         loop.servePending(platform::RunLoopMode::Default);
     } catch (...) {

@@ -10,7 +10,7 @@ namespace host {
 // Serves the platform's main run loop from Qt's event loop: main-queue work
 // and due timers run when the run loop wakes it, and a Qt timer is kept
 // armed for the next platform timer. Nested runs serve themselves (through
-// the driver); the pump stays out of their way.
+// the driver); the pump stays out of their way until they are over.
 class RunLoopPump : public QObject {
 public:
     RunLoopPump();

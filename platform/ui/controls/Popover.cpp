@@ -1,5 +1,7 @@
 #include "platform/ui/controls/Popover.h"
 
+#include "platform/ui/controls/PopoverHostObserver.h"
+
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/ViewController.h"
 
@@ -22,6 +24,8 @@ void Popover::showRelativeToRect_ofView_preferredEdge(Rect rect, const std::shar
     if (contentSize_ == Size{} && content)
         contentSize_ = content->frame().size;
     shown_ = true;
+    if (auto* host = PopoverHostObserver::current())
+        host->popoverShown(*this);
     if (d)
         d->popoverDidShow(this);
 }
@@ -34,6 +38,8 @@ void Popover::close()
     if (d)
         d->popoverWillClose(this);
     shown_ = false;
+    if (auto* host = PopoverHostObserver::current())
+        host->popoverClosed(*this);
     if (d)
         d->popoverDidClose(this);
 }

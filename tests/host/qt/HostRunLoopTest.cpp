@@ -43,6 +43,16 @@ TEST_F(HostRunLoopTest, ANestedRunKeepsQtsEventsFlowing)
     EXPECT_TRUE(qtEventSeen);
 }
 
+TEST_F(HostRunLoopTest, TimersStillFireAfterANestedRunOutsideAnyEvent)
+{
+    bool fired = false;
+    RunLoop::main().performAfterDelay(0.05, [&] { fired = true; });
+    // Start-up code may wait like this before Qt's loop runs at all.
+    RunLoop::main().runFor(0.01);
+    EXPECT_FALSE(fired);
+    EXPECT_TRUE(waitFor([&] { return fired; }));
+}
+
 // An alert-like modal run started from a timer: the platform holds user
 // input to its windows while it runs; the alert's own button (a plain Qt
 // widget, as the dialogs are) answers it.

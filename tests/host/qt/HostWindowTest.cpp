@@ -2,6 +2,8 @@
 #include "tests/host/qt/HostFixture.h"
 
 #include "host/qt/ScreenGeometry.h"
+#include "platform/ui/controls/Popover.h"
+#include "platform/ui/views/ViewController.h"
 #include "platform/ui/drawing/ColorBridge.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/WindowDelegate.h"
@@ -239,6 +241,52 @@ TEST_F(HostWindowTest, ASheetIsModalToItsParentWindowOnly)
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(shown->parentWidget(), nullptr);
 }
+
+struct PopoverCase {
+    platform::PopoverBehavior behavior;
+    bool closesOnClickOutside;
+};
+
+class HostPopoverTest : public HostFixture, public ::testing::WithParamInterface<PopoverCase> {};
+
+TEST_P(HostPopoverTest, APopoverShowsBelowItsViewAsAFramelessPopup)
+{
+    DemoWindow demo(showWindow(Rect(100, 200, 480, 360)));
+    auto controller = std::make_shared<platform::ViewController>();
+    controller->setView(std::make_shared<platform::View>(Rect(0, 0, 200, 100)));
+    auto popover = std::make_shared<platform::Popover>();
+    popover->setContentViewController(controller);
+    popover->setBehavior(GetParam().behavior);
+    popover->showRelativeToRect_ofView_preferredEdge(Rect(), demo.button, platform::RectEdge::MinY);
+    settle();
+
+    auto window = controller->view()->window();
+    ASSERT_NE(window, nullptr);
+    host::HostWindow* shown = hostOf(window);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(shown->windowFlags() & Qt::WindowType_Mask,
+              GetParam().closesOnClickOutside ? Qt::Popup : Qt::Tool);
+    // Right under the button, centred on it.
+    host::HostWindow* main = hostOf(demo.window);
+    const QRect button(main->mapToGlobal(centerOf(main, demo.button).toPoint() - QPoint(50, 14)), QSize(100, 28));
+    EXPECT_EQ(shown->geometry(), QRect(button.center().x() - 100 + 1, button.bottom() + 1, 200, 100));
+
+    mouse(shown, QEvent::MouseButtonPress, QPointF(-40, -40), Qt::LeftButton, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(popover->isShown(), !GetParam().closesOnClickOutside);
+    EXPECT_EQ(shown->isVisible(), !GetParam().closesOnClickOutside);
+    popover->close();
+    settle();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(controller->view()->window(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Behaviors, HostPopoverTest,
+                         ::testing::Values(PopoverCase{platform::PopoverBehavior::Transient, true},
+                                           PopoverCase{platform::PopoverBehavior::Semitransient, true},
+                                           PopoverCase{platform::PopoverBehavior::ApplicationDefined, false}));
 
 // Records the regions Qt asks the window to paint.
 class PaintSpy : public QObject {

@@ -1,0 +1,83 @@
+#include "host/qt/HostPopovers.h"
+
+#include "platform/ui/controls/Popover.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/ViewController.h"
+#include "platform/ui/views/Window.h"
+
+namespace host {
+
+namespace {
+
+std::map<const platform::Window*, platform::Popover*>& popoverWindows()
+{
+    static std::map<const platform::Window*, platform::Popover*> windows;
+    return windows;
+}
+
+// The popover's frame on the screen: centred on the rectangle's edge.
+platform::Rect placement(platform::Rect anchor, platform::Size size, platform::RectEdge edge)
+{
+    using platform::RectEdge;
+    const double midX = anchor.origin.x + anchor.width() / 2, midY = anchor.origin.y + anchor.height() / 2;
+    switch (edge) {
+    case RectEdge::MinY: return platform::Rect(midX - size.width / 2, anchor.origin.y - size.height, size.width, size.height);
+    case RectEdge::MaxY: return platform::Rect(midX - size.width / 2, anchor.maxY(), size.width, size.height);
+    case RectEdge::MinX: return platform::Rect(anchor.origin.x - size.width, midY - size.height / 2, size.width, size.height);
+    case RectEdge::MaxX: return platform::Rect(anchor.maxX(), midY - size.height / 2, size.width, size.height);
+    }
+    return platform::Rect(anchor.origin, size);
+}
+
+}  // namespace
+
+HostPopovers::~HostPopovers()
+{
+    for (auto& [popover, window] : windows_) {
+        popoverWindows().erase(window.get());
+        window->orderOut();
+    }
+}
+
+void HostPopovers::popoverShown(platform::Popover& popover)
+{
+    auto controller = popover.contentViewController();
+    auto content = controller ? controller->view() : nullptr;
+    auto anchorView = popover.positioningView();
+    auto anchorWindow = anchorView ? anchorView->window() : nullptr;
+    if (!content || !anchorWindow)
+        return;  // nowhere to anchor it: it stays a record
+    platform::Rect anchor = anchorView->convertRect_toView(popover.positioningRect(), nullptr);
+    anchor = anchor.offsetBy(anchorWindow->frame().origin.x, anchorWindow->frame().origin.y);
+    const platform::Size size = popover.contentSize() == platform::Size{} ? content->frame().size : popover.contentSize();
+    auto window = std::make_shared<platform::Window>(placement(anchor, size, popover.preferredEdge()),
+                                                     platform::WindowStyleMask::Borderless);
+    window->setReleasedWhenClosed(false);
+    window->setContentView(content);
+    content->setFrame(platform::Rect(0, 0, size.width, size.height));
+    popoverWindows()[window.get()] = &popover;
+    windows_[&popover] = window;
+    window->orderFront();
+    window->makeKeyWindow();
+}
+
+void HostPopovers::popoverClosed(platform::Popover& popover)
+{
+    auto it = windows_.find(&popover);
+    if (it == windows_.end())
+        return;
+    auto window = it->second;
+    windows_.erase(it);
+    window->orderOut();
+    popoverWindows().erase(window.get());
+    // The content goes back to its controller, out of the host's window.
+    window->setContentView(nullptr);
+}
+
+platform::Popover* HostPopovers::popoverOf(const platform::Window* window)
+{
+    auto it = popoverWindows().find(window);
+    return it == popoverWindows().end() ? nullptr : it->second;
+}
+
+}  // namespace host
