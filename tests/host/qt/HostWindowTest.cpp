@@ -174,6 +174,25 @@ TEST_F(HostWindowTest, ScreensAndVisibleFramesComeFromTheDesktop)
     EXPECT_EQ(published[0].frame().origin, (platform::Point{0, 0}));
 }
 
+TEST_F(HostWindowTest, KeyAndMainFollowDesktopActivationBothWays)
+{
+    auto first = showWindow(Rect(50, 60, 300, 200), QStringLiteral("First"));
+    auto second = showWindow(Rect(400, 60, 300, 200), QStringLiteral("Second"));
+    ASSERT_TRUE(waitFor([&] { return hostOf(second)->isActiveWindow(); }));
+    EXPECT_TRUE(second->isKeyWindow());
+
+    // The desktop activates the first window: the platform follows.
+    hostOf(first)->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return first->isKeyWindow(); }));
+    EXPECT_TRUE(first->isMainWindow());
+    EXPECT_TRUE(platform::Application::sharedApplication().isActive());
+
+    // The platform makes the second key: the desktop follows.
+    second->makeKeyAndOrderFront();
+    EXPECT_TRUE(waitFor([&] { return hostOf(second)->isActiveWindow(); }));
+    EXPECT_TRUE(second->isKeyWindow());
+}
+
 class Refusing : public platform::WindowDelegate {
 public:
     bool allow = false;
