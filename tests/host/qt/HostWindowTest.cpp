@@ -5,6 +5,7 @@
 #include "platform/ui/controls/Popover.h"
 #include "platform/ui/views/ViewController.h"
 #include "platform/ui/drawing/ColorBridge.h"
+#include "platform/ui/drawing/Layer.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/WindowDelegate.h"
 
@@ -98,6 +99,26 @@ TEST_F(HostWindowTest, PaintsAtDevicePixelRatioTwoOnAHiDpiScreen)
     // Text is drawn at full resolution, in the label's rectangle scaled.
     EXPECT_GT(darkPixels(image, deviceRect(h, demo.label, 2)), 80);
     EXPECT_EQ(darkPixels(image, QRect(0, 0, 36, 120)), 0);
+}
+
+TEST_F(HostWindowTest, LayersDrawAsTheirModelSays)
+{
+    auto w = showWindow(Rect(100, 200, 300, 200));
+    auto view = std::make_shared<platform::View>(Rect(50, 50, 100, 80));
+    view->setWantsLayer(true);
+    view->layer()->setBackgroundColor(platform::Color::redColor());
+    view->layer()->setCornerRadius(20);
+    view->layer()->setMasksToBounds(true);
+    view->layer()->setBorderWidth(4);
+    view->layer()->setBorderColor(platform::Color::blueColor());
+    w->contentView()->addSubview(view);
+    settle();
+    const QImage image = hostOf(w)->grab().toImage();
+    // The layer sits 50 from the left and 200 - 130 = 70 from the top.
+    EXPECT_EQ(QColor(image.pixel(100, 110)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(100, 71)), QColor(Qt::blue));
+    // The rounded corner leaves the background showing.
+    EXPECT_EQ(QColor(image.pixel(51, 71)).rgb(), background().rgb());
 }
 
 TEST_F(HostWindowTest, MirrorsTitleStyleLevelAlphaAndFrame)
