@@ -135,7 +135,7 @@ void HostDrag::noteMouseDown(HostWindow&)
     state().before = DraggingSession::current();
 }
 
-void HostDrag::noteMouseDragged(HostWindow& window)
+void HostDrag::noteMouseDragged(HostWindow& /*window*/)
 {
     State& s = state();
     if (s.simulator)
@@ -228,7 +228,7 @@ void HostDrag::dragMoved(HostWindow& window, QDragMoveEvent* event)
     event->accept();
 }
 
-void HostDrag::dragLeft(HostWindow& window)
+void HostDrag::dragLeft(HostWindow& /*window*/)
 {
     State& s = state();
     if (!s.simulator || s.onDesktop)

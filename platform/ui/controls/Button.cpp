@@ -4,6 +4,7 @@
 #include "platform/core/text/TextMeasurer.h"
 #include "platform/ui/drawing/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -158,15 +159,42 @@ Rect Button::imageRect() const
 
 void Button::drawRect(Painter& painter, Rect)
 {
-    if (bordered_) {
+    const Rect b = bounds();
+    const bool boxed = type_ == ButtonType::Switch || type_ == ButtonType::Radio;
+    if (boxed) {
+        // The box (a circle for a radio button) at the leading edge, filled when on.
+        const Rect box(b.origin.x + 1.5, b.origin.y + (b.height() - 14) / 2, 13, 13);
+        painter.setFillColor(state_ == ControlStateValue::Off ? Color::controlBackgroundColor()
+                                                                : Color::selectedTextBackgroundColor());
+        painter.setStrokeColor(Color::colorWithCalibratedWhite(0, 0.35));
+        if (type_ == ButtonType::Radio) {
+            painter.fillOval(box);
+            painter.strokeOval(box);
+        } else {
+            painter.fillRoundedRect(box, 3, 3);
+            painter.strokeRoundedRect(box, 3, 3);
+        }
+    } else if (bordered_) {
+        const Rect bezel = b.insetBy(0.5, 0.5);
         painter.setFillColor(Color::controlBackgroundColor());
-        painter.fillRoundedRect(bounds().insetBy(0.5, 0.5), 4, 4);
+        painter.fillRoundedRect(bezel, 4, 4);
+        painter.setStrokeColor(Color::colorWithCalibratedWhite(0, 0.25));
+        painter.strokeRoundedRect(bezel, 4, 4);
     }
     const Image& shown = state_ == ControlStateValue::On && alternateImage_.size().width > 0 ? alternateImage_ : image_;
     if (imagePosition_ != CellImagePosition::NoImage && shown.size().width > 0)
         painter.drawImage(shown, imageRect(), Rect(), CompositingOperation::SourceOver, isEnabled() ? 1.0 : 0.5);
-    if (!title_.isEmpty() && imagePosition_ != CellImagePosition::ImageOnly)
-        painter.drawAttributedStringInRect(attributedTitle(), bounds());
+    if (!title_.isEmpty() && imagePosition_ != CellImagePosition::ImageOnly) {
+        // A push button shows its title in the middle; a checkbox or radio
+        // button right of its box. Both are centred vertically.
+        const AttributedString title = attributedTitle();
+        const Size size = TextMeasurer::size(title);
+        const double left = boxed ? b.origin.x + CheckboxBox : b.origin.x + std::max(0.0, (b.width() - size.width) / 2);
+        const double width = std::min(size.width, b.maxX() - left);
+        painter.drawAttributedStringInRect(
+            title, Rect(left, b.origin.y + std::max(0.0, (b.height() - size.height) / 2), std::max(0.0, width),
+                        std::min(size.height, b.height())));
+    }
 }
 
 }  // namespace platform

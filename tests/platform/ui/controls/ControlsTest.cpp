@@ -1,4 +1,5 @@
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/drawing/RecordingPainter.h"
 #include "platform/ui/panels/ColorPanel.h"
 #include "platform/ui/panels/FontManager.h"
 #include "platform/ui/panels/FontPanel.h"
@@ -301,3 +302,29 @@ TEST(Panels, ColourAndFontPanelsAnswerFromTheScript)
 }
 
 }  // namespace
+
+TEST(ButtonDrawing, APushButtonCentresItsTitleAndACheckboxPutsItRightOfItsBox)
+{
+    struct Case {
+        ButtonType type;
+        bool titleCentred;
+    };
+    for (const Case c : {Case{ButtonType::MomentaryPushIn, true}, Case{ButtonType::Switch, false},
+                         Case{ButtonType::Radio, false}}) {
+        auto button = std::make_shared<Button>(Rect(0, 0, 120, 30));
+        button->setButtonType(c.type);
+        button->setTitle(QStringLiteral("Press"));
+        RecordingPainter painter(Size{120, 30}, false);
+        button->displayRectIgnoringOpacity(button->bounds(), painter);
+        const auto texts = painter.operationsOfKind(PaintOperation::Kind::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        const Rect title = texts[0].rect;
+        EXPECT_NEAR(title.midY(), 15, 0.5);
+        if (c.titleCentred)
+            EXPECT_NEAR(title.midX(), 60, 0.5);
+        else
+            EXPECT_GE(title.origin.x, 18);
+        // Something is stroked around the bezel or the box.
+        EXPECT_FALSE(painter.operationsOfKind(PaintOperation::Kind::StrokePath).empty());
+    }
+}
