@@ -24,9 +24,11 @@ public:
     // self-referring entity.
     std::optional<QString> replacementText(const QString& name) const;
 
-    // How many characters one reference to the entity grows into, counted
-    // without building the text; stops counting above cap.
-    qint64 expandedLength(const QString& name, qint64 cap) const;
+    // What one reference to the entity costs the reader: the characters it
+    // grows into plus every reference it makes on the way, itself included,
+    // so entities that expand to nothing still count. Counted without
+    // building the text; stops counting above cap.
+    qint64 expansionCost(const QString& name, qint64 cap) const;
 
 private:
     std::optional<QString> expand(const QString& name, int depth) const;
@@ -34,7 +36,7 @@ private:
 
     QHash<QString, QString> internal_;
     QSet<QString> external_;
-    mutable QHash<QString, qint64> lengths_;
+    mutable QHash<QString, qint64> costs_;  // of the entity's text, the reference itself not included
 };
 
 }  // namespace platform

@@ -153,7 +153,9 @@ bool XMLParser::Run::fail(XMLParseErrorCode code, const QString& message)
 // Run once the DTD is known and before any content is read: refuses
 // references to external entities (which would otherwise be dropped in
 // silence) and documents whose references would expand past the limit, such
-// as nested "billion laughs" entities or one large entity used many times.
+// as nested "billion laughs" entities, one large entity used many times, or
+// nested references to entities that expand to nothing: the reader pays for
+// every reference it follows, so references count as well as characters.
 bool XMLParser::Run::checkEntityReferences()
 {
     qint64 total = 0;
@@ -166,14 +168,14 @@ bool XMLParser::Run::checkEntityReferences()
                             .arg(name));
         if (isPredefinedEntity(name))
             continue;
-        const qint64 length = entities_.expandedLength(name, kMaxEntityExpansion);
-        if (length > 0 && it.value() > (kMaxEntityExpansion - total) / length)
+        const qint64 cost = entities_.expansionCost(name, kMaxEntityExpansion);
+        if (it.value() > (kMaxEntityExpansion - total) / cost)
             total = kMaxEntityExpansion + 1;
         else
-            total += length * it.value();
+            total += cost * it.value();
         if (total > kMaxEntityExpansion)
             return fail(XMLParseErrorCode::EntityExpansionLimit,
-                        QStringLiteral("Entity references expand to more than %1 characters.")
+                        QStringLiteral("Entity references expand to more than %1 characters and references.")
                             .arg(kMaxEntityExpansion));
     }
     return true;
@@ -199,6 +201,8 @@ void XMLParser::Run::deliverEnd()
 void XMLParser::Run::deliverCharacters()
 {
     const QString text = reader_.text().toString();
+    if (text.isEmpty())
+        return;  // an empty CDATA section holds no characters to report
     const std::vector<QString> pieces =
         reader_.isCDATA() ? std::vector<QString>{text} : piecesOf(text, reader_.characterOffset());
     for (const QString& piece : pieces) {
