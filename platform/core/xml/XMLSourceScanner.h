@@ -31,21 +31,25 @@ public:
     // The stretch that ends at the given offset of the source, or null.
     const TextGroup* groupEndingAt(qsizetype end) const;
     // How often each named entity (not character references) is referenced
-    // in character data and attribute values.
+    // in character data and attribute values, a reference in an attribute's
+    // declared default counting once for every element.
     const QHash<QString, qint64>& entityReferences() const { return entityReferences_; }
 
 private:
     void scan();
     qsizetype skipPast(qsizetype from, QStringView terminator) const;
-    qsizetype skipDeclaration(qsizetype from) const;
+    qsizetype skipDeclaration(qsizetype from);
     qsizetype scanTag(qsizetype from);
     qsizetype scanText(qsizetype from);
     void noteReference(QStringView name);
+    void noteReferencesIn(qsizetype begin, qsizetype end, QHash<QString, qint64>& counts) const;
 
     const QString& source_;
     std::vector<TextGroup> groups_;
     QHash<qsizetype, size_t> groupByEnd_;
     QHash<QString, qint64> entityReferences_;
+    QHash<QString, qint64> defaultReferences_;
+    qint64 startTags_ = 0;
 };
 
 }  // namespace platform
