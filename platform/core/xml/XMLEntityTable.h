@@ -16,6 +16,8 @@ class XMLEntityTable {
 public:
     XMLEntityTable() = default;
     explicit XMLEntityTable(const QXmlStreamEntityDeclarations& declarations);
+    // Internal entities by name and replacement text, as written.
+    explicit XMLEntityTable(QHash<QString, QString> internal) : internal_(std::move(internal)) {}
 
     bool isExternal(const QString& name) const { return external_.contains(name); }
 

@@ -90,6 +90,16 @@ qsizetype XMLSourceScanner::skipDeclaration(qsizetype from)
         } else if (subsetDepth > 0 && QStringView(s).mid(pos).startsWith(u"<!ATTLIST")) {
             inAttributeList = true;
             pos += 9;
+        } else if (subsetDepth > 0 && QStringView(s).mid(pos).startsWith(u"<!ENTITY")) {
+            pos = scanEntityDeclaration(pos + 8);
+        } else if (subsetDepth > 0 && c == u'%') {
+            const qsizetype end = referenceEnd(s, pos, s.size());
+            if (end > 0) {
+                ++entityReferences_[u'%' + s.mid(pos + 1, end - pos - 1)];
+                pos = end + 1;
+            } else {
+                ++pos;
+            }
         } else if (c == u'>' && subsetDepth > 0) {
             inAttributeList = false;
             ++pos;
@@ -171,6 +181,46 @@ qsizetype XMLSourceScanner::scanText(qsizetype from)
     groupByEnd_.insert(pos, groups_.size());
     groups_.push_back(std::move(group));
     return pos;
+}
+
+// "<!ENTITY" has been read: notes the name and, for an internal entity, its
+// value, and answers the position after what was read. The rest of the
+// declaration (an external identifier) is left to the caller.
+qsizetype XMLSourceScanner::scanEntityDeclaration(qsizetype from)
+{
+    const QString& s = source_;
+    auto skipSpace = [&](qsizetype at) {
+        while (at < s.size() && s.at(at).isSpace())
+            ++at;
+        return at;
+    };
+    qsizetype pos = skipSpace(from);
+    bool parameter = false;
+    if (pos < s.size() && s.at(pos) == u'%') {
+        parameter = true;
+        pos = skipSpace(pos + 1);
+    }
+    const qsizetype nameBegin = pos;
+    while (pos < s.size() && !s.at(pos).isSpace() && s.at(pos) != u'"' && s.at(pos) != u'\'' && s.at(pos) != u'>')
+        ++pos;
+    const QString name = (parameter ? QStringLiteral("%") : QString()) + s.mid(nameBegin, pos - nameBegin);
+    pos = skipSpace(pos);
+    if (pos >= s.size() || (s.at(pos) != u'"' && s.at(pos) != u'\''))
+        return pos;  // external, or broken: nothing to expand here
+    qsizetype close = s.indexOf(s.at(pos), pos + 1);
+    if (close < 0)
+        close = s.size();
+    QString value = s.mid(pos + 1, close - pos - 1);
+    if (parameter) {
+        // Character references to '%' turn into parameter-entity references
+        // when the value is read back into the subset.
+        for (const QString& percent : {QStringLiteral("&#37;"), QStringLiteral("&#x25;"), QStringLiteral("&#X25;")})
+            value.replace(percent, QStringLiteral("%"));
+        value.replace(u'%', QStringLiteral("&%"));
+    }
+    if (!name.isEmpty() && !declaredEntities_.contains(name))
+        declaredEntities_.insert(name, value);
+    return close + 1;
 }
 
 void XMLSourceScanner::noteReference(QStringView name)

@@ -297,6 +297,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "<!DOCTYPE t [<!ENTITY e \"E\"><!ATTLIST t a CDATA \"&e;>\">]><t/>",
                      {"start t {a=E>}", "end t", "endDocument"},
                      E},
+        DocumentCase{"nestedEmptyParameterEntities",
+                     nestedEmptyEntities(8)
+                         .replace("<!ENTITY e", "<!ENTITY % p")
+                         .replace("&e", "&#37;p")
+                         .replace("]><t>&#37;p7;</t>", "%p7;]><t/>"),
+                     {"error"},
+                     XMLParseErrorCode::EntityExpansionLimit},
+        DocumentCase{"parameterEntityDeclaringAnEntity",
+                     "<!DOCTYPE t [<!ENTITY % d \"<!ENTITY e 'E'>\"> %d;]><t>&e;</t>",
+                     {"start t", "chars E", "end t", "endDocument"},
+                     E},
         DocumentCase{"fewNestedEmptyEntities",
                      nestedEmptyEntities(3),
                      {"start t", "end t", "endDocument"},
