@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -36,11 +39,16 @@ QString ImageDecoder::formatOf(const QByteArray& data)
         return QStringLiteral("bmp");
     if (data.startsWith(QByteArray("II*\0", 4)) || data.startsWith(QByteArray("MM\0*", 4)))
         return QStringLiteral("tiff");
-    // An HEIF file opens with its file-type box, whose major brand names the
-    // coding; only the HEVC brands are HEIC.
-    static const QByteArrayList heicBrands = {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"};
-    if (data.size() >= 12 && data.mid(4, 4) == "ftyp" && heicBrands.contains(data.mid(8, 4)))
-        return QStringLiteral("heic");
+    // An HEIF file opens with its file-type box: a major brand, a version,
+    // then compatible brands. It is HEIC when one of them names the HEVC
+    // coding; the generic image brands alone may hold other codings.
+    static const QByteArrayList heicBrands = {"heic", "heix", "heim", "heis", "hevc", "hevx"};
+    if (data.size() < 12 || data.mid(4, 4) != "ftyp")
+        return QString();
+    const qsizetype boxEnd = std::min<qsizetype>(qFromBigEndian<quint32>(data.constData()), data.size());
+    for (qsizetype at = 8; at + 4 <= boxEnd; at += at == 8 ? 8 : 4)
+        if (heicBrands.contains(data.mid(at, 4)))
+            return QStringLiteral("heic");
     return QString();
 }
 

@@ -199,6 +199,22 @@ TEST(ImageTest, HeicDecodesOnlyWhereTheMachineHasADecoder)
     QString error;
     EXPECT_FALSE(Image::fromData(heic, &error).has_value());
     EXPECT_EQ(error, QStringLiteral("no valid image"));
+
+    // Brands decide: HEVC ones make it HEIC, wherever they stand in the box;
+    // a generic image brand alone, or another coding's, does not.
+    struct Case {
+        QByteArray box;
+        const char* format;
+    };
+    const std::vector<Case> cases = {
+        {QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "heic"},
+        {QByteArray("\0\0\0\x18" "ftypmif1\0\0\0\0mif1heic", 24), "heic"},
+        {QByteArray("\0\0\0\x14" "ftypmif1\0\0\0\0mif1", 20), ""},
+        {QByteArray("\0\0\0\x18" "ftypavif\0\0\0\0mif1avif", 24), ""},
+        {QByteArray("\0\0\0\x10" "ftypmif1\0\0\0\0" "heic", 20), ""},  // past the box
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImageDecoder::formatOf(c.box), QString::fromLatin1(c.format)) << c.box.toStdString();
 }
 
 TEST(ImageTest, FilesZeroByteMissingAndGood)
