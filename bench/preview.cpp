@@ -21,8 +21,11 @@ void BM_PreviewOfKq2doc(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/bench.kq2doc");
-    FileSystem::writeFileAtomically(path, KQFileWriter::kq2docDataForDict(kqGeneratedDocument(int(state.range(0))).dictionary(),
-                                                                          std::nullopt));
+    const auto data = KQFileWriter::kq2docDataForDict(kqGeneratedDocument(int(state.range(0))).dictionary(), std::nullopt);
+    if (!data || !FileSystem::writeFileAtomically(path, *data)) {
+        state.SkipWithError("the outline could not be written");
+        return;
+    }
     qint64 bytes = 0;
     for (auto _ : state) {
         const auto rtf = KQQuickLookGenerator::generatePreviewForPath(path);

@@ -16,26 +16,42 @@ const QByteArray& KQFileWriter::plaintextEndMarker()
     return marker;
 }
 
-QByteArray KQFileWriter::kqoutlineOrKqdocDataForDict(const platform::Dictionary& dict)
+namespace {
+
+platform::Value documentRoot(const platform::Dictionary& dict)
 {
-    QString error;
-    const auto data = platform::TypedStreamArchiver::archivedDataWithRootObject(dict, &error);
-    if (!data) {
-        platform::logf(QStringLiteral("Error: the outline could not be archived: %@"), error);
-        return {};
-    }
-    return *data;
+    platform::Value root(dict);
+    root.setMutable(true);
+    return root;
 }
 
-QByteArray KQFileWriter::kq2docDataForDict(const platform::Dictionary& dict,
-                                           const std::optional<QString>& plaintextRepresentation)
+std::nullopt_t archivingFailed(const QString& reason, QString* error)
 {
-    QString error;
-    auto data = platform::KeyedArchiver::archivedData(dict, QStringLiteral("documentDict"), &error);
-    if (!data) {
-        platform::logf(QStringLiteral("Error: the outline could not be archived: %@"), error);
-        return {};
-    }
+    platform::logf(QStringLiteral("Error: the outline could not be archived: %@"), reason);
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QByteArray> KQFileWriter::kqoutlineOrKqdocDataForDict(const platform::Dictionary& dict, QString* error)
+{
+    QString reason;
+    const auto data = platform::TypedStreamArchiver::archivedDataWithRootObject(documentRoot(dict), &reason);
+    if (!data)
+        return archivingFailed(reason, error);
+    return data;
+}
+
+std::optional<QByteArray> KQFileWriter::kq2docDataForDict(const platform::Dictionary& dict,
+                                                          const std::optional<QString>& plaintextRepresentation,
+                                                          QString* error)
+{
+    QString reason;
+    auto data = platform::KeyedArchiver::archivedData(documentRoot(dict), QStringLiteral("documentDict"), &reason);
+    if (!data)
+        return archivingFailed(reason, error);
     if (plaintextRepresentation) {
         // The description is XML; its markers are written as character
         // entities so that the last start marker of the file is always ours.
@@ -46,5 +62,5 @@ QByteArray KQFileWriter::kq2docDataForDict(const platform::Dictionary& dict,
         data->append(text);
         data->append(plaintextEndMarker());
     }
-    return *data;
+    return data;
 }

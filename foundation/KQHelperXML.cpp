@@ -16,14 +16,17 @@ QString KQHelperXML::xmlSimpleEscape(const QString& string)
 
 QString KQHelperXML::evernoteXmlSafeString(const QString& string, bool forTitle)
 {
-    // Only the basic multilingual plane counts as allowed, so both halves of a
-    // surrogate pair become spaces, one per UTF-16 unit.
+    // Only the basic multilingual plane counts as allowed. A character beyond
+    // it (a surrogate pair) becomes one space, like any other character that
+    // is refused; so does a lone surrogate.
     static const platform::CharacterSet& allowed = platform::CharacterSet::xmlAllowed();
-    QString safe = string;
-    for (qsizetype i = 0; i < safe.size(); ++i) {
-        const char16_t unit = safe.at(i).unicode();
-        if (QChar::isSurrogate(unit) || !allowed.contains(unit))
-            safe[i] = QLatin1Char(' ');
+    QString safe;
+    safe.reserve(string.size());
+    for (qsizetype i = 0; i < string.size(); ++i) {
+        const char16_t unit = string.at(i).unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < string.size() && QChar::isLowSurrogate(string.at(i + 1).unicode()))
+            ++i;  // the pair is one character
+        safe += QChar::isSurrogate(unit) || !allowed.contains(unit) ? QChar(u' ') : QChar(unit);
     }
     if (forTitle) {
         safe = replacingOccurrences(safe, QStringLiteral("\n"), QStringLiteral(" "));

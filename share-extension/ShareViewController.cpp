@@ -27,13 +27,32 @@ void ShareViewController::loadView(const std::optional<QString>& contentText, co
         appendLinkItem(item);
 }
 
+namespace {
+
+// A web link as a browser hands it over may hold non-ASCII characters (an
+// accented path, an international domain name); those go as UTF-8 escapes,
+// the way the browser sends them.
+std::optional<platform::Url> linkFrom(const QByteArray& item)
+{
+    const QString text = QString::fromUtf8(item);
+    if (auto url = platform::Url::URLWithString(text))
+        return url;
+    static const platform::CharacterSet ascii([](char32_t c) { return c < 0x80; });
+    return platform::Url::URLWithString(platform::strings::percentEncoded(text, ascii));
+}
+
+}  // namespace
+
 void ShareViewController::appendLinkItem(const QByteArray& item)
 {
-    const auto url = platform::Url::URLWithString(QString::fromUtf8(item));
+    const auto url = linkFrom(item);
     if (!url)
         return;
     const QString scheme = url->scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    // "http:page" or "https:///x" leads nowhere: a web link names a host.
+    if (url->host().isEmpty())
         return;
     if (text_ == placeholderText())
         text_.clear();

@@ -3,7 +3,9 @@
 #include "platform/core/base/FileSystem.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/keyed/KeyedArchiver.h"
+#include "platform/core/keyed/KeyedUnarchiver.h"
 #include "platform/core/typedstream/TypedStreamArchiver.h"
+#include "platform/core/typedstream/TypedStreamUnarchiver.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 #include "platform/core/text/Font.h"
@@ -12,6 +14,11 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cstring>
+#include <functional>
 
 using namespace platform;
 
@@ -92,13 +99,14 @@ class FileFormRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(FileFormRoundTrip, BothFormsReadBackEqual)
 {
     const Dictionary& dict = GetParam().dict;
-    const auto legacy = KQFileReader::dictFromKqoutlineOrKqdocData(KQFileWriter::kqoutlineOrKqdocDataForDict(dict));
+    const auto legacy =
+        KQFileReader::dictFromKqoutlineOrKqdocData(KQFileWriter::kqoutlineOrKqdocDataForDict(dict).value());
     ASSERT_TRUE(legacy.has_value());
     EXPECT_EQ(*legacy, dict);
 
     for (const std::optional<QString>& description :
          {std::optional<QString>(), std::optional<QString>(QStringLiteral("<outline>Plan <PLAINTEXTDESCRIPTION_START></outline>"))}) {
-        const QByteArray bytes = KQFileWriter::kq2docDataForDict(dict, description);
+        const QByteArray bytes = KQFileWriter::kq2docDataForDict(dict, description).value();
         const auto modern = KQFileReader::dictFromKq2docData(bytes);
         ASSERT_TRUE(modern.has_value()) << (description ? "with" : "without") << " description";
         EXPECT_EQ(*modern, dict);
@@ -112,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(KQFileForms, FileFormRoundTrip, ::testing::ValuesIn(rou
 
 TEST(KQFileForms, CurrentFormEndsWithTheDescriptionBetweenItsMarkers)
 {
-    const QByteArray bytes = KQFileWriter::kq2docDataForDict(fullDocument(), QStringLiteral("<doc>é</doc>"));
+    const QByteArray bytes = KQFileWriter::kq2docDataForDict(fullDocument(), QStringLiteral("<doc>é</doc>")).value();
     EXPECT_TRUE(bytes.startsWith("bplist00"));
     EXPECT_TRUE(bytes.endsWith("<PLAINTEXTDESCRIPTION_START><doc>\xc3\xa9</doc><PLAINTEXTDESCRIPTION_END>"));
     EXPECT_EQ(KQFileReader::plaintextRepresentationFromKq2docData(bytes), QStringLiteral("<doc>é</doc>"));
 
-    const QByteArray bare = KQFileWriter::kq2docDataForDict(fullDocument(), std::nullopt);
+    const QByteArray bare = KQFileWriter::kq2docDataForDict(fullDocument(), std::nullopt).value();
     EXPECT_FALSE(bare.contains("PLAINTEXTDESCRIPTION"));
     EXPECT_FALSE(KQFileReader::plaintextRepresentationFromKq2docData(bare).has_value());
     EXPECT_FALSE(KQFileReader::plaintextRepresentationFromKq2docData(bare + "<PLAINTEXTDESCRIPTION_END>").has_value());
@@ -127,7 +135,7 @@ TEST(KQFileForms, DescriptionCannotHideTheArchive)
 {
     // A description holding the marker texts is escaped, so the file stays readable.
     const QString hostile = QStringLiteral("<PLAINTEXTDESCRIPTION_START>x<PLAINTEXTDESCRIPTION_END>y");
-    const QByteArray bytes = KQFileWriter::kq2docDataForDict(fullDocument(), hostile);
+    const QByteArray bytes = KQFileWriter::kq2docDataForDict(fullDocument(), hostile).value();
     EXPECT_EQ(bytes.count("<PLAINTEXTDESCRIPTION_START>"), 1);
     EXPECT_EQ(KQFileReader::dictFromKq2docData(bytes), fullDocument());
 }
@@ -141,8 +149,8 @@ protected:
 TEST_F(FileReaderAtUrl, ChoosesTheReaderByTheExactExtension)
 {
     const Dictionary doc = fullDocument();
-    const QByteArray modern = KQFileWriter::kq2docDataForDict(doc, QStringLiteral("<d/>"));
-    const QByteArray legacy = KQFileWriter::kqoutlineOrKqdocDataForDict(doc);
+    const QByteArray modern = KQFileWriter::kq2docDataForDict(doc, QStringLiteral("<d/>")).value();
+    const QByteArray legacy = KQFileWriter::kqoutlineOrKqdocDataForDict(doc).value();
     EXPECT_EQ(KQFileReader::dictForDocumentAtURL(Url::fileURLWithPath(write("a.kq2doc", modern))), doc);
     EXPECT_EQ(KQFileReader::dictForDocumentAtURL(Url::fileURLWithPath(write("b.kqdoc", legacy))), doc);
     EXPECT_EQ(KQFileReader::dictForDocumentAtURL(Url::fileURLWithPath(write("c d é.kqoutline", legacy))), doc);
@@ -175,15 +183,78 @@ TEST_F(FileReaderAtUrl, DamagedFilesLogTheirLineAndYieldNothing)
     EXPECT_EQ(LogCapture::lines().size(), 2);
 }
 
-TEST(KQFileForms, TruncatedFilesNeverCrash)
+TEST(KQFileForms, EveryTruncatedFileFailsCleanlyWithItsLogLine)
 {
-    const QByteArray modern = KQFileWriter::kq2docDataForDict(fullDocument(), QStringLiteral("<d/>"));
-    const QByteArray legacy = KQFileWriter::kqoutlineOrKqdocDataForDict(fullDocument());
-    for (qsizetype n = 0; n < legacy.size(); n += 7)
-        KQFileReader::dictFromKqoutlineOrKqdocData(legacy.left(n));
-    for (qsizetype n = 0; n < modern.size(); n += 7)
-        KQFileReader::dictFromKq2docData(modern.left(n));
-    SUCCEED();
+    struct Form {
+        const char* name;
+        QByteArray bytes;
+        std::function<std::optional<Dictionary>(const QByteArray&)> read;
+        const char* logLine;
+    };
+    const std::vector<Form> forms = {
+        {"legacy", KQFileWriter::kqoutlineOrKqdocDataForDict(fullDocument()).value(),
+         KQFileReader::dictFromKqoutlineOrKqdocData, "Exception while unarchiving legacy archive: "},
+        // Without a description: a cut inside one still leaves the whole
+        // archive before its marker, which reads.
+        {"modern", KQFileWriter::kq2docDataForDict(fullDocument(), std::nullopt).value(),
+         KQFileReader::dictFromKq2docData, "Exception while unarchiving modern archive: "},
+    };
+    for (const Form& form : forms) {
+        for (qsizetype n = 0; n < form.bytes.size(); ++n) {
+            SCOPED_TRACE(std::string(form.name) + " cut to " + std::to_string(n) + " bytes");
+            LogCapture::clear();
+            EXPECT_FALSE(form.read(form.bytes.left(n)).has_value());
+            const QStringList lines = LogCapture::lines();
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines[0].startsWith(QLatin1String(form.logLine))) << lines[0].toStdString();
+            EXPECT_GT(lines[0].size(), qsizetype(strlen(form.logLine))) << "a failure says why";
+        }
+        EXPECT_TRUE(form.read(form.bytes).has_value()) << form.name;
+    }
+}
+
+TEST(KQFileForms, AnOutlineThatCannotBeArchivedGivesNoBytes)
+{
+    // A range has no archived form; the writers must not answer empty data
+    // that a save would put in place of the file.
+    Dictionary dict = fullDocument();
+    dict.set("selection", Range{1, 2});
+    LogCapture::clear();
+    QString legacyError;
+    QString modernError;
+    EXPECT_FALSE(KQFileWriter::kqoutlineOrKqdocDataForDict(dict, &legacyError).has_value());
+    EXPECT_FALSE(KQFileWriter::kq2docDataForDict(dict, QStringLiteral("<d/>"), &modernError).has_value());
+    EXPECT_FALSE(legacyError.isEmpty());
+    EXPECT_FALSE(modernError.isEmpty());
+    const QStringList lines = LogCapture::lines();
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith("Error: the outline could not be archived: ")) << line.toStdString();
+}
+
+TEST(KQFileForms, TheRootIsArchivedAsAMutableDictionary)
+{
+    // The original application's files hold the document as a mutable
+    // dictionary; ours name the same class, in both forms.
+    const Dictionary doc{{"title", "Plan"}, {"outlineContent", Array{}}};
+    const QByteArray modern = KQFileWriter::kq2docDataForDict(doc, std::nullopt).value();
+    const QByteArray legacy = KQFileWriter::kqoutlineOrKqdocDataForDict(doc).value();
+    for (const QByteArray& bytes : {modern, legacy})
+        EXPECT_TRUE(bytes.contains("NSMutableDictionary"));
+    const auto modernRoot = KeyedUnarchiver::unarchivedObject(modern, "documentDict");
+    ASSERT_TRUE(modernRoot.has_value());
+    EXPECT_TRUE(modernRoot->isMutable());
+    const auto legacyRoot = TypedStreamUnarchiver::unarchiveObjectWithData(legacy);
+    ASSERT_TRUE(legacyRoot.has_value());
+    EXPECT_TRUE(legacyRoot->isMutable());
+
+    // The platform's own mutable dictionary is read with that mark too, so
+    // the check above means what it says.
+    QFile sample(QStringLiteral(KQ_SAMPLES_DIR "/typedstream/foundation/NSMutableDictionary"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const auto platformRoot = TypedStreamUnarchiver::unarchiveObjectWithData(sample.readAll());
+    ASSERT_TRUE(platformRoot.has_value());
+    EXPECT_TRUE(platformRoot->isMutable());
 }
 
 }  // namespace

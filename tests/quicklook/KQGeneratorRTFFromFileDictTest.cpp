@@ -114,9 +114,9 @@ protected:
 TEST_F(PreviewTool, WritesTheRtfOfEveryFileForm)
 {
     const Dictionary doc = planDocument();
-    for (const QString& path : {write("Plan.kq2doc", KQFileWriter::kq2docDataForDict(doc, QStringLiteral("<d/>"))),
-                                write("Plan.kqdoc", KQFileWriter::kqoutlineOrKqdocDataForDict(doc)),
-                                write("Plan.kqoutline", KQFileWriter::kqoutlineOrKqdocDataForDict(doc))}) {
+    for (const QString& path : {write("Plan.kq2doc", KQFileWriter::kq2docDataForDict(doc, QStringLiteral("<d/>")).value()),
+                                write("Plan.kqdoc", KQFileWriter::kqoutlineOrKqdocDataForDict(doc).value()),
+                                write("Plan.kqoutline", KQFileWriter::kqoutlineOrKqdocDataForDict(doc).value())}) {
         const kqtest::ProgramRun run = runPreview({path});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << run.out.left(80).toStdString();
@@ -137,7 +137,7 @@ TEST_F(PreviewTool, WritesTheRtfOfEveryFileForm)
 
 TEST_F(PreviewTool, UnreadableFilesFailWithoutOutput)
 {
-    const QByteArray good = KQFileWriter::kq2docDataForDict(planDocument(), std::nullopt);
+    const QByteArray good = KQFileWriter::kq2docDataForDict(planDocument(), std::nullopt).value();
     const QString out = dir + "/never.rtf";
     struct Case {
         QString path;

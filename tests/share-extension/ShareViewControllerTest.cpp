@@ -71,6 +71,32 @@ TEST(ShareViewController, WebLinksReplaceThePlaceholderOnePerLine)
     EXPECT_TRUE(r.opened.first().endsWith("&itemText1=http%3A%2F%2Fexample%2Eorg%2Fb"));
 }
 
+TEST(ShareViewController, WhatCountsAsAWebLink)
+{
+    struct Case {
+        QByteArray item;
+        QString text;  // empty: not taken as a link
+    };
+    const std::vector<Case> cases = {
+        {"http://example.org/b", "http://example.org/b"},
+        {"http:", ""},
+        {"http:page", ""},
+        {"https:/path/only", ""},
+        {"https:///path", ""},
+        {"http://user@/x", ""},
+        {"http://[::1]/", "http://[::1]/"},
+        {QByteArray("https://de.example/wiki/Stra\xc3\x9f" "e"), "https://de.example/wiki/Stra%C3%9Fe"},
+        {QByteArray("https://b\xc3\xbc" "cher.example/"), "https://b%C3%BCcher.example/"},
+        {QByteArray("https://example.org/\xf0\x9f\x98\x80?q=%41"), "https://example.org/%F0%9F%98%80?q=%41"},
+        {QByteArray("https://example.org/a b"), ""},
+    };
+    for (const Case& c : cases) {
+        ShareViewController share([](const QString&) { return true; });
+        share.loadView(std::nullopt, {c.item});
+        EXPECT_EQ(share.hasContent() ? share.text() : QString(), c.text) << c.item.toStdString();
+    }
+}
+
 TEST(ShareViewController, ThePlaceholderIsNeverSent)
 {
     Recorder r;

@@ -80,8 +80,24 @@ std::optional<QByteArray> FileSystem::readFile(const QString& path, QString* err
         setError(error, QStringLiteral("The file “%1” is too large to be read.").arg(path));
         return std::nullopt;
     }
-    // Read up to one byte past the limit so special files without a size are bounded too.
-    QByteArray data = file.read(maxSize + 1);
+    // Read by what is there, in pieces, never by the limit: asking for the
+    // limit would reserve that much memory for every small file. Up to one
+    // byte past the limit is read, so special files without a size (and files
+    // that grow while being read) are bounded too.
+    QByteArray data;
+    data.reserve(qsizetype(size + 1));
+    constexpr qint64 pieceSize = 64 * 1024;
+    while (data.size() <= maxSize) {
+        // The size the file claims (and one byte to see its end), then pieces.
+        const qint64 rest = size - qint64(data.size());
+        const qint64 want = std::min(rest > 0 ? rest + 1 : pieceSize, maxSize + 1 - qint64(data.size()));
+        const qsizetype before = data.size();
+        data.resize(before + qsizetype(want));
+        const qint64 got = file.read(data.data() + before, want);
+        data.resize(before + qsizetype(std::max<qint64>(got, 0)));
+        if (got <= 0)
+            break;
+    }
     if (data.size() > maxSize) {
         setError(error, QStringLiteral("The file “%1” is too large to be read.").arg(path));
         return std::nullopt;

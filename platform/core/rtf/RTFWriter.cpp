@@ -359,8 +359,12 @@ void DocumentBuilder::closeLink()
 
 QByteArray RTFWriter::RTFFromRange(const AttributedString& string, Range range, const Dictionary&)
 {
-    const qint64 start = std::clamp<qint64>(range.location, 0, string.length());
-    const qint64 end = std::clamp<qint64>(range.location + std::max<qint64>(range.length, 0), start, string.length());
+    // Clipped without ever adding location and length, which may be as large
+    // as NotFound and would overflow.
+    const qint64 length = string.length();
+    const qint64 start = std::clamp<qint64>(range.location, 0, length);
+    const qint64 extent = std::max<qint64>(range.length, 0);
+    const qint64 end = range.location > length - extent ? length : std::max(range.location + extent, start);
     DocumentBuilder builder;
     return builder.build(string, Range{start, end - start});
 }

@@ -87,18 +87,20 @@ std::optional<QString> XMLEntityTable::expand(const QString& name, int depth) co
     return out;
 }
 
-qint64 XMLEntityTable::expandedLength(const QString& name, qint64 cap) const
+qint64 XMLEntityTable::expansionCost(const QString& name, qint64 cap) const
 {
     QSet<QString> inProgress;
-    return measure(name, cap, inProgress);
+    return std::min(measure(name, cap, inProgress) + 1, cap + 1);
 }
 
+// The cost of the entity's replacement text: its literal characters, and for
+// each reference inside it one for the reference plus what that one costs.
 qint64 XMLEntityTable::measure(const QString& name, qint64 cap, QSet<QString>& inProgress) const
 {
     if (predefined(name))
         return 1;
-    const auto known = lengths_.constFind(name);
-    if (known != lengths_.constEnd())
+    const auto known = costs_.constFind(name);
+    if (known != costs_.constEnd())
         return std::min(known.value(), cap + 1);
     const auto it = internal_.constFind(name);
     // Unknown, external and self-referring entities add nothing here; the
@@ -110,12 +112,13 @@ qint64 XMLEntityTable::measure(const QString& name, qint64 cap, QSet<QString>& i
     forEachPart(
         it.value(), [&](QStringView literal) { total = std::min(total + literal.size(), cap + 1); },
         [&](const QString& inner) {
+            total = std::min(total + 1, cap + 1);
             if (!inner.startsWith(u'#'))
                 total = std::min(total + measure(inner, cap, inProgress), cap + 1);
             return true;
         });
     inProgress.remove(name);
-    lengths_.insert(name, total);
+    costs_.insert(name, total);
     return total;
 }
 

@@ -16,6 +16,8 @@ class XMLEntityTable {
 public:
     XMLEntityTable() = default;
     explicit XMLEntityTable(const QXmlStreamEntityDeclarations& declarations);
+    // Internal entities by name and replacement text, as written.
+    explicit XMLEntityTable(QHash<QString, QString> internal) : internal_(std::move(internal)) {}
 
     bool isExternal(const QString& name) const { return external_.contains(name); }
 
@@ -24,9 +26,11 @@ public:
     // self-referring entity.
     std::optional<QString> replacementText(const QString& name) const;
 
-    // How many characters one reference to the entity grows into, counted
-    // without building the text; stops counting above cap.
-    qint64 expandedLength(const QString& name, qint64 cap) const;
+    // What one reference to the entity costs the reader: the characters it
+    // grows into plus every reference it makes on the way, itself included,
+    // so entities that expand to nothing still count. Counted without
+    // building the text; stops counting above cap.
+    qint64 expansionCost(const QString& name, qint64 cap) const;
 
 private:
     std::optional<QString> expand(const QString& name, int depth) const;
@@ -34,7 +38,7 @@ private:
 
     QHash<QString, QString> internal_;
     QSet<QString> external_;
-    mutable QHash<QString, qint64> lengths_;
+    mutable QHash<QString, qint64> costs_;  // of the entity's text, the reference itself not included
 };
 
 }  // namespace platform

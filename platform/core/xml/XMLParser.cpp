@@ -63,7 +63,7 @@ public:
 
 private:
     bool fail(XMLParseErrorCode code, const QString& message);
-    bool checkEntityReferences();
+    bool checkEntityReferences(const XMLEntityTable& entities);
     std::vector<QString> piecesOf(const QString& text, qsizetype reportedOffset) const;
     std::optional<std::vector<QString>> decode(const XMLSourceScanner::TextGroup& group) const;
     void deliverStart();
@@ -86,6 +86,11 @@ bool XMLParser::Run::execute()
         return fail(XMLParseErrorCode::InvalidEncoding, QStringLiteral("The document is not valid UTF-8."));
     source_ = std::move(*text);
     scanner_.emplace(source_);
+    // The stream reader expands parameter entities and the defaults of
+    // attribute lists while it reads the DTD, before it reports one: judge
+    // the expansion from the declarations as written first.
+    if (!checkEntityReferences(XMLEntityTable(scanner_->declaredEntities())))
+        return false;
     // Reading from a string makes the reader ignore the declared encoding.
     reader_.addData(source_);
     reader_.setNamespaceProcessing(false);
@@ -97,7 +102,7 @@ bool XMLParser::Run::execute()
         switch (token) {
         case QXmlStreamReader::DTD:
             entities_ = XMLEntityTable(reader_.entityDeclarations());
-            if (!checkEntityReferences())
+            if (!checkEntityReferences(entities_))
                 return false;
             break;
         case QXmlStreamReader::StartElement:
@@ -150,30 +155,33 @@ bool XMLParser::Run::fail(XMLParseErrorCode code, const QString& message)
     return false;
 }
 
-// Run once the DTD is known and before any content is read: refuses
+// Run on the declarations as written before anything is read, and again on
+// the reader's own once it has read the DTD, before any content: refuses
 // references to external entities (which would otherwise be dropped in
 // silence) and documents whose references would expand past the limit, such
-// as nested "billion laughs" entities or one large entity used many times.
-bool XMLParser::Run::checkEntityReferences()
+// as nested "billion laughs" entities, one large entity used many times, or
+// nested references to entities that expand to nothing: the reader pays for
+// every reference it follows, so references count as well as characters.
+bool XMLParser::Run::checkEntityReferences(const XMLEntityTable& entities)
 {
     qint64 total = 0;
     const QHash<QString, qint64>& references = scanner_->entityReferences();
     for (auto it = references.constBegin(); it != references.constEnd(); ++it) {
         const QString& name = it.key();
-        if (entities_.isExternal(name))
+        if (entities.isExternal(name))
             return fail(XMLParseErrorCode::ExternalEntity,
                         QStringLiteral("The document refers to the external entity '%1', which is never loaded.")
                             .arg(name));
         if (isPredefinedEntity(name))
             continue;
-        const qint64 length = entities_.expandedLength(name, kMaxEntityExpansion);
-        if (length > 0 && it.value() > (kMaxEntityExpansion - total) / length)
+        const qint64 cost = entities.expansionCost(name, kMaxEntityExpansion);
+        if (it.value() > (kMaxEntityExpansion - total) / cost)
             total = kMaxEntityExpansion + 1;
         else
-            total += length * it.value();
+            total += cost * it.value();
         if (total > kMaxEntityExpansion)
             return fail(XMLParseErrorCode::EntityExpansionLimit,
-                        QStringLiteral("Entity references expand to more than %1 characters.")
+                        QStringLiteral("Entity references expand to more than %1 characters and references.")
                             .arg(kMaxEntityExpansion));
     }
     return true;
@@ -199,6 +207,8 @@ void XMLParser::Run::deliverEnd()
 void XMLParser::Run::deliverCharacters()
 {
     const QString text = reader_.text().toString();
+    if (text.isEmpty())
+        return;  // an empty CDATA section holds no characters to report
     const std::vector<QString> pieces =
         reader_.isCDATA() ? std::vector<QString>{text} : piecesOf(text, reader_.characterOffset());
     for (const QString& piece : pieces) {

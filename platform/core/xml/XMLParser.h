@@ -20,8 +20,9 @@ namespace platform {
 // bounded text only. The declared encoding is ignored: the bytes are UTF-8.
 class XMLParser : public Object {
 public:
-    // Characters that entity references in one document may grow into,
-    // together. Larger expansions are refused before any is made.
+    // What entity references in one document may grow into, together: the
+    // characters they expand to plus the references followed on the way.
+    // Larger expansions are refused before any is made.
     static constexpr qint64 kMaxEntityExpansion = 1 << 20;
 
     explicit XMLParser(QByteArray data);

@@ -51,9 +51,15 @@ void XMLSourceScanner::scan()
             pos = skipPast(pos + 2, u"?>");
         else if (rest.startsWith(u"<!"))
             pos = skipDeclaration(pos + 2);
-        else
+        else {
+            if (!rest.startsWith(u"</"))
+                ++startTags_;
             pos = scanTag(pos + 1);
+        }
     }
+    // Each default may be applied once per element, at most.
+    for (auto it = defaultReferences_.constBegin(); it != defaultReferences_.constEnd(); ++it)
+        entityReferences_[it.key()] += it.value() * startTags_;
 }
 
 qsizetype XMLSourceScanner::skipPast(qsizetype from, QStringView terminator) const
@@ -63,17 +69,40 @@ qsizetype XMLSourceScanner::skipPast(qsizetype from, QStringView terminator) con
 }
 
 // A document type declaration, with its internal subset: quoted literals,
-// comments and processing instructions may hold '>' and ']'.
-qsizetype XMLSourceScanner::skipDeclaration(qsizetype from) const
+// comments and processing instructions may hold '>' and ']'. References in
+// the default values of attribute-list declarations are noted apart: the
+// reader may apply a default to every element.
+qsizetype XMLSourceScanner::skipDeclaration(qsizetype from)
 {
     const QString& s = source_;
     int subsetDepth = 0;
+    bool inAttributeList = false;
     qsizetype pos = from;
     while (pos < s.size()) {
         const QChar c = s.at(pos);
         if (c == u'"' || c == u'\'') {
-            const qsizetype close = s.indexOf(c, pos + 1);
-            pos = close < 0 ? s.size() : close + 1;
+            qsizetype close = s.indexOf(c, pos + 1);
+            if (close < 0)
+                close = s.size();
+            if (inAttributeList)
+                noteReferencesIn(pos + 1, close, defaultReferences_);
+            pos = close + 1;
+        } else if (subsetDepth > 0 && QStringView(s).mid(pos).startsWith(u"<!ATTLIST")) {
+            inAttributeList = true;
+            pos += 9;
+        } else if (subsetDepth > 0 && QStringView(s).mid(pos).startsWith(u"<!ENTITY")) {
+            pos = scanEntityDeclaration(pos + 8);
+        } else if (subsetDepth > 0 && c == u'%') {
+            const qsizetype end = referenceEnd(s, pos, s.size());
+            if (end > 0) {
+                ++entityReferences_[u'%' + s.mid(pos + 1, end - pos - 1)];
+                pos = end + 1;
+            } else {
+                ++pos;
+            }
+        } else if (c == u'>' && subsetDepth > 0) {
+            inAttributeList = false;
+            ++pos;
         } else if (QStringView(s).mid(pos).startsWith(u"<!--")) {
             pos = skipPast(pos + 4, u"-->");
         } else if (QStringView(s).mid(pos).startsWith(u"<?")) {
@@ -84,7 +113,7 @@ qsizetype XMLSourceScanner::skipDeclaration(qsizetype from) const
         } else if (c == u']') {
             subsetDepth = std::max(0, subsetDepth - 1);
             ++pos;
-        } else if (c == u'>' && subsetDepth == 0) {
+        } else if (c == u'>') {
             return pos + 1;
         } else {
             ++pos;
@@ -108,15 +137,7 @@ qsizetype XMLSourceScanner::scanTag(qsizetype from)
             qsizetype close = s.indexOf(c, pos + 1);
             if (close < 0)
                 close = s.size();
-            for (qsizetype i = pos + 1; i < close; ++i) {
-                if (s.at(i) != u'&')
-                    continue;
-                const qsizetype end = referenceEnd(s, i, close);
-                if (end > 0) {
-                    noteReference(QStringView(s).mid(i + 1, end - i - 1));
-                    i = end;
-                }
-            }
+            noteReferencesIn(pos + 1, close, entityReferences_);
             pos = close + 1;
             continue;
         }
@@ -162,10 +183,66 @@ qsizetype XMLSourceScanner::scanText(qsizetype from)
     return pos;
 }
 
+// "<!ENTITY" has been read: notes the name and, for an internal entity, its
+// value, and answers the position after what was read. The rest of the
+// declaration (an external identifier) is left to the caller.
+qsizetype XMLSourceScanner::scanEntityDeclaration(qsizetype from)
+{
+    const QString& s = source_;
+    auto skipSpace = [&](qsizetype at) {
+        while (at < s.size() && s.at(at).isSpace())
+            ++at;
+        return at;
+    };
+    qsizetype pos = skipSpace(from);
+    bool parameter = false;
+    if (pos < s.size() && s.at(pos) == u'%') {
+        parameter = true;
+        pos = skipSpace(pos + 1);
+    }
+    const qsizetype nameBegin = pos;
+    while (pos < s.size() && !s.at(pos).isSpace() && s.at(pos) != u'"' && s.at(pos) != u'\'' && s.at(pos) != u'>')
+        ++pos;
+    const QString name = (parameter ? QStringLiteral("%") : QString()) + s.mid(nameBegin, pos - nameBegin);
+    pos = skipSpace(pos);
+    if (pos >= s.size() || (s.at(pos) != u'"' && s.at(pos) != u'\''))
+        return pos;  // external, or broken: nothing to expand here
+    qsizetype close = s.indexOf(s.at(pos), pos + 1);
+    if (close < 0)
+        close = s.size();
+    QString value = s.mid(pos + 1, close - pos - 1);
+    if (parameter) {
+        // Character references to '%' turn into parameter-entity references
+        // when the value is read back into the subset.
+        for (const QString& percent : {QStringLiteral("&#37;"), QStringLiteral("&#x25;"), QStringLiteral("&#X25;")})
+            value.replace(percent, QStringLiteral("%"));
+        value.replace(u'%', QStringLiteral("&%"));
+    }
+    if (!name.isEmpty() && !declaredEntities_.contains(name))
+        declaredEntities_.insert(name, value);
+    return close + 1;
+}
+
 void XMLSourceScanner::noteReference(QStringView name)
 {
     if (!name.startsWith(u'#'))
         ++entityReferences_[name.toString()];
+}
+
+void XMLSourceScanner::noteReferencesIn(qsizetype begin, qsizetype end, QHash<QString, qint64>& counts) const
+{
+    const QString& s = source_;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (s.at(i) != u'&')
+            continue;
+        const qsizetype close = referenceEnd(s, i, end);
+        if (close > 0) {
+            const QStringView name = QStringView(s).mid(i + 1, close - i - 1);
+            if (!name.startsWith(u'#'))
+                ++counts[name.toString()];
+            i = close;
+        }
+    }
 }
 
 }  // namespace platform

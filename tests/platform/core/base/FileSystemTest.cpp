@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -61,6 +63,53 @@ TEST_F(FileSystemTest, ReadFileBoundsAndFailures)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(FileSystem::readFile(dir + "/absent").has_value());
     EXPECT_EQ(FileSystem::readFile(path, nullptr, 10).value().size(), 10);
+    // Files without a size are read up to the limit and no further.
+    EXPECT_FALSE(FileSystem::readFile(QStringLiteral("/dev/zero"), &error, 100000).has_value());
+    EXPECT_TRUE(FileSystem::readFile(QStringLiteral("/proc/self/status")).value().contains("VmSize"));
+}
+
+qint64 addressSpaceInUse()
+{
+    // Read without the function under test, whose own reads would be counted.
+    QFile file(QStringLiteral("/proc/self/status"));
+    const QByteArray status = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const qsizetype at = status.indexOf("VmSize:");
+    return at < 0 ? 0 : status.mid(at + 7, status.indexOf('\n', at) - at - 7).trimmed().split(' ').first().toLongLong() * 1024;
+}
+
+// A small file costs a small read: in a child allowed far less address space
+// than the read limit, reading a 720-byte file still works.
+TEST_F(FileSystemTest, ReadingASmallFileAsksForLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer reserves more than the limit allows";
+#endif
+#endif
+    const QString path = dir + "/small.kq2doc";
+    ASSERT_TRUE(FileSystem::writeFileAtomically(path, QByteArray(720, 'k')));
+    const qint64 inUse = addressSpaceInUse();
+    ASSERT_GT(inUse, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlim_t limit = rlim_t(inUse + FileSystem::MaxReadSize / 4);
+        const rlimit bound{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &bound) != 0)
+            ::_exit(2);
+        try {
+            const auto data = FileSystem::readFile(path);
+            ::_exit(data && data->size() == 720 ? 0 : 1);
+        } catch (...) {
+            ::_exit(3);  // the allocation failed
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FileSystemTest, ListingIsSortedByUtf8BytesAndIncludesHiddenEntries)

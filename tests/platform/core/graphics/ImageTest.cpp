@@ -101,6 +101,13 @@ QByteArray tiffClaiming(quint32 side)
     return tiff;
 }
 
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(KQ_TEST_DATA_DIR "/images/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
 QColor pixel(const Image& image, int x, int y)
 {
     return image.bitmap().convertToFormat(QImage::Format_ARGB32).pixelColor(x, y);
@@ -133,6 +140,11 @@ TEST(ImageTest, DataValidityTable)
         {"bomb within the side limit", pngClaiming(30000, 30000), false, 0, 0},
         {"zero width", pngClaiming(0, 10), false, 0, 0},
         {"tiff bomb", tiffClaiming(30000), false, 0, 0},
+        // 26 bytes whose screen looks small but whose frame reaches far
+        // below it: the decoder grows the picture to 55 x 40960.
+        {"gif frame beyond its screen", fixture("frame-beyond-screen.gif"), false, 0, 0},
+        // An icon file that the installed icon plugin would decode.
+        {"icns", fixture("rle-icon.icns"), false, 0, 0},
     };
     for (const Case& c : cases) {
         QString error;
@@ -149,6 +161,34 @@ TEST(ImageTest, DataValidityTable)
     }
 }
 
+TEST(ImageTest, FormatsTheApplicationDoesNotAcceptAreNeverDecoded)
+{
+    // Good pictures that an installed plugin could read: none gets through,
+    // however the bytes begin.
+    const QImage picture = samplePicture();
+    int tried = 0;
+    for (const char* format : {"icns", "ico", "webp", "ppm", "pgm", "xpm", "xbm", "tga"}) {
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            continue;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, format).write(picture))
+            continue;
+        ++tried;
+        QString error;
+        EXPECT_FALSE(Image::fromData(bytes, &error).has_value()) << format;
+        EXPECT_EQ(error, QStringLiteral("no valid image")) << format;
+        EXPECT_EQ(ImageDecoder::formatOf(bytes), QString()) << format;
+    }
+    EXPECT_GT(tried, 0);
+    // A signature of one accepted format decides: a BMP header on PNG bytes
+    // is read as BMP only, and fails.
+    QByteArray disguised = encode(picture, "png");
+    disguised.replace(0, 2, "BM");
+    EXPECT_FALSE(Image::fromData(disguised).has_value());
+}
+
 TEST(ImageTest, HeicDecodesOnlyWhereTheMachineHasADecoder)
 {
     // The start of an HEIF file: a file-type box naming the "heic" brand.
@@ -159,6 +199,22 @@ TEST(ImageTest, HeicDecodesOnlyWhereTheMachineHasADecoder)
     QString error;
     EXPECT_FALSE(Image::fromData(heic, &error).has_value());
     EXPECT_EQ(error, QStringLiteral("no valid image"));
+
+    // Brands decide: HEVC ones make it HEIC, wherever they stand in the box;
+    // a generic image brand alone, or another coding's, does not.
+    struct Case {
+        QByteArray box;
+        const char* format;
+    };
+    const std::vector<Case> cases = {
+        {QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), "heic"},
+        {QByteArray("\0\0\0\x18" "ftypmif1\0\0\0\0mif1heic", 24), "heic"},
+        {QByteArray("\0\0\0\x14" "ftypmif1\0\0\0\0mif1", 20), ""},
+        {QByteArray("\0\0\0\x18" "ftypavif\0\0\0\0mif1avif", 24), ""},
+        {QByteArray("\0\0\0\x10" "ftypmif1\0\0\0\0" "heic", 20), ""},  // past the box
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImageDecoder::formatOf(c.box), QString::fromLatin1(c.format)) << c.box.toStdString();
 }
 
 TEST(ImageTest, FilesZeroByteMissingAndGood)

@@ -405,6 +405,9 @@ TEST(RTFWriter, RangesAndEmptyText)
     EXPECT_EQ(RTFReadBack(middle).text(), "cd");
     EXPECT_EQ(RTFReadBack(RTFWriter::RTFFromRange(s, Range{4, 100}, {})).text(), "ef");
     EXPECT_EQ(RTFReadBack(RTFWriter::RTFFromRange(s, Range{-5, 7}, {})).text(), "ab");
+    // Ranges whose end lies beyond what a number holds.
+    EXPECT_EQ(RTFReadBack(RTFWriter::RTFFromRange(s, Range{1, Range::NotFound}, {})).text(), "bcdef");
+    EXPECT_EQ(RTFReadBack(RTFWriter::RTFFromRange(s, Range{-3, Range::NotFound}, {})).text(), "abcdef");
 
     const QByteArray expectedEmpty = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2822\n"
                                      "\\cocoatextscaling0\\cocoaplatform0{\\fonttbl}\n"
@@ -412,6 +415,8 @@ TEST(RTFWriter, RangesAndEmptyText)
                                      "{\\*\\expandedcolortbl;;}\n}";
     EXPECT_EQ(rtf(AttributedString()), expectedEmpty);
     EXPECT_EQ(RTFWriter::RTFFromRange(s, Range{10, 3}, {}), expectedEmpty);
+    EXPECT_EQ(RTFWriter::RTFFromRange(s, Range{Range::NotFound, 1}, {}), expectedEmpty);
+    EXPECT_EQ(RTFWriter::RTFFromRange(s, Range{Range::NotFound, Range::NotFound}, {}), expectedEmpty);
     EXPECT_TRUE(RTFReadBack(expectedEmpty).ok());
 }
 

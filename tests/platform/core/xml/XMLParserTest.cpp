@@ -113,6 +113,20 @@ const QByteArray kBillionLaughs = R"(<?xml version="1.0"?>
 ]>
 <lolz>&lol9;</lolz>)";
 
+// Levels of entities, each holding ten references to the one below, the
+// lowest empty: nothing to expand, but 10^levels references to follow.
+QByteArray nestedEmptyEntities(int levels)
+{
+    QByteArray doc = "<!DOCTYPE t [<!ENTITY e0 \"\">";
+    for (int level = 1; level < levels; ++level) {
+        doc += "<!ENTITY e" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            doc += "&e" + QByteArray::number(level - 1) + ";";
+        doc += "\">";
+    }
+    return doc + "]><t>&e" + QByteArray::number(levels - 1) + ";</t>";
+}
+
 // One entity just under the stream reader's own per-entity limit, used often
 // enough that the total passes ours.
 QByteArray repeatedEntity(int references, const QByteArray& name = "big")
@@ -265,6 +279,43 @@ INSTANTIATE_TEST_SUITE_P(
                      repeatedEntity(300, "e" + QByteArray(300, 'n')),
                      {"error"},
                      XMLParseErrorCode::EntityExpansionLimit},
+        DocumentCase{"nestedEmptyEntities", nestedEmptyEntities(11), {"error"}, XMLParseErrorCode::EntityExpansionLimit},
+        DocumentCase{"nestedEmptyEntitiesInAttribute",
+                     nestedEmptyEntities(11).replace("<t>&e10;</t>", "<t a=\"&e10;\"/>"),
+                     {"error"},
+                     XMLParseErrorCode::EntityExpansionLimit},
+        DocumentCase{"nestedEmptyEntitiesInAttributeDefault",
+                     nestedEmptyEntities(8).replace("]><t>&e7;</t>", "<!ATTLIST t a CDATA \"&e7;\">]><t/>"),
+                     {"error"},
+                     XMLParseErrorCode::EntityExpansionLimit},
+        DocumentCase{"attributeDefaultAppliedToManyElements",
+                     "<!DOCTYPE t [<!ENTITY e \"" + QByteArray(4000, 'x') + "\"><!ATTLIST u a CDATA \"&e;\">]><t>"
+                         + QByteArray(300 * 4, 'u').replace("uuuu", "<u/>") + "</t>",
+                     {"error"},
+                     XMLParseErrorCode::EntityExpansionLimit},
+        DocumentCase{"attributeDefaultWithAnEntity",
+                     "<!DOCTYPE t [<!ENTITY e \"E\"><!ATTLIST t a CDATA \"&e;>\">]><t/>",
+                     {"start t {a=E>}", "end t", "endDocument"},
+                     E},
+        DocumentCase{"nestedEmptyParameterEntities",
+                     nestedEmptyEntities(8)
+                         .replace("<!ENTITY e", "<!ENTITY % p")
+                         .replace("&e", "&#37;p")
+                         .replace("]><t>&#37;p7;</t>", "%p7;]><t/>"),
+                     {"error"},
+                     XMLParseErrorCode::EntityExpansionLimit},
+        DocumentCase{"parameterEntityDeclaringAnEntity",
+                     "<!DOCTYPE t [<!ENTITY % d \"<!ENTITY e 'E'>\"> %d;]><t>&e;</t>",
+                     {"start t", "chars E", "end t", "endDocument"},
+                     E},
+        DocumentCase{"fewNestedEmptyEntities",
+                     nestedEmptyEntities(3),
+                     {"start t", "end t", "endDocument"},
+                     E},
+        DocumentCase{"emptyCdataSection",
+                     "<t>x<![CDATA[]]>y<u><![CDATA[]]></u></t>",
+                     {"start t", "chars x", "chars y", "start u", "end u", "end t", "endDocument"},
+                     E},
         DocumentCase{"selfReferringEntity",
                      "<!DOCTYPE t [<!ENTITY a \"x&b;\"><!ENTITY b \"&a;\">]><t>&a;</t>",
                      {"start t", "error"},
