@@ -40,11 +40,7 @@ QString writeFile(const QString& folder, const QString& name, const QByteArray& 
 
 QString testDataPath(const QString& relative)
 {
-#ifdef KQ_TEST_DATA_DIR
     return QStringLiteral(KQ_TEST_DATA_DIR "/") + relative;
-#else
-    return relative;
-#endif
 }
 
 }  // namespace kqtest
