@@ -35,9 +35,8 @@ std::optional<bool> schemeIsDark(QVariant value)
     return scheme == 1;
 }
 
-std::optional<bool> readPortal()
+std::optional<bool> readPortal(QDBusConnection& bus)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return std::nullopt;
     QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, SettingsInterface, QStringLiteral("Read"));
@@ -50,14 +49,12 @@ std::optional<bool> readPortal()
 
 }  // namespace
 
-QtAppearance::QtAppearance(Source source) : source_(source)
+QtAppearance::QtAppearance(Source source, const QDBusConnection& bus) : source_(source), bus_(bus)
 {
-    if (source_ == Source::PortalThenPalette) {
-        portalDark_ = readPortal();
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected())
-            bus.connect(PortalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"), this,
-                        SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    if (source_ == Source::PortalThenPalette && bus_.isConnected()) {
+        portalDark_ = readPortal(bus_);
+        bus_.connect(PortalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"), this,
+                     SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     }
     qApp->installEventFilter(this);
     // The look at start-up is a fact, not a change: nothing is posted.
@@ -68,12 +65,9 @@ QtAppearance::~QtAppearance()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    if (source_ == Source::PortalThenPalette) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected())
-            bus.disconnect(PortalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"), this,
-                           SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
-    }
+    if (source_ == Source::PortalThenPalette && bus_.isConnected())
+        bus_.disconnect(PortalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"), this,
+                        SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
 }
 
 bool QtAppearance::isDarkPalette(const QPalette& palette)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <optional>
 
@@ -18,7 +19,8 @@ class QtAppearance : public QObject {
     Q_OBJECT
 public:
     enum class Source { PortalThenPalette, PaletteOnly };
-    explicit QtAppearance(Source source = Source::PortalThenPalette);
+    explicit QtAppearance(Source source = Source::PortalThenPalette,
+                          const QDBusConnection& bus = QDBusConnection::sessionBus());
     ~QtAppearance() override;
 
     bool isDark() const { return dark_; }
@@ -38,6 +40,7 @@ private:
     void apply(bool dark, bool post);
 
     Source source_;
+    QDBusConnection bus_;
     // The portal's last word: dark, light, or no preference / no portal.
     std::optional<bool> portalDark_;
     bool dark_ = false;

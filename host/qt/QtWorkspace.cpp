@@ -16,11 +16,12 @@ const QString FileManagerService = QStringLiteral("org.freedesktop.FileManager1"
 
 class SystemDesktop : public QtWorkspace::Desktop {
 public:
+    explicit SystemDesktop(const QDBusConnection& bus) : bus_(bus) {}
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
     bool showItems(const QStringList& uris) override
     {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection& bus = bus_;
         if (!bus.isConnected() || !bus.interface())
             return false;
         // The file manager may not run yet but start on demand.
@@ -33,13 +34,16 @@ public:
         call << uris << QString();
         return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
     }
+
+private:
+    QDBusConnection bus_;
 };
 
 }  // namespace
 
-std::shared_ptr<QtWorkspace::Desktop> QtWorkspace::systemDesktop()
+std::shared_ptr<QtWorkspace::Desktop> QtWorkspace::systemDesktop(const QDBusConnection& bus)
 {
-    return std::make_shared<SystemDesktop>();
+    return std::make_shared<SystemDesktop>(bus);
 }
 
 QtWorkspace::QtWorkspace(std::shared_ptr<Desktop> desktop) : desktop_(desktop ? std::move(desktop) : systemDesktop()) {}

@@ -2,6 +2,7 @@
 
 #include "platform/ui/workspace/WorkspaceHost.h"
 
+#include <QDBusConnection>
 #include <QStringList>
 #include <QUrl>
 #include <memory>
@@ -22,8 +23,8 @@ public:
         // The file manager shows the items selected; false where none answers.
         virtual bool showItems(const QStringList& uris) = 0;
     };
-    // The real desktop: QDesktopServices and the session bus.
-    static std::shared_ptr<Desktop> systemDesktop();
+    // The real desktop: QDesktopServices and the file manager on the bus.
+    static std::shared_ptr<Desktop> systemDesktop(const QDBusConnection& bus = QDBusConnection::sessionBus());
 
     explicit QtWorkspace(std::shared_ptr<Desktop> desktop = systemDesktop());
 

@@ -78,10 +78,11 @@ TEST_F(AppearanceBridgeTest, StartingDarkSetsTheStyleWithoutAChange)
 
 TEST(HotKeyBinderTest, WithoutTheDesktopsShortcutsTheRegistryStillWorks)
 {
-    if (host::QtHotKeyBinder::portalAvailable())
-        GTEST_SKIP() << "this desktop offers global shortcuts";
+    // A bus that was never connected: no portal answers.
+    auto binder = std::make_shared<host::QtHotKeyBinder>(QDBusConnection(QStringLiteral("kq-no-bus")));
+    ASSERT_FALSE(binder->portalAvailable());
     auto& registry = HotKeyRegistry::shared();
-    registry.setBinder(std::make_shared<host::QtHotKeyBinder>());
+    registry.setBinder(binder);
     int pressed = 0;
     const auto ref = registry.registerEventHotKey(31, HotKeyModifier::CmdKey | HotKeyModifier::OptionKey, {0x68746b31, 1},
                                                   [&](EventHotKeyID) { ++pressed; });
