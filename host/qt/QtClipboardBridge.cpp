@@ -36,6 +36,22 @@ QtClipboardBridge::~QtClipboardBridge()
 {
     platform::RunLoop::main().removeEventEndObserver(eventEndObserver_);
     disconnect(connection_);
+    // The lazy copy cannot outlive the bridge (the clipboard manager reads it
+    // as the program quits): what the platform copied last stays on the
+    // clipboard as plain data.
+    auto general = platform::Pasteboard::generalPasteboard();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (isOurs(clipboard->mimeData()) || writtenSinceLastLook(general))
+        clipboard->setMimeData(MimeTypes::mimeDataFromPasteboard(*general));
+}
+
+bool QtClipboardBridge::writtenSinceLastLook(const std::shared_ptr<platform::Pasteboard>& general) const
+{
+    if (seen_.lock() == general)
+        return general->changeCount() != seenChangeCount_;
+    // A fresh, never written pasteboard (a reset) is no reason to wipe what
+    // another program left on the clipboard.
+    return general->changeCount() != 0;
 }
 
 void QtClipboardBridge::remember(const std::shared_ptr<platform::Pasteboard>& pasteboard)
@@ -47,15 +63,10 @@ void QtClipboardBridge::remember(const std::shared_ptr<platform::Pasteboard>& pa
 void QtClipboardBridge::publish()
 {
     auto general = platform::Pasteboard::generalPasteboard();
-    const bool samePasteboard = seen_.lock() == general;
-    if (samePasteboard && general->changeCount() == seenChangeCount_)
-        return;
+    const bool written = writtenSinceLastLook(general);
     remember(general);
-    // A fresh, never written pasteboard (a reset) is no reason to wipe what
-    // another program left on the clipboard.
-    if (!samePasteboard && general->changeCount() == 0)
-        return;
-    QGuiApplication::clipboard()->setMimeData(new PasteboardMimeData(general));
+    if (written)
+        QGuiApplication::clipboard()->setMimeData(new PasteboardMimeData(general));
 }
 
 void QtClipboardBridge::clipboardChanged()

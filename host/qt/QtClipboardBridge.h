@@ -27,6 +27,7 @@ public:
 private:
     void clipboardChanged();
     void remember(const std::shared_ptr<platform::Pasteboard>& pasteboard);
+    bool writtenSinceLastLook(const std::shared_ptr<platform::Pasteboard>& general) const;
 
     std::weak_ptr<platform::Pasteboard> seen_;
     long seenChangeCount_ = 0;

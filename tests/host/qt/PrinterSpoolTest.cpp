@@ -1,7 +1,14 @@
+#include "HostFixture.h"
+#include "host/qt/QtInteractionPresenter.h"
 #include "host/qt/QtPrinterSpool.h"
 #include "platform/core/text/Color.h"
 #include "platform/ui/drawing/Painter.h"
+#include "platform/ui/printing/PrintInfo.h"
+#include "platform/ui/printing/PrintOperation.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <QPrintDialog>
+#include <QTimer>
 
 #include <QFile>
 #include <QPrinter>
@@ -66,6 +73,55 @@ TEST(PrinterSpoolTest, JobsThePrinterCannotTakeAreRefused)
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/none.pdf")));
     EXPECT_FALSE(pdfSpool(folder + QStringLiteral("/missing/folder/job.pdf"))->spoolJob(job(2, &drawn)));
     EXPECT_TRUE(drawn.empty());
+}
+
+// A flipped view two and a half A4 pages tall (742 points of page height
+// between the margins).
+class TallView : public View {
+public:
+    TallView() : View(Rect(0, 0, 500, 742 * 2.5)) {}
+    bool isFlipped() const override { return true; }
+    void drawRect(Painter& painter, Rect) override
+    {
+        painter.setFillColor(Color::colorWithSRGBRed(0.1, 0.5, 0.2, 1));
+        for (double y = 0; y < bounds().height(); y += 100)
+            painter.fillRect(Rect(0, y, 50, 20));
+    }
+};
+
+using PrintThroughHostTest = HostFixture;
+
+TEST_F(PrintThroughHostTest, ConfirmedPrintPanelSendsThePagesToThePrinter)
+{
+    auto spool = std::dynamic_pointer_cast<host::QtPrinterSpool>(PrintSpooler::shared());
+    ASSERT_NE(spool, nullptr);
+    const QString path = kqtest::makeTemporaryFolder(QStringLiteral("print")) + QStringLiteral("/printed.pdf");
+    spool->printer()->setOutputFormat(QPrinter::PdfFormat);
+    spool->printer()->setOutputFileName(path);
+    auto info = PrintInfo::sharedPrintInfo();
+    info->setPaperSize(Size{595, 842});
+    info->setTopMargin(50);
+    info->setBottomMargin(50);
+    info->setLeftMargin(40);
+    info->setRightMargin(0);
+    info->setScalingFactor(1.0);
+    int panels = 0;
+    host::QtInteractionPresenter::setDialogShownHook([&panels](QDialog* dialog) {
+        if (qobject_cast<QPrintDialog*>(dialog))
+            ++panels;
+        QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+    });
+    auto operation = PrintOperation::printOperationWithView(std::make_shared<TallView>(), info);
+    operation->setShowsProgressPanel(false);
+    operation->setJobTitle(QStringLiteral("Plans"));
+    const bool printed = operation->runOperation();
+    host::QtInteractionPresenter::setDialogShownHook(nullptr);
+
+    ASSERT_TRUE(printed) << operation->errorText().toStdString();
+    EXPECT_EQ(panels, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pageObjects(file.readAll()), 3);
 }
 
 }  // namespace
