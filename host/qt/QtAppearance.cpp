@@ -1,5 +1,6 @@
 #include "host/qt/QtAppearance.h"
 
+#include "host/qt/DesktopPortal.h"
 #include "platform/core/runtime/NotificationCenter.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UserDefaults.h"
@@ -15,9 +16,6 @@ namespace host {
 
 namespace {
 
-const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString SettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString AppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString ColorSchemeKey = QStringLiteral("color-scheme");
 
@@ -39,7 +37,7 @@ std::optional<bool> readPortal(QDBusConnection& bus)
 {
     if (!bus.isConnected())
         return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, SettingsInterface, QStringLiteral("Read"));
+    QDBusMessage call = QDBusMessage::createMethodCall(DesktopPortal::Service, DesktopPortal::Path, DesktopPortal::Settings, QStringLiteral("Read"));
     call << AppearanceNamespace << ColorSchemeKey;
     const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -53,7 +51,7 @@ QtAppearance::QtAppearance(Source source, const QDBusConnection& bus) : source_(
 {
     if (source_ == Source::PortalThenPalette && bus_.isConnected()) {
         portalDark_ = readPortal(bus_);
-        bus_.connect(PortalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"), this,
+        bus_.connect(DesktopPortal::Service, DesktopPortal::Path, DesktopPortal::Settings, QStringLiteral("SettingChanged"), this,
                      SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     }
     qApp->installEventFilter(this);
@@ -66,7 +64,7 @@ QtAppearance::~QtAppearance()
     if (qApp)
         qApp->removeEventFilter(this);
     if (source_ == Source::PortalThenPalette && bus_.isConnected())
-        bus_.disconnect(PortalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"), this,
+        bus_.disconnect(DesktopPortal::Service, DesktopPortal::Path, DesktopPortal::Settings, QStringLiteral("SettingChanged"), this,
                         SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
 }
 

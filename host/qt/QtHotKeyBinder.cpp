@@ -1,5 +1,6 @@
 #include "host/qt/QtHotKeyBinder.h"
 
+#include "host/qt/DesktopPortal.h"
 #include "host/qt/KeyMapping.h"
 #include "platform/core/base/Log.h"
 #include "platform/ui/workspace/HotKeyRegistry.h"
@@ -43,10 +44,6 @@ namespace host {
 
 namespace {
 
-const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString ShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
 // The Qt key the platform's key code stands for (0 when none does).
 int qtKeyFor(unsigned keyCode)
@@ -76,9 +73,9 @@ QtHotKeyBinder::QtHotKeyBinder(const QDBusConnection& bus) : bus_(bus)
 QtHotKeyBinder::~QtHotKeyBinder()
 {
     if (!session_.isEmpty() && bus_.isConnected()) {
-        bus_.disconnect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"), this,
+        bus_.disconnect(DesktopPortal::Service, DesktopPortal::Path, DesktopPortal::GlobalShortcuts, QStringLiteral("Activated"), this,
                         SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
-        bus_.call(QDBusMessage::createMethodCall(PortalService, session_, QStringLiteral("org.freedesktop.portal.Session"),
+        bus_.call(QDBusMessage::createMethodCall(DesktopPortal::Service, session_, QStringLiteral("org.freedesktop.portal.Session"),
                                                  QStringLiteral("Close")),
                   QDBus::NoBlock);
     }
@@ -88,9 +85,9 @@ bool QtHotKeyBinder::portalAvailable() const
 {
     if (!bus_.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage call = QDBusMessage::createMethodCall(DesktopPortal::Service, DesktopPortal::Path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Get"));
-    call << ShortcutsInterface << QStringLiteral("version");
+    call << DesktopPortal::GlobalShortcuts << QStringLiteral("version");
     return bus_.call(call, QDBus::Block, 1000).type() == QDBusMessage::ReplyMessage;
 }
 
@@ -152,9 +149,9 @@ void QtHotKeyBinder::createSession()
     sessionRequested_ = true;
     const QString token = QStringLiteral("kelquor%1").arg(++tokens_);
     // Listening before asking: the answer may come before the call returns.
-    bus_.connect(PortalService, requestPath(token), RequestInterface, QStringLiteral("Response"), this,
+    bus_.connect(DesktopPortal::Service, requestPath(token), DesktopPortal::Request, QStringLiteral("Response"), this,
                  SLOT(sessionCreated(uint, QVariantMap)));
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, ShortcutsInterface,
+    QDBusMessage call = QDBusMessage::createMethodCall(DesktopPortal::Service, DesktopPortal::Path, DesktopPortal::GlobalShortcuts,
                                                        QStringLiteral("CreateSession"));
     call << QVariantMap{{QStringLiteral("handle_token"), token},
                         {QStringLiteral("session_handle_token"), QStringLiteral("kelquor")}};
@@ -171,7 +168,7 @@ void QtHotKeyBinder::sessionCreated(uint response, const QVariantMap& results)
     session_ = results.value(QStringLiteral("session_handle")).toString();
     if (session_.isEmpty())
         return;
-    bus_.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"), this,
+    bus_.connect(DesktopPortal::Service, DesktopPortal::Path, DesktopPortal::GlobalShortcuts, QStringLiteral("Activated"), this,
                  SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     bindAll();
 }
@@ -183,9 +180,9 @@ void QtHotKeyBinder::bindAll()
         shortcuts.append(PortalShortcut{b.id(), {{QStringLiteral("description"), QStringLiteral("Show Kelquor")},
                                                  {QStringLiteral("preferred_trigger"), triggerFor(b.keyCode, b.modifiers)}}});
     const QString token = QStringLiteral("kelquor%1").arg(++tokens_);
-    bus_.connect(PortalService, requestPath(token), RequestInterface, QStringLiteral("Response"), this,
+    bus_.connect(DesktopPortal::Service, requestPath(token), DesktopPortal::Request, QStringLiteral("Response"), this,
                  SLOT(shortcutsBound(uint, QVariantMap)));
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, ShortcutsInterface,
+    QDBusMessage call = QDBusMessage::createMethodCall(DesktopPortal::Service, DesktopPortal::Path, DesktopPortal::GlobalShortcuts,
                                                        QStringLiteral("BindShortcuts"));
     call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(shortcuts) << QString()
          << QVariantMap{{QStringLiteral("handle_token"), token}};
