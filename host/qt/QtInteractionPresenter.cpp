@@ -284,6 +284,8 @@ InteractionAnswer QtInteractionPresenter::presentModal(const InteractionRequest&
     if (request.kind == InteractionKind::ContextMenu)
         return HostContextMenu::present(request);
     Shown shown = build(request, printer_.get(), nullptr);
+    if (!shown.dialog)
+        return InteractionAnswer::cancel();
     QPointer<QDialog> dialog = shown.dialog;
     struct Guard {
         QPointer<QDialog>& d;
@@ -327,6 +329,10 @@ void QtInteractionPresenter::presentSheet(const InteractionRequest& request,
     }
     HostWindow* window = QtHost::hostWindowForNumber(request.windowNumber);
     Shown shown = build(request, printer_.get(), window);
+    if (!shown.dialog) {
+        deliver(InteractionAnswer::cancel());
+        return;
+    }
     QDialog* dialog = shown.dialog;
     // Answered once: by the dialog, or (its window closed under it) with the
     // harmless default when it goes away unanswered.
