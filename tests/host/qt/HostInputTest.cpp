@@ -104,6 +104,41 @@ TEST_F(HostInputTest, TypingReachesTheTextViewAndUndoGoesThroughTheMenu)
     EXPECT_EQ(demo.text->string(), QString());
 }
 
+namespace {
+
+// Text views of outline items end an undo step at every typed space, so
+// undo takes typing back word by word.
+class WordUndoTextView : public platform::TextView {
+public:
+    using platform::TextView::TextView;
+    void keyDown(const platform::Event& event) override
+    {
+        platform::TextView::keyDown(event);
+        if (event.keyCode() == platform::KeyCode::Space)
+            breakUndoCoalescing();
+    }
+};
+
+}  // namespace
+
+TEST_F(HostInputTest, TypingThroughQtKeysUndoesWordByWordWhereSpacesEndSteps)
+{
+    DemoWindow demo(showWindow(Rect(100, 200, 480, 360)));
+    demo.window->setDelegate(delegate);
+    auto words = std::make_shared<WordUndoTextView>(Rect(20, 220, 440, 80));
+    words->setAllowsUndo(true);
+    demo.window->contentView()->replaceSubview(demo.text, words);
+    demo.window->makeFirstResponder(words);
+    host::HostWindow* h = hostOf(demo.window);
+
+    QTest::keyClicks(h, QStringLiteral("one two three"));
+    EXPECT_EQ(words->string(), QStringLiteral("one two three"));
+    for (const char* expected : {"one two ", "one ", ""}) {
+        QTest::keyClick(h, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(words->string(), QString::fromUtf8(expected));
+    }
+}
+
 TEST_F(HostInputTest, ComposedTextFromAnInputMethodIsTyped)
 {
     DemoWindow demo(showWindow(Rect(100, 200, 480, 360)));
