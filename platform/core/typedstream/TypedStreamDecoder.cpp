@@ -525,26 +525,32 @@ private:
         return out;
     }
 
+    // Components go through the one check every colour decoder shares, so a
+    // NaN or infinite component never makes a colour unequal to itself.
+    static Color finiteColor(Color::Space space, const std::vector<double>& components)
+    {
+        std::optional<Color> c = Color::colorWithComponents(space, components);
+        if (!c)
+            fail(QStringLiteral("NSColor has a component that is not finite"));
+        return *c;
+    }
+
     Color color(Groups& groups, qint64& weight)
     {
         const qint64 kind = groups.takeOne("c").integer;
         switch (kind) {
         case 1:
-        case 2: {
-            const std::vector<double> c = reals(groups, "ffff");
-            return kind == 1 ? Color::colorWithCalibratedRed(c[0], c[1], c[2], c[3])
-                             : Color::colorWithDeviceRed(c[0], c[1], c[2], c[3]);
-        }
+        case 2:
+            return finiteColor(kind == 1 ? Color::Space::CalibratedRGB : Color::Space::DeviceRGB, reals(groups, "ffff"));
         case 3:
-        case 4: {
-            const std::vector<double> c = reals(groups, "ff");
-            return kind == 3 ? Color::colorWithCalibratedWhite(c[0], c[1]) : Color::colorWithDeviceWhite(c[0], c[1]);
-        }
+        case 4:
+            return finiteColor(kind == 3 ? Color::Space::CalibratedWhite : Color::Space::DeviceWhite, reals(groups, "ff"));
         case 5: {
             // Device CMYK has no space of its own here; it reads as device RGB.
+            // A component that is not finite leaves no converted one finite.
             const std::vector<double> c = reals(groups, "fffff");
             const double k = 1 - c[3];
-            return Color::colorWithDeviceRed((1 - c[0]) * k, (1 - c[1]) * k, (1 - c[2]) * k, c[4]);
+            return finiteColor(Color::Space::DeviceRGB, {(1 - c[0]) * k, (1 - c[1]) * k, (1 - c[2]) * k, c[4]});
         }
         case 6: {
             const std::span<const StreamValue> fields = groups.take("@@@");

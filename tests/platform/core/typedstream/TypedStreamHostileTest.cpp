@@ -1,3 +1,4 @@
+#include "platform/core/text/Color.h"
 #include "platform/core/typedstream/TypedStreamUnarchiver.h"
 
 #include <QDir>
@@ -70,6 +71,16 @@ QByteArray doublingArrays(int levels)
     }
     b.h("86");
     return b.b;
+}
+
+// A root array holding one NSColor of the given kind, with its component
+// group's types and values (0x83 and four little-endian bytes per float, or
+// a one-byte integer).
+Bytes colourStream(const char* kindHex, const char* types, const char* valuesHex)
+{
+    Bytes b = arrayStream("01").h("92 848484").s("NSColor").h("00 94 840163").h(kindHex).h("84");
+    b.s(types).h(valuesHex).h("86 86");
+    return b;
 }
 
 struct HostileCase {
@@ -147,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "92 84 8484").s("NSNull").h("00 94 86 92 84 96 86 86").b,
                     "dictionary key"},
         HostileCase{"objectEndsEarly", arrayStream("02").h("92 84 93 95 00 86").b, "end of data"},
+        HostileCase{"calibratedRGBColourWithNaN", colourStream("01", "ffff", "830000c07f 00 00 01").b, "not finite"},
+        HostileCase{"deviceRGBColourWithInfinity", colourStream("02", "ffff", "00 830000807f 00 01").b, "not finite"},
+        HostileCase{"calibratedWhiteColourWithMinusInfinity", colourStream("03", "ff", "00 83000080ff").b,
+                    "not finite"},
+        HostileCase{"deviceWhiteColourWithNaN", colourStream("04", "ff", "830000c07f 01").b, "not finite"},
+        HostileCase{"cmykColourWithNaN", colourStream("05", "fffff", "00 00 00 830000c07f 01").b, "not finite"},
         HostileCase{"rootIsAClass", stream().h("840123 84 84").s("NSString").h("01 85").b,
                     "does not start with an object"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -188,6 +205,27 @@ TEST(TypedStream, FlippedBitsNeverCrashAndFailWithText)
                 }
             }
         }
+    }
+}
+
+TEST(TypedStream, ColoursWithFiniteComponentsRead)
+{
+    // The same streams as the non-finite colour cases, with the bad component made 0.25.
+    const struct {
+        QByteArray data;
+        Color expected;
+    } cases[] = {
+        {colourStream("01", "ffff", "830000803e 00 00 01").b, Color::colorWithCalibratedRed(0.25, 0, 0, 1)},
+        {colourStream("04", "ff", "830000803e 01").b, Color::colorWithDeviceWhite(0.25, 1)},
+        {colourStream("05", "fffff", "00 00 00 830000803e 01").b, Color::colorWithDeviceRed(0.75, 0.75, 0.75, 1)},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const std::optional<Value> v = TypedStreamUnarchiver::unarchiveObjectWithData(c.data, &error);
+        ASSERT_TRUE(v) << error.toStdString();
+        ASSERT_EQ(v->array().size(), 1);
+        ASSERT_TRUE(v->array().at(0).as<Color>());
+        EXPECT_EQ(*v->array().at(0).as<Color>(), c.expected);
     }
 }
 
