@@ -171,8 +171,9 @@ private:
         return objects_.size() - 1;
     }
 
-    // Immutable strings and numbers are archived once per value; the writer
-    // already stores each distinct scalar once, so its index identifies the value.
+    // Numbers and short immutable strings are archived once per value; the
+    // writer already stores each of them once, so its index identifies the
+    // value. A long string gets a new index at every occurrence.
     quint64 shareScalar(quint32 plistIndex)
     {
         const auto it = sharedScalars_.find(plistIndex);
@@ -246,7 +247,13 @@ private:
 
     quint64 encodeRichText(const Value& value, int depth)
     {
-        // The same object in memory is archived once, as the original does.
+        // An attributed string holds a text of any length: archived at every
+        // occurrence, like a long string, so the archive never expands far
+        // beyond its bytes when read.
+        if (value.kind() == ValueKind::AttributedString)
+            return RichTextCoding::encode(*this, value, depth);
+        // The same font, colour or paragraph style in memory is archived
+        // once, as the original does.
         const std::shared_ptr<const ValueObject> shared = value.sharedObject();
         const auto it = sharedObjects_.find(shared.get());
         if (it != sharedObjects_.end() && it->second.second == value.isMutable())

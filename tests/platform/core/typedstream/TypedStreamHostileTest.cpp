@@ -1,4 +1,7 @@
+#include "platform/core/base/ExpansionBudget.h"
+#include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
+#include "platform/core/typedstream/TypedStreamArchiver.h"
 #include "platform/core/typedstream/TypedStreamUnarchiver.h"
 
 #include <QDir>
@@ -83,6 +86,40 @@ Bytes colourStream(const char* kindHex, const char* types, const char* valuesHex
     return b;
 }
 
+// A root array holding one string object of the given length, then the
+// given number of further references to it.
+QByteArray textReferredToManyTimes(int references, qint32 length)
+{
+    const qint32 count = references + 1;
+    Bytes b = arrayStream("81");
+    b.b += static_cast<char>(count & 0xff);
+    b.b += static_cast<char>(count >> 8);
+    b.h("92 848484").s("NSString").h("01 94 84012b 82");  // object 3, its class 4
+    for (int shift = 0; shift < 32; shift += 8)
+        b.b += static_cast<char>((length >> shift) & 0xff);
+    b.b += QByteArray(length, 't');
+    b.h("86");
+    for (int i = 0; i < references; ++i)
+        b.h("92 95");
+    b.h("86");
+    return b.b;
+}
+
+// An attributed string whose runs alternate between two dictionaries of many
+// entries, each written once and then referred to by number.
+QByteArray runsRepeatingLargeDictionaries()
+{
+    Dictionary a, b;
+    for (int i = 0; i < 1000; ++i) {
+        a.setObject(QStringLiteral("k%1").arg(i), Value::int32(i));
+        b.setObject(QStringLiteral("k%1").arg(i), Value::int32(-i));
+    }
+    AttributedString s(QString(4000, QLatin1Char('r')));
+    for (qint64 i = 0; i < 4000; ++i)
+        s.setAttributes(i % 2 ? a : b, Range{i, 1});
+    return *TypedStreamArchiver::archivedDataWithRootObject(Value(s));
+}
+
 struct HostileCase {
     const char* name;
     QByteArray data;
@@ -127,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"manyEmptyValues", stream().h("84").s("[100000{a=[0c]}]").h("00").b, "past the end"},
         HostileCase{"deepNesting", deepArrays(600), "nested too deeply"},
         HostileCase{"doublingReferences", doublingArrays(100), "too often"},
+        HostileCase{"doublingReferencesTwentyLevels", doublingArrays(20), "too often"},
+        HostileCase{"oneTextReferredToManyTimes", textReferredToManyTimes(200, 1 << 16), "too often"},
+        HostileCase{"runsRepeatingLargeDictionaries", runsRepeatingLargeDictionaries(), "too often"},
         HostileCase{"unknownClass", stream().h("840140 84 8484").s("NSWindow").h("00 8484").s("NSObject").h("00 85 86").b,
                     "NSWindow"},
         HostileCase{"wrongSuperclass",
@@ -227,6 +267,32 @@ TEST(TypedStream, ColoursWithFiniteComponentsRead)
         ASSERT_TRUE(v->array().at(0).as<Color>());
         EXPECT_EQ(*v->array().at(0).as<Color>(), c.expected);
     }
+}
+
+TEST(TypedStream, SharingWithinTheBoundReads)
+{
+    QString error;
+    const std::optional<Value> text = TypedStreamUnarchiver::unarchiveObjectWithData(textReferredToManyTimes(3, 1000), &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_EQ(text->array().size(), 4);
+    EXPECT_EQ(text->array().at(3), Value(QString(1000, QLatin1Char('t'))));
+    EXPECT_TRUE(TypedStreamUnarchiver::unarchiveObjectWithData(doublingArrays(14), &error)) << error.toStdString();
+}
+
+// The typed-stream archiver writes every occurrence, so what it writes of a
+// value grows with the value's expanded size: the bound the reader holds it to.
+TEST(TypedStream, WritingBackTheLargestReadableSharedTreeStaysInProportion)
+{
+    const QByteArray tree = doublingArrays(14);
+    const std::optional<Value> v = TypedStreamUnarchiver::unarchiveObjectWithData(tree);
+    ASSERT_TRUE(v);
+    QString error;
+    const std::optional<QByteArray> written = TypedStreamArchiver::archivedDataWithRootObject(*v, &error);
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_LE(written->size(), 16 * ExpansionBudget::forDataSize(tree.size()));
+    const std::optional<Value> again = TypedStreamUnarchiver::unarchiveObjectWithData(*written, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(*again, *v);
 }
 
 TEST(TypedStream, NestingUpToTheLimitReads)
