@@ -6,6 +6,7 @@
 #include "platform/core/text/ParagraphStyle.h"
 #include "platform/core/text/TextAttributes.h"
 #include "tests/platform/core/keyed/KeyedArchiveBuilder.h"
+#include "tests/support/ExpandingValues.h"
 
 #include <gtest/gtest.h>
 
@@ -276,18 +277,12 @@ TEST_P(OverSharedArchives, AreRefused)
     EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << error.toStdString();
 }
 
-// An attributed string whose runs alternate between two dictionaries of many
-// entries: the run table repeats them far beyond their bytes.
+// Runs alternating between two dictionaries of many entries: the run table
+// repeats them far beyond their bytes.
 QByteArray runsRepeatingLargeDictionaries()
 {
-    Dictionary a, b;
-    for (int i = 0; i < 1000; ++i) {
-        a.setObject(QStringLiteral("k%1").arg(i), Value::int32(i));
-        b.setObject(QStringLiteral("k%1").arg(i), Value::int32(-i));
-    }
-    AttributedString s(QString(4000, QLatin1Char('r')));
-    for (qint64 i = 0; i < 4000; ++i)
-        s.setAttributes(i % 2 ? a : b, Range{i, 1});
+    const AttributedString s =
+        kqtest::runsAlternatingBetween(kqtest::numberedDictionary(1000, 1), kqtest::numberedDictionary(1000, -1));
     return *KeyedArchiver::archivedData(Value(s), QStringLiteral("documentDict"));
 }
 
@@ -298,11 +293,8 @@ QByteArray runsRepeatingAParagraphStyleOfManyTabs()
     for (int i = 0; i < 2000; ++i)
         style.tabStops.push_back(TextTab{TextAlignment::Left, double(i)});
     const Value shared(style);
-    const Dictionary a{{NSParagraphStyleAttributeName, shared}, {"k", 1}};
-    const Dictionary b{{NSParagraphStyleAttributeName, shared}, {"k", 2}};
-    AttributedString s(QString(4000, QLatin1Char('r')));
-    for (qint64 i = 0; i < 4000; ++i)
-        s.setAttributes(i % 2 ? a : b, Range{i, 1});
+    const AttributedString s = kqtest::runsAlternatingBetween(Dictionary{{NSParagraphStyleAttributeName, shared}, {"k", 1}},
+                                                              Dictionary{{NSParagraphStyleAttributeName, shared}, {"k", 2}});
     return *KeyedArchiver::archivedData(Value(s), QStringLiteral("documentDict"));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/text/Color.h"
 #include "platform/core/typedstream/TypedStreamArchiver.h"
 #include "platform/core/typedstream/TypedStreamUnarchiver.h"
+#include "tests/support/ExpandingValues.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -105,18 +106,12 @@ QByteArray textReferredToManyTimes(int references, qint32 length)
     return b.b;
 }
 
-// An attributed string whose runs alternate between two dictionaries of many
-// entries, each written once and then referred to by number.
+// Runs alternating between two dictionaries of many entries, each written
+// once and then referred to by number.
 QByteArray runsRepeatingLargeDictionaries()
 {
-    Dictionary a, b;
-    for (int i = 0; i < 1000; ++i) {
-        a.setObject(QStringLiteral("k%1").arg(i), Value::int32(i));
-        b.setObject(QStringLiteral("k%1").arg(i), Value::int32(-i));
-    }
-    AttributedString s(QString(4000, QLatin1Char('r')));
-    for (qint64 i = 0; i < 4000; ++i)
-        s.setAttributes(i % 2 ? a : b, Range{i, 1});
+    const AttributedString s =
+        kqtest::runsAlternatingBetween(kqtest::numberedDictionary(1000, 1), kqtest::numberedDictionary(1000, -1));
     return *TypedStreamArchiver::archivedDataWithRootObject(Value(s));
 }
 
