@@ -3,6 +3,9 @@
 #include "platform/core/keyed/BinaryPropertyListWriter.h"
 #include "platform/core/keyed/KeyedClasses.h"
 #include "platform/core/keyed/RichTextCoding.h"
+#include "platform/core/text/Color.h"
+#include "platform/core/text/Font.h"
+#include "platform/core/text/ParagraphStyle.h"
 
 #include <QHash>
 
@@ -247,10 +250,11 @@ private:
 
     quint64 encodeRichText(const Value& value, int depth)
     {
-        // An attributed string holds a text of any length: archived at every
-        // occurrence, like a long string, so the archive never expands far
-        // beyond its bytes when read.
-        if (value.kind() == ValueKind::AttributedString)
+        // Only small objects are shared: an attributed string holds a text of
+        // any length and is archived at every occurrence, like a long string,
+        // and so are fonts, colours and paragraph styles of unusual size, so
+        // the archive never expands far beyond its bytes when read.
+        if (!isSmallRichText(value))
             return RichTextCoding::encode(*this, value, depth);
         // The same font, colour or paragraph style in memory is archived
         // once, as the original does.
@@ -264,6 +268,18 @@ private:
         sharedObjects_[shared.get()] = {uid, value.isMutable()};
         keepAlive_.push_back(shared);
         return uid;
+    }
+
+    static bool isSmallRichText(const Value& value)
+    {
+        constexpr qsizetype small = BinaryPropertyListWriter::MaximumSharedLength;
+        if (const Font* font = value.as<Font>())
+            return font->fontName().size() <= small;
+        if (const Color* color = value.as<Color>())
+            return color->catalogNameComponent().size() + color->colorNameComponent().size() <= small;
+        if (const ParagraphStyle* style = value.as<ParagraphStyle>())
+            return qsizetype(style->tabStops.size()) <= small / 2;  // two units a tab stop
+        return false;
     }
 
     quint32 uidArray(const std::vector<quint64>& uids)

@@ -3,6 +3,8 @@
 #include "platform/core/keyed/KeyedArchiver.h"
 #include "platform/core/keyed/KeyedUnarchiver.h"
 #include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Color.h"
+#include "platform/core/text/Font.h"
 #include "platform/core/text/ParagraphStyle.h"
 #include "platform/core/text/TextAttributes.h"
 #include "tests/platform/core/keyed/KeyedArchiveBuilder.h"
@@ -343,6 +345,28 @@ TEST(KeyedArchiver, ValuesSharingLongTextsReadBack)
     const auto again = KeyedUnarchiver::unarchivedObject(*written, QStringLiteral("documentDict"), &error);
     ASSERT_TRUE(again) << error.toStdString();
     EXPECT_EQ(*again, document);
+}
+
+// The same for a font, a colour and a paragraph style of unusual size that
+// one array holds many times: the one object in memory is written as often as
+// needed to read back.
+TEST(KeyedArchiver, ValuesSharingLargeRichTextObjectsReadBack)
+{
+    const QString longName(1000, QLatin1Char('f'));
+    ParagraphStyle manyTabs;
+    for (int i = 0; i < 1000; ++i)
+        manyTabs.tabStops.push_back(TextTab{TextAlignment::Left, double(i)});
+    for (const Value& shared : {Value(Font::fontWithName(longName, 12)),
+                                Value(Color::colorWithCatalogName(longName, longName, Color::blackColor())),
+                                Value(manyTabs)}) {
+        const Value array(Array(std::vector<Value>(1000, shared)));
+        QString error;
+        const auto written = KeyedArchiver::archivedData(array, QStringLiteral("root"), &error);
+        ASSERT_TRUE(written) << error.toStdString();
+        const auto again = KeyedUnarchiver::unarchivedObject(*written, QStringLiteral("root"), &error);
+        ASSERT_TRUE(again) << error.toStdString();
+        EXPECT_EQ(*again, array);
+    }
 }
 
 TEST(KeyedUnarchiver, AcceptsDuplicatedAndUnreferencedObjects)
