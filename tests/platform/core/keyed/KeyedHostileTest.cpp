@@ -330,42 +330,30 @@ TEST(KeyedArchiver, WritingBackTheLargestReadableSharedTreeStaysInProportion)
 
 // What the archiver writes reads back, however much the value shares: a
 // document whose items repeat one long text (the same string, the same
-// attributed string) may not be saved into a file that is then refused.
-TEST(KeyedArchiver, ValuesSharingLongTextsReadBack)
+// attributed string) may not be saved into a file that is then refused, nor
+// may an array holding one font, colour or paragraph style of unusual size
+// many times: the one object in memory is written as often as needed.
+TEST(KeyedArchiver, ValuesSharingLargeObjectsReadBack)
 {
     const QString text(10000, QLatin1Char('n'));
     const Value attributed(AttributedString(text, Dictionary{{"NSFont", "x"}}));
     Array items;
     for (int i = 0; i < 300; ++i)
         items.append(Dictionary{{"itemText", text}, {"itemTextAttributed", attributed}, {"notesText", text}});
-    const Value document(Dictionary{{"outlineContent", items}});
-    QString error;
-    const auto written = KeyedArchiver::archivedData(document, QStringLiteral("documentDict"), &error);
-    ASSERT_TRUE(written) << error.toStdString();
-    const auto again = KeyedUnarchiver::unarchivedObject(*written, QStringLiteral("documentDict"), &error);
-    ASSERT_TRUE(again) << error.toStdString();
-    EXPECT_EQ(*again, document);
-}
-
-// The same for a font, a colour and a paragraph style of unusual size that
-// one array holds many times: the one object in memory is written as often as
-// needed to read back.
-TEST(KeyedArchiver, ValuesSharingLargeRichTextObjectsReadBack)
-{
     const QString longName(1000, QLatin1Char('f'));
     ParagraphStyle manyTabs;
     for (int i = 0; i < 1000; ++i)
         manyTabs.tabStops.push_back(TextTab{TextAlignment::Left, double(i)});
-    for (const Value& shared : {Value(Font::fontWithName(longName, 12)),
-                                Value(Color::colorWithCatalogName(longName, longName, Color::blackColor())),
-                                Value(manyTabs)}) {
-        const Value array(Array(std::vector<Value>(1000, shared)));
+    auto many = [](const Value& v) { return Value(Array(std::vector<Value>(1000, v))); };
+    for (const Value& value : {Value(Dictionary{{"outlineContent", items}}), many(Font::fontWithName(longName, 12)),
+                               many(Color::colorWithCatalogName(longName, longName, Color::blackColor())),
+                               many(manyTabs)}) {
         QString error;
-        const auto written = KeyedArchiver::archivedData(array, QStringLiteral("root"), &error);
+        const auto written = KeyedArchiver::archivedData(value, QStringLiteral("root"), &error);
         ASSERT_TRUE(written) << error.toStdString();
         const auto again = KeyedUnarchiver::unarchivedObject(*written, QStringLiteral("root"), &error);
         ASSERT_TRUE(again) << error.toStdString();
-        EXPECT_EQ(*again, array);
+        EXPECT_EQ(*again, value);
     }
 }
 
