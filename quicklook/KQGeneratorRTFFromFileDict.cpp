@@ -3,6 +3,7 @@
 #include "foundation/KQAttributedStringHelper.h"
 
 #include <algorithm>
+#include <limits>
 
 using platform::AttributedString;
 using platform::Dictionary;
@@ -37,7 +38,13 @@ AttributedString KQGeneratorRTFFromFileDict::stringAttributed(const QString& str
 }
 
 AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary& dict, float size,
-                                                                const platform::Color&)
+                                                                const platform::Color& color)
+{
+    return exportAsStyledText(dict, size, color, std::numeric_limits<qsizetype>::max());
+}
+
+AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary& dict, float size,
+                                                                const platform::Color&, qsizetype maximumLength)
 {
     AttributedString out;
     auto append = [&out](const QString& literal) { out.appendAttributedString(stringAttributed(literal)); };
@@ -54,6 +61,10 @@ AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary
     const platform::Array& categories = dict.value(QStringLiteral("categories")).array();
     const bool hasCategories = dict.contains(QStringLiteral("categories"));
     for (const Value& entry : dict.value(QStringLiteral("outlineContent")).array()) {
+        if (out.length() >= maximumLength) {
+            append(QStringLiteral("     \u2026\n\n"));
+            break;
+        }
         const Dictionary& item = entry.dictionary();
         const int level = item.value(QStringLiteral("layer")).intValue();
 

@@ -13,6 +13,12 @@ public:
     // colour argument is not used).
     static platform::AttributedString exportAsStyledText(const platform::Dictionary& dict, float size,
                                                          const platform::Color& color);
+    // The same, but once the text has reached maximumLength characters no
+    // further item is rendered: a line of "…" stands for the rest. A file's
+    // references can make its items far larger than its bytes (one item
+    // listed many times at a deep level), and a preview need not show all.
+    static platform::AttributedString exportAsStyledText(const platform::Dictionary& dict, float size,
+                                                         const platform::Color& color, qsizetype maximumLength);
     // The text with no attributes.
     static platform::AttributedString stringAttributed(const QString& string);
 };

@@ -1,9 +1,14 @@
+#include "bench/BenchDocuments.h"
 #include "documents/KQFileWriter.h"
+#include "platform/core/base/ExpansionBudget.h"
 #include "platform/core/base/FileSystem.h"
+#include "platform/core/keyed/KeyedArchiver.h"
 #include "platform/core/text/Font.h"
 #include "platform/core/text/TextAttributes.h"
 #include "quicklook/KQGeneratorRTFFromFileDict.h"
+#include "platform/core/typedstream/TypedStreamArchiver.h"
 #include "quicklook/KQQuickLookGenerator.h"
+#include "tests/platform/core/keyed/KeyedArchiveBuilder.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -158,6 +163,77 @@ TEST_F(PreviewTool, UnreadableFilesFailWithoutOutput)
         EXPECT_FALSE(FileSystem::fileExists(out));
     }
     EXPECT_EQ(runPreview({}).exitCode, 2);
+}
+
+TEST(KQGeneratorRTFFromFileDict, StopsAtTheGivenLengthWithALineForTheRest)
+{
+    Array items;
+    for (int i = 0; i < 10; ++i)
+        items.append(Dictionary{{"layer", 0}, {"itemText", "abcd"}});
+    const Dictionary doc{{"outlineContent", items}};
+    // After the leading line feed each item's line is 14 characters: the
+    // third starts below 30 characters and is the last.
+    EXPECT_EQ(KQGeneratorRTFFromFileDict::exportAsStyledText(doc, 16, Color::blackColor(), 30).string(),
+              QStringLiteral("\n     -  abcd\n\n     -  abcd\n\n     -  abcd\n\n     \u2026\n\n"));
+    EXPECT_EQ(KQGeneratorRTFFromFileDict::exportAsStyledText(doc, 16, Color::blackColor(), 1000).string(),
+              KQGeneratorRTFFromFileDict::exportAsStyledText(doc, 16, Color::blackColor()).string());
+}
+
+// One item object listed a thousand times at level 1000: the file reads (it
+// expands within its bound), but nine thousand spaces an item would make the
+// preview grow far beyond the file. It stops at the file's bound instead.
+TEST_F(PreviewTool, PreviewOfAnItemListedManyTimesStaysBounded)
+{
+    const QByteArray bytes = sharedShapes::repeatedItem(1000, 1000);
+    const QString path = write("Repeated.kq2doc", bytes);
+    const qint64 bound = ExpansionBudget::forDataSize(bytes.size());
+
+    const std::optional<QByteArray> rtf = KQQuickLookGenerator::generatePreviewForPath(path);
+    ASSERT_TRUE(rtf);
+    EXPECT_LE(rtf->size(), 2 * bound);
+    EXPECT_TRUE(rtf->contains("\\u8230")) << "the line that stands for the rest";
+
+    const kqtest::ProgramRun run = runPreview({path});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, *rtf);
+}
+
+// Files whose shared objects expand far beyond their bytes are refused as
+// damaged, quickly, before anything renders them.
+TEST_F(PreviewTool, FilesExpandingBeyondTheirBoundAreRefused)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Listed.kq2doc", sharedShapes::repeatedItem(100000, 1000)},
+        {"SharedText.kq2doc", sharedShapes::sharedText(200, 1 << 20)},
+        {"Tree.kq2doc", sharedShapes::doublingArrays(20, "documentDict")},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_FALSE(KQQuickLookGenerator::generatePreviewForPath(path)) << c.name;
+        const kqtest::ProgramRun run = runPreview({path});
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_TRUE(run.err.contains("too often")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+// An ordinary outline of 100,000 items, in both file forms, reads and
+// previews whole: ordinary sharing stays far inside the bound.
+TEST_F(PreviewTool, ALargeOrdinaryOutlinePreviewsWhole)
+{
+    const Value doc = kqGeneratedDocument(100000);
+    const std::optional<QByteArray> keyed = KeyedArchiver::archivedData(doc, QStringLiteral("documentDict"));
+    const std::optional<QByteArray> typed = TypedStreamArchiver::archivedDataWithRootObject(doc);
+    ASSERT_TRUE(keyed && typed);
+    for (const QString& path : {write("Large.kq2doc", *keyed), write("Large.kqdoc", *typed)}) {
+        const std::optional<QByteArray> rtf = KQQuickLookGenerator::generatePreviewForPath(path);
+        ASSERT_TRUE(rtf) << path.toStdString();
+        EXPECT_TRUE(rtf->contains("Item 99999: a line of an outline"));
+        EXPECT_FALSE(rtf->contains("\\u8230"));
+    }
 }
 
 }  // namespace

@@ -144,22 +144,25 @@ quint32 BinaryPropertyListWriter::addDate(double secondsSinceReferenceDate)
 
 quint32 BinaryPropertyListWriter::addData(const QByteArray& bytes)
 {
-    const auto it = data_.constFind(bytes);
-    if (it != data_.constEnd())
-        return it.value();
+    const bool shared = bytes.size() <= MaximumSharedLength;
+    if (shared)
+        if (const auto it = data_.constFind(bytes); it != data_.constEnd())
+            return it.value();
     const quint32 index = beginScalar();
     appendMarker(scalars_, 0x4, quint64(bytes.size()));
     scalars_.append(bytes);
     endScalar(index);
-    data_.insert(bytes, index);
+    if (shared)
+        data_.insert(bytes, index);
     return index;
 }
 
 quint32 BinaryPropertyListWriter::addString(const QString& s)
 {
-    const auto it = strings_.constFind(s);
-    if (it != strings_.constEnd())
-        return it.value();
+    const bool shared = s.size() <= MaximumSharedLength;
+    if (shared)
+        if (const auto it = strings_.constFind(s); it != strings_.constEnd())
+            return it.value();
     bool ascii = true;
     for (QChar c : s)
         if (c.unicode() >= 0x80) {
@@ -180,7 +183,8 @@ quint32 BinaryPropertyListWriter::addString(const QString& s)
         }
     }
     endScalar(index);
-    strings_.insert(s, index);
+    if (shared)
+        strings_.insert(s, index);
     return index;
 }
 

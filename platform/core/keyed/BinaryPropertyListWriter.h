@@ -15,11 +15,18 @@ namespace platform {
 // signed range in 16), 32-bit floats as 4-byte reals, ASCII strings where
 // every character is ASCII and UTF-16BE otherwise, reference and offset
 // widths from the object count and the table offset, nothing after the
-// trailer. Objects are added bottom-up and answered by index; equal scalars
-// are stored once. A container slot may be reserved first so that it gets a
+// trailer. Objects are added bottom-up and answered by index; equal numbers,
+// and equal strings and data of up to MaximumSharedLength units, are stored
+// once. A container slot may be reserved first so that it gets a
 // lower index than its members (the root is usually reserved as object 0).
 class BinaryPropertyListWriter {
 public:
+    // Longer strings and data are stored at every occurrence: a reader meets
+    // a shared scalar again at each reference and holds what an archive
+    // expands to against its bytes (ExpansionBudget), so one long text
+    // behind many small references must not be what we write.
+    static constexpr qsizetype MaximumSharedLength = 32;
+
     quint32 addBoolean(bool v);
     quint32 addInteger(qint64 v);
     quint32 addUnsignedInteger(quint64 v);

@@ -3,6 +3,9 @@
 #include "platform/core/keyed/BinaryPropertyListWriter.h"
 #include "platform/core/keyed/KeyedClasses.h"
 #include "platform/core/keyed/RichTextCoding.h"
+#include "platform/core/text/Color.h"
+#include "platform/core/text/Font.h"
+#include "platform/core/text/ParagraphStyle.h"
 
 #include <QHash>
 
@@ -171,8 +174,9 @@ private:
         return objects_.size() - 1;
     }
 
-    // Immutable strings and numbers are archived once per value; the writer
-    // already stores each distinct scalar once, so its index identifies the value.
+    // Numbers and short immutable strings are archived once per value; the
+    // writer already stores each of them once, so its index identifies the
+    // value. A long string gets a new index at every occurrence.
     quint64 shareScalar(quint32 plistIndex)
     {
         const auto it = sharedScalars_.find(plistIndex);
@@ -246,7 +250,14 @@ private:
 
     quint64 encodeRichText(const Value& value, int depth)
     {
-        // The same object in memory is archived once, as the original does.
+        // Only small objects are shared: an attributed string holds a text of
+        // any length and is archived at every occurrence, like a long string,
+        // and so are fonts, colours and paragraph styles of unusual size, so
+        // the archive never expands far beyond its bytes when read.
+        if (!isSmallRichText(value))
+            return RichTextCoding::encode(*this, value, depth);
+        // The same font, colour or paragraph style in memory is archived
+        // once, as the original does.
         const std::shared_ptr<const ValueObject> shared = value.sharedObject();
         const auto it = sharedObjects_.find(shared.get());
         if (it != sharedObjects_.end() && it->second.second == value.isMutable())
@@ -257,6 +268,18 @@ private:
         sharedObjects_[shared.get()] = {uid, value.isMutable()};
         keepAlive_.push_back(shared);
         return uid;
+    }
+
+    static bool isSmallRichText(const Value& value)
+    {
+        constexpr qsizetype small = BinaryPropertyListWriter::MaximumSharedLength;
+        if (const Font* font = value.as<Font>())
+            return font->fontName().size() <= small;
+        if (const Color* color = value.as<Color>())
+            return color->catalogNameComponent().size() + color->colorNameComponent().size() <= small;
+        if (const ParagraphStyle* style = value.as<ParagraphStyle>())
+            return qsizetype(style->tabStops.size()) <= small / 2;  // two units a tab stop
+        return false;
     }
 
     quint32 uidArray(const std::vector<quint64>& uids)

@@ -13,9 +13,11 @@ namespace platform {
 // Writes a Value graph as a keyed archive in binary property-list form, laid
 // out as the original keyed archiver lays it out: "$objects" starts with
 // "$null", every object is numbered before its children, a class description
-// follows its first instance's children, immutable strings and numbers are
-// archived once per value, containers and mutable objects once per
-// occurrence. Values with no archived form (ranges, geometry, images) make
+// follows its first instance's children, numbers and short immutable strings
+// are archived once per value, fonts, colours and paragraph styles of
+// ordinary size once per object in memory, containers, long strings,
+// attributed strings and mutable objects once per occurrence, so what it
+// writes never expands far beyond its bytes when read back (ExpansionBudget). Values with no archived form (ranges, geometry, images) make
 // the encoding fail.
 class KeyedArchiver {
 public:

@@ -1,5 +1,6 @@
 #include "platform/core/keyed/KeyedUnarchiver.h"
 
+#include "platform/core/base/ExpansionBudget.h"
 #include "platform/core/keyed/KeyedClasses.h"
 #include "platform/core/keyed/RichTextCoding.h"
 
@@ -86,7 +87,12 @@ std::optional<Value> RichTextCoding::Source::objectField(quint32 object, QLatin1
 class KeyedUnarchiver::Decoder : public RichTextCoding::Source {
 public:
     explicit Decoder(const KeyedUnarchiver& u)
-        : u_(u), p_(u.plist_), count_(u.plist_.count(u.objects_)), marks_(count_, 0)
+        : u_(u),
+          p_(u.plist_),
+          count_(u.plist_.count(u.objects_)),
+          budget_(ExpansionBudget::forDataSize(u.dataSize_)),
+          marks_(count_, 0),
+          expanded_(count_, 0)
     {
     }
 
@@ -117,17 +123,29 @@ public:
             return std::nullopt;
         }
         const auto cached = cache_.find(uid);
-        if (cached != cache_.end())
+        if (cached != cache_.end()) {
+            if (!charge(expanded_[uid]))
+                return std::nullopt;
             return cached->second;
+        }
         quint8& mark = marks_[uid];
         if (mark & OnPath) {
             fail(QStringLiteral("The archive contains a cycle through object %1").arg(uid));
             return std::nullopt;
         }
         mark |= OnPath;
-        std::optional<Value> v = decodeAt(uid, depth);
+        // The object's own expanded size is summed apart, then charged to
+        // the object that refers to it.
+        const qint64 outer = current_;
+        current_ = 0;
+        std::optional<Value> v = charge(1) ? decodeAt(uid, depth) : std::nullopt;
+        const qint64 own = current_;
+        current_ = outer;
         marks_[uid] &= quint8(~OnPath);
         if (!v)
+            return std::nullopt;
+        expanded_[uid] = own;
+        if (!charge(own))
             return std::nullopt;
         // An object met a second time is kept, so shared objects cost their
         // size once whatever the sharing pattern.
@@ -136,6 +154,20 @@ public:
         marks_[uid] |= Seen;
         return v;
     }
+
+    bool charge(qint64 units) override
+    {
+        // Every partial sum is part of the root's, so the first one past the
+        // bound already decides; sums stay far from overflowing since each
+        // part was within the bound.
+        current_ += units;
+        if (current_ > budget_)
+            return fail(QStringLiteral("The archive refers to its objects too often: they expand beyond %1 times its size")
+                            .arg(ExpansionBudget::Factor));
+        return true;
+    }
+
+    qint64 expandedSize(quint64 uid) const override { return uid < count_ ? expanded_[uid] : 0; }
 
     std::optional<quint32> archivedObject(quint64 uid, QString* className) override
     {
@@ -165,9 +197,9 @@ private:
         const quint32 o = p_.element(u_.objects_, quint32(uid));
         switch (p_.type(o)) {
         case PlistType::String:
-            return Value(p_.string(o));
+            return chargedText(p_.string(o));
         case PlistType::Data:
-            return Value(p_.data(o));
+            return chargedBytes(p_.data(o));
         case PlistType::Boolean:
             return Value::boolean(p_.boolean(o));
         case PlistType::Integer:
@@ -255,12 +287,26 @@ private:
         return v;
     }
 
+    std::optional<Value> chargedText(const QString& text)
+    {
+        if (!charge(text.size()))
+            return std::nullopt;
+        return Value(text);
+    }
+
+    std::optional<Value> chargedBytes(const QByteArray& bytes)
+    {
+        if (!charge(bytes.size()))
+            return std::nullopt;
+        return Value(bytes);
+    }
+
     // A string stored inline or as a reference to a string object.
     std::optional<Value> decodeText(quint32 o, QLatin1StringView key, int depth)
     {
         const auto f = p_.valueForKey(o, key);
         if (f && p_.type(*f) == PlistType::String)
-            return Value(p_.string(*f));
+            return chargedText(p_.string(*f));
         if (auto v = objectField(o, key, depth); v && v->isString())
             return Value(v->string());
         if (failed_)
@@ -271,7 +317,7 @@ private:
     std::optional<Value> decodeBytes(quint32 o, int depth)
     {
         if (auto d = dataField(o, QLatin1StringView("NS.data")))
-            return Value(*d);
+            return chargedBytes(*d);
         if (auto v = objectField(o, QLatin1StringView("NS.data"), depth); v && v->isData())
             return Value(v->data());
         if (failed_)
@@ -354,7 +400,10 @@ private:
     const KeyedUnarchiver& u_;
     const BinaryPropertyList& p_;
     const quint64 count_;
+    const qint64 budget_;
     std::vector<quint8> marks_;
+    std::vector<qint64> expanded_;  // by UID, once decoded
+    qint64 current_ = 0;            // expanded size of the object being decoded
     std::unordered_map<quint64, Value> cache_;
     QString error_;
 };
@@ -384,7 +433,7 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::forReadingFromData(const QByteAr
     const auto top = plist->valueForKey(root, QLatin1StringView("$top"));
     if (!top || plist->type(*top) != PlistType::Dictionary)
         return failWith(QStringLiteral("The keyed archive has no \"$top\""));
-    KeyedUnarchiver u(std::move(*plist));
+    KeyedUnarchiver u(std::move(*plist), data.size());
     u.objects_ = *objects;
     u.top_ = *top;
     return u;

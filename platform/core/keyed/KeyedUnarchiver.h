@@ -14,7 +14,10 @@ namespace platform {
 // Only the classes of KeyedClasses are decoded; any other class makes the
 // decoding fail with its name. References are checked, nesting is bounded,
 // cycles are refused, and objects that occur several times are decoded once,
-// so no input can crash it or make it loop. Decoded numbers keep the kind the
+// so no input can crash it or make it loop. What the objects expand to, at
+// every reference, is held to the ExpansionBudget of the archive's size, so
+// no walk of a decoded value costs more than a fixed multiple of the bytes
+// read; beyond it the decoding fails. Decoded numbers keep the kind the
 // file gives them (boolean, 64-bit integer, 32-bit float, double).
 class KeyedUnarchiver {
 public:
@@ -34,9 +37,10 @@ public:
 
 private:
     class Decoder;
-    explicit KeyedUnarchiver(BinaryPropertyList plist) : plist_(std::move(plist)) {}
+    KeyedUnarchiver(BinaryPropertyList plist, qint64 dataSize) : plist_(std::move(plist)), dataSize_(dataSize) {}
 
     BinaryPropertyList plist_;
+    qint64 dataSize_ = 0;
     quint32 objects_ = 0;  // the "$objects" array
     quint32 top_ = 0;      // the "$top" dictionary
 };

@@ -402,6 +402,9 @@ bool decodeTabStops(RichTextCoding::Source& src, quint32 o, ParagraphStyle& styl
                                             TextAlignment::Right};
             t.alignment = *type >= 0 && *type <= 3 ? byType[*type] : TextAlignment::Left;
         }
+        // Two units a tab stop (its place and its alignment), as the typed-stream reader counts it.
+        if (!src.charge(2))
+            return false;
         style.tabStops.push_back(t);
     }
     return true;
@@ -432,6 +435,25 @@ std::optional<Value> decodeParagraphStyle(RichTextCoding::Source& src, quint32 o
         return std::nullopt;
     style.setMutable(isMutable);
     return Value(style);
+}
+
+// The expanded sizes of the members of an archived array decoded before.
+std::vector<qint64> memberSizes(RichTextCoding::Source& src, quint64 arrayUid)
+{
+    std::vector<qint64> sizes;
+    QString className;
+    const std::optional<quint32> array = src.archivedObject(arrayUid, &className);
+    if (!array)
+        return sizes;
+    const BinaryPropertyList& p = src.plist();
+    const auto members = p.valueForKey(*array, key("NS.objects"));
+    if (!members || p.type(*members) != BinaryPropertyList::Type::Array)
+        return sizes;
+    for (quint32 k = 0; k < p.count(*members); ++k) {
+        const quint32 e = p.element(*members, k);
+        sizes.push_back(p.type(e) == BinaryPropertyList::Type::Uid ? src.expandedSize(p.uid(e)) : 0);
+    }
+    return sizes;
 }
 
 std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32 o, bool isMutable, int depth)
@@ -466,6 +488,7 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
         if (src.failed())
             return std::nullopt;
         if (info && info->isData() && attributes->isArray()) {
+            const std::vector<qint64> expanded = memberSizes(src, *src.uidField(o, key("NSAttributes")));
             QString error;
             const auto table = AttributeRunTable::decode(info->data(), &error);
             if (!table)
@@ -478,6 +501,9 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
                 if (r.length > length - covered)
                     return fail(QStringLiteral("The attributed string's runs are longer than its text"));
                 covered += r.length;
+                // Each run holds its dictionary again, and so does every walk of the runs.
+                if (!src.charge(1 + (r.dictionary < expanded.size() ? expanded[size_t(r.dictionary)] : 0)))
+                    return std::nullopt;
                 runs.push_back(AttributeRun{qint64(r.length), dictionaries[size_t(r.dictionary)]});
             }
         } else if (dictionaries.size() == 1) {

@@ -66,6 +66,11 @@ public:
         // for objects that have no value of their own (colour spaces, tabs);
         // nothing, with the error recorded, when the UID or class is bad.
         virtual std::optional<quint32> archivedObject(quint64 uid, QString* className) = 0;
+        // Adds to the expanded size of the object being decoded (see
+        // ExpansionBudget); false, with the error recorded, beyond the bound.
+        virtual bool charge(qint64 units) = 0;
+        // The expanded size of an object decoded before; 0 for one that was not.
+        virtual qint64 expandedSize(quint64 uid) const = 0;
 
         // Fields of an archived object; a value of the wrong type reads as absent.
         std::optional<double> numberField(quint32 object, QLatin1StringView key) const;

@@ -1,5 +1,6 @@
 #include "platform/core/typedstream/TypedStreamDecoder.h"
 
+#include "platform/core/base/ExpansionBudget.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 #include "platform/core/text/Font.h"
@@ -155,7 +156,7 @@ public:
         // never by more than a small factor. A chain of references that
         // doubles at each step would otherwise build a value whose every
         // traversal takes forever.
-        weightLimit_ = 64 * dataSize + (1 << 20);
+        weightLimit_ = ExpansionBudget::forDataSize(dataSize);
     }
 
     std::optional<Value> entry(int index)
@@ -348,9 +349,9 @@ private:
 
     Value string(Groups& groups, qint64& weight)
     {
-        const QByteArray& utf8 = groups.takeOne("+").bytes;
-        weight += utf8.size() / 16;
-        return Value(QString::fromUtf8(utf8));
+        QString text = QString::fromUtf8(groups.takeOne("+").bytes);
+        addWeight(weight, text.size());
+        return Value(std::move(text));
     }
 
     static qint64 count(Groups& groups, const char* types = "i")
@@ -367,7 +368,7 @@ private:
         const qint64 length = count(groups);
         const QByteArray types = "[" + QByteArray::number(length) + "c]";
         const QByteArray& bytes = groups.takeOne(types.constData()).bytes;
-        weight += bytes.size() / 16;
+        addWeight(weight, bytes.size());
         return Value(bytes);
     }
 
@@ -478,6 +479,7 @@ private:
         const QString string = text.string();
         std::vector<AttributeRun> runs;
         std::vector<Dictionary> dictionaries;  // numbered from 1 in order of appearance
+        std::vector<qint64> expanded;          // what each of them expands to
         qint64 covered = 0;
         while (covered < string.size()) {
             const std::span<const StreamValue> run = groups.take("iI");
@@ -486,11 +488,17 @@ private:
             if (length <= 0 || length > string.size() - covered)
                 fail(QStringLiteral("an attribute run of length %1 does not fit the text").arg(length));
             if (number == static_cast<qint64>(dictionaries.size()) + 1) {
+                qint64 own = 0;
                 const Value attributes =
-                    objectOfKind(groups.takeOne("@"), ValueKind::Dictionary, "an attribute dictionary", weight, true);
+                    objectOfKind(groups.takeOne("@"), ValueKind::Dictionary, "an attribute dictionary", own, true);
+                addWeight(weight, own);
                 dictionaries.push_back(attributes.dictionary());
+                expanded.push_back(own);
             } else if (number < 1 || number > static_cast<qint64>(dictionaries.size())) {
                 fail(QStringLiteral("an attribute run refers to dictionary %1 of %2").arg(number).arg(dictionaries.size()));
+            } else {
+                // A later run holds its dictionary again, and so does every walk of the runs.
+                addWeight(weight, 1 + expanded[static_cast<size_t>(number - 1)]);
             }
             runs.push_back(AttributeRun{length, dictionaries[static_cast<size_t>(number - 1)]});
             covered += length;
@@ -525,26 +533,32 @@ private:
         return out;
     }
 
+    // Components go through the one check every colour decoder shares, so a
+    // NaN or infinite component never makes a colour unequal to itself.
+    static Color finiteColor(Color::Space space, const std::vector<double>& components)
+    {
+        std::optional<Color> c = Color::colorWithComponents(space, components);
+        if (!c)
+            fail(QStringLiteral("NSColor has a component that is not finite"));
+        return *c;
+    }
+
     Color color(Groups& groups, qint64& weight)
     {
         const qint64 kind = groups.takeOne("c").integer;
         switch (kind) {
         case 1:
-        case 2: {
-            const std::vector<double> c = reals(groups, "ffff");
-            return kind == 1 ? Color::colorWithCalibratedRed(c[0], c[1], c[2], c[3])
-                             : Color::colorWithDeviceRed(c[0], c[1], c[2], c[3]);
-        }
+        case 2:
+            return finiteColor(kind == 1 ? Color::Space::CalibratedRGB : Color::Space::DeviceRGB, reals(groups, "ffff"));
         case 3:
-        case 4: {
-            const std::vector<double> c = reals(groups, "ff");
-            return kind == 3 ? Color::colorWithCalibratedWhite(c[0], c[1]) : Color::colorWithDeviceWhite(c[0], c[1]);
-        }
+        case 4:
+            return finiteColor(kind == 3 ? Color::Space::CalibratedWhite : Color::Space::DeviceWhite, reals(groups, "ff"));
         case 5: {
             // Device CMYK has no space of its own here; it reads as device RGB.
+            // A component that is not finite leaves no converted one finite.
             const std::vector<double> c = reals(groups, "fffff");
             const double k = 1 - c[3];
-            return Color::colorWithDeviceRed((1 - c[0]) * k, (1 - c[1]) * k, (1 - c[2]) * k, c[4]);
+            return finiteColor(Color::Space::DeviceRGB, {(1 - c[0]) * k, (1 - c[1]) * k, (1 - c[2]) * k, c[4]});
         }
         case 6: {
             const std::span<const StreamValue> fields = groups.take("@@@");

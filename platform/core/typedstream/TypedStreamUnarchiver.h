@@ -18,7 +18,8 @@ namespace platform {
 //
 // Whatever the bytes, it answers the value or nothing plus an error text:
 // lengths, counts and references are checked, nesting is bounded, cycles are
-// refused and input above MaximumDataSize is not read.
+// refused, what back-references expand to is held to the ExpansionBudget of
+// the input's size and input above MaximumDataSize is not read.
 class TypedStreamUnarchiver {
 public:
     static constexpr qint64 MaximumDataSize = qint64(512) * 1024 * 1024;

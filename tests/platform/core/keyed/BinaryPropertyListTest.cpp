@@ -110,6 +110,21 @@ TEST(Writer, StoresEqualScalarsOnce)
     EXPECT_EQ(w.objectCount(), 5u);
 }
 
+TEST(Writer, StoresLongStringsAndDataAtEveryOccurrence)
+{
+    // A long scalar stored once behind many references would make the file
+    // expand far beyond its bytes, which readers refuse.
+    BinaryPropertyListWriter w;
+    const QString text(BinaryPropertyListWriter::MaximumSharedLength + 1, QLatin1Char('t'));
+    EXPECT_NE(w.addString(text), w.addString(text));
+    const QByteArray bytes(BinaryPropertyListWriter::MaximumSharedLength + 1, 'b');
+    EXPECT_NE(w.addData(bytes), w.addData(bytes));
+    const QString shortText(BinaryPropertyListWriter::MaximumSharedLength, QLatin1Char('t'));
+    EXPECT_EQ(w.addString(shortText), w.addString(shortText));
+    const QByteArray shortBytes(BinaryPropertyListWriter::MaximumSharedLength, 'b');
+    EXPECT_EQ(w.addData(shortBytes), w.addData(shortBytes));
+}
+
 // Our reader and libplist must agree on what our writer wrote and on the
 // platform's own files.
 TEST(Reader, AgreesWithLibplist)

@@ -1,6 +1,14 @@
+#include "platform/core/base/ExpansionBudget.h"
 #include "platform/core/keyed/BinaryPropertyListWriter.h"
 #include "platform/core/keyed/KeyedArchiver.h"
 #include "platform/core/keyed/KeyedUnarchiver.h"
+#include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Color.h"
+#include "platform/core/text/Font.h"
+#include "platform/core/text/ParagraphStyle.h"
+#include "platform/core/text/TextAttributes.h"
+#include "tests/platform/core/keyed/KeyedArchiveBuilder.h"
+#include "tests/support/ExpandingValues.h"
 
 #include <gtest/gtest.h>
 
@@ -15,56 +23,6 @@
 using namespace platform;
 
 namespace {
-
-// Builds keyed archives object by object, so a case can spoil exactly one thing.
-class ArchiveBuilder {
-public:
-    ArchiveBuilder() { objects.push_back(w.addString(QStringLiteral("$null"))); }
-
-    quint32 str(const char* s) { return w.addString(QString::fromUtf8(s)); }
-    quint32 uid(quint64 v) { return w.addUid(v); }
-    quint32 uids(std::initializer_list<quint64> list)
-    {
-        std::vector<quint32> refs;
-        for (quint64 u : list)
-            refs.push_back(w.addUid(u));
-        return w.addArray(refs);
-    }
-    quint32 dict(std::initializer_list<std::pair<const char*, quint32>> entries)
-    {
-        std::vector<quint32> keys, values;
-        for (const auto& [k, v] : entries) {
-            keys.push_back(str(k));
-            values.push_back(v);
-        }
-        return w.addDictionary(keys, values);
-    }
-    quint32 cls(const char* name, std::initializer_list<const char*> chain)
-    {
-        std::vector<quint32> names;
-        for (const char* c : chain)
-            names.push_back(str(c));
-        return dict({{"$classname", str(name)}, {"$classes", w.addArray(names)}});
-    }
-    // Appends an object and answers its UID.
-    quint64 add(quint32 plistIndex)
-    {
-        objects.push_back(plistIndex);
-        return objects.size() - 1;
-    }
-    QByteArray finish(quint64 rootUid = 1, const char* archiver = "NSKeyedArchiver")
-    {
-        const quint32 top = dict({{"root", uid(rootUid)}});
-        const quint32 root = dict({{"$version", w.addInteger(100000)},
-                                   {"$objects", w.addArray(objects)},
-                                   {"$archiver", str(archiver)},
-                                   {"$top", top}});
-        return w.finish(root);
-    }
-
-    BinaryPropertyListWriter w;
-    std::vector<quint32> objects;
-};
 
 // An NSArray at UID 1 whose members are the given UIDs, its class at UID 2.
 QByteArray arrayOf(std::initializer_list<quint64> members, const std::function<void(ArchiveBuilder&)>& more = {})
@@ -295,21 +253,108 @@ TEST(KeyedUnarchiver, FieldsOfTheWrongTypeReadAsAbsent)
 
 TEST(KeyedUnarchiver, SharedObjectsAreDecodedOnce)
 {
-    // Each array holds the next one twice: 2^80 paths, 80 objects.
-    ArchiveBuilder b;
-    b.add(b.cls("NSArray", {"NSArray", "NSObject"}));
-    for (quint64 i = 0; i < 80; ++i)
-        b.add(b.dict({{"NS.objects", b.uids({i + 3, i + 3})}, {"$class", b.uid(1)}}));
-    b.add(b.str("leaf"));
+    // 2^12 paths through 12 objects: within what the archive may expand to.
     QString error;
-    const auto v = KeyedUnarchiver::unarchivedObject(b.finish(2), QStringLiteral("root"), &error);
+    const auto v = KeyedUnarchiver::unarchivedObject(sharedShapes::doublingArrays(12), QStringLiteral("root"), &error);
     ASSERT_TRUE(v) << error.toStdString();
     Value x = *v;
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 12; ++i) {
         ASSERT_EQ(x.array().size(), 2);
         x = x[0];
     }
     EXPECT_EQ(x, Value("leaf"));
+}
+
+// Sharing that makes a small archive stand for an enormous value: each is
+// refused, whatever the sharing pattern, before anything walks the value.
+class OverSharedArchives : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(OverSharedArchives, AreRefused)
+{
+    const HostileCase& c = GetParam();
+    const QByteArray bytes = c.bytes();
+    QString error;
+    const auto v = KeyedUnarchiver::unarchivedObject(bytes, QStringLiteral("documentDict"), &error);
+    EXPECT_FALSE(v) << bytes.size() << " bytes read";
+    EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << error.toStdString();
+}
+
+// Runs alternating between two dictionaries of many entries: the run table
+// repeats them far beyond their bytes.
+QByteArray runsRepeatingLargeDictionaries()
+{
+    const AttributedString s =
+        kqtest::runsAlternatingBetween(kqtest::numberedDictionary(1000, 1), kqtest::numberedDictionary(1000, -1));
+    return *KeyedArchiver::archivedData(Value(s), QStringLiteral("documentDict"));
+}
+
+// The same, with two small dictionaries sharing one paragraph style of many tab stops.
+QByteArray runsRepeatingAParagraphStyleOfManyTabs()
+{
+    ParagraphStyle style;
+    for (int i = 0; i < 2000; ++i)
+        style.tabStops.push_back(TextTab{TextAlignment::Left, double(i)});
+    const Value shared(style);
+    const AttributedString s = kqtest::runsAlternatingBetween(Dictionary{{NSParagraphStyleAttributeName, shared}, {"k", 1}},
+                                                              Dictionary{{NSParagraphStyleAttributeName, shared}, {"k", 2}});
+    return *KeyedArchiver::archivedData(Value(s), QStringLiteral("documentDict"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyed, OverSharedArchives,
+    ::testing::Values(
+        HostileCase{"oneItemListedManyTimes", [] { return sharedShapes::repeatedItem(100000, 1000); }, "too often"},
+        HostileCase{"oneTextInManyItems", [] { return sharedShapes::sharedText(200, 1 << 20); }, "too often"},
+        HostileCase{"doublingTree", [] { return sharedShapes::doublingArrays(20, "documentDict"); }, "too often"},
+        HostileCase{"deepDoublingTree", [] { return sharedShapes::doublingArrays(80, "documentDict"); }, "too often"},
+        HostileCase{"runsRepeatingLargeDictionaries", runsRepeatingLargeDictionaries, "too often"},
+        HostileCase{"runsRepeatingAParagraphStyleOfManyTabs", runsRepeatingAParagraphStyleOfManyTabs, "too often"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Writing walks every occurrence (containers are never shared), so what is
+// written of a value read from a file is in proportion to the bound the
+// reader held it to.
+TEST(KeyedArchiver, WritingBackTheLargestReadableSharedTreeStaysInProportion)
+{
+    const QByteArray tree = sharedShapes::doublingArrays(12);
+    const auto v = KeyedUnarchiver::unarchivedObject(tree);
+    ASSERT_TRUE(v);
+    QString error;
+    const auto written = KeyedArchiver::archivedData(*v, QStringLiteral("root"), &error);
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_LE(written->size(), 16 * ExpansionBudget::forDataSize(tree.size()));
+    const auto again = KeyedUnarchiver::unarchivedObject(*written, QStringLiteral("root"), &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(*again, *v);
+}
+
+// What the archiver writes reads back, however much the value shares: a
+// document whose items repeat one long text (the same string, the same
+// attributed string) may not be saved into a file that is then refused, nor
+// may an array holding one font, colour or paragraph style of unusual size
+// many times: the one object in memory is written as often as needed.
+TEST(KeyedArchiver, ValuesSharingLargeObjectsReadBack)
+{
+    const QString text(10000, QLatin1Char('n'));
+    const Value attributed(AttributedString(text, Dictionary{{"NSFont", "x"}}));
+    Array items;
+    for (int i = 0; i < 300; ++i)
+        items.append(Dictionary{{"itemText", text}, {"itemTextAttributed", attributed}, {"notesText", text}});
+    const QString longName(1000, QLatin1Char('f'));
+    ParagraphStyle manyTabs;
+    for (int i = 0; i < 1000; ++i)
+        manyTabs.tabStops.push_back(TextTab{TextAlignment::Left, double(i)});
+    auto many = [](const Value& v) { return Value(Array(std::vector<Value>(1000, v))); };
+    for (const Value& value : {Value(Dictionary{{"outlineContent", items}}), many(Font::fontWithName(longName, 12)),
+                               many(Color::colorWithCatalogName(longName, longName, Color::blackColor())),
+                               many(manyTabs)}) {
+        QString error;
+        const auto written = KeyedArchiver::archivedData(value, QStringLiteral("root"), &error);
+        ASSERT_TRUE(written) << error.toStdString();
+        const auto again = KeyedUnarchiver::unarchivedObject(*written, QStringLiteral("root"), &error);
+        ASSERT_TRUE(again) << error.toStdString();
+        EXPECT_EQ(*again, value);
+    }
 }
 
 TEST(KeyedUnarchiver, AcceptsDuplicatedAndUnreferencedObjects)

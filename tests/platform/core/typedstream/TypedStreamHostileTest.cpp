@@ -1,4 +1,9 @@
+#include "platform/core/base/ExpansionBudget.h"
+#include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Color.h"
+#include "platform/core/typedstream/TypedStreamArchiver.h"
 #include "platform/core/typedstream/TypedStreamUnarchiver.h"
+#include "tests/support/ExpandingValues.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -72,6 +77,44 @@ QByteArray doublingArrays(int levels)
     return b.b;
 }
 
+// A root array holding one NSColor of the given kind, with its component
+// group's types and values (0x83 and four little-endian bytes per float, or
+// a one-byte integer).
+Bytes colourStream(const char* kindHex, const char* types, const char* valuesHex)
+{
+    Bytes b = arrayStream("01").h("92 848484").s("NSColor").h("00 94 840163").h(kindHex).h("84");
+    b.s(types).h(valuesHex).h("86 86");
+    return b;
+}
+
+// A root array holding one string object of the given length, then the
+// given number of further references to it.
+QByteArray textReferredToManyTimes(int references, qint32 length)
+{
+    const qint32 count = references + 1;
+    Bytes b = arrayStream("81");
+    b.b += static_cast<char>(count & 0xff);
+    b.b += static_cast<char>(count >> 8);
+    b.h("92 848484").s("NSString").h("01 94 84012b 82");  // object 3, its class 4
+    for (int shift = 0; shift < 32; shift += 8)
+        b.b += static_cast<char>((length >> shift) & 0xff);
+    b.b += QByteArray(length, 't');
+    b.h("86");
+    for (int i = 0; i < references; ++i)
+        b.h("92 95");
+    b.h("86");
+    return b.b;
+}
+
+// Runs alternating between two dictionaries of many entries, each written
+// once and then referred to by number.
+QByteArray runsRepeatingLargeDictionaries()
+{
+    const AttributedString s =
+        kqtest::runsAlternatingBetween(kqtest::numberedDictionary(1000, 1), kqtest::numberedDictionary(1000, -1));
+    return *TypedStreamArchiver::archivedDataWithRootObject(Value(s));
+}
+
 struct HostileCase {
     const char* name;
     QByteArray data;
@@ -116,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"manyEmptyValues", stream().h("84").s("[100000{a=[0c]}]").h("00").b, "past the end"},
         HostileCase{"deepNesting", deepArrays(600), "nested too deeply"},
         HostileCase{"doublingReferences", doublingArrays(100), "too often"},
+        HostileCase{"doublingReferencesTwentyLevels", doublingArrays(20), "too often"},
+        HostileCase{"oneTextReferredToManyTimes", textReferredToManyTimes(200, 1 << 16), "too often"},
+        HostileCase{"runsRepeatingLargeDictionaries", runsRepeatingLargeDictionaries(), "too often"},
         HostileCase{"unknownClass", stream().h("840140 84 8484").s("NSWindow").h("00 8484").s("NSObject").h("00 85 86").b,
                     "NSWindow"},
         HostileCase{"wrongSuperclass",
@@ -147,6 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "92 84 8484").s("NSNull").h("00 94 86 92 84 96 86 86").b,
                     "dictionary key"},
         HostileCase{"objectEndsEarly", arrayStream("02").h("92 84 93 95 00 86").b, "end of data"},
+        HostileCase{"calibratedRGBColourWithNaN", colourStream("01", "ffff", "830000c07f 00 00 01").b, "not finite"},
+        HostileCase{"deviceRGBColourWithInfinity", colourStream("02", "ffff", "00 830000807f 00 01").b, "not finite"},
+        HostileCase{"calibratedWhiteColourWithMinusInfinity", colourStream("03", "ff", "00 83000080ff").b,
+                    "not finite"},
+        HostileCase{"deviceWhiteColourWithNaN", colourStream("04", "ff", "830000c07f 01").b, "not finite"},
+        HostileCase{"cmykColourWithNaN", colourStream("05", "fffff", "00 00 00 830000c07f 01").b, "not finite"},
         HostileCase{"rootIsAClass", stream().h("840123 84 84").s("NSString").h("01 85").b,
                     "does not start with an object"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -189,6 +241,53 @@ TEST(TypedStream, FlippedBitsNeverCrashAndFailWithText)
             }
         }
     }
+}
+
+TEST(TypedStream, ColoursWithFiniteComponentsRead)
+{
+    // The same streams as the non-finite colour cases, with the bad component made 0.25.
+    const struct {
+        QByteArray data;
+        Color expected;
+    } cases[] = {
+        {colourStream("01", "ffff", "830000803e 00 00 01").b, Color::colorWithCalibratedRed(0.25, 0, 0, 1)},
+        {colourStream("04", "ff", "830000803e 01").b, Color::colorWithDeviceWhite(0.25, 1)},
+        {colourStream("05", "fffff", "00 00 00 830000803e 01").b, Color::colorWithDeviceRed(0.75, 0.75, 0.75, 1)},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const std::optional<Value> v = TypedStreamUnarchiver::unarchiveObjectWithData(c.data, &error);
+        ASSERT_TRUE(v) << error.toStdString();
+        ASSERT_EQ(v->array().size(), 1);
+        ASSERT_TRUE(v->array().at(0).as<Color>());
+        EXPECT_EQ(*v->array().at(0).as<Color>(), c.expected);
+    }
+}
+
+TEST(TypedStream, SharingWithinTheBoundReads)
+{
+    QString error;
+    const std::optional<Value> text = TypedStreamUnarchiver::unarchiveObjectWithData(textReferredToManyTimes(3, 1000), &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_EQ(text->array().size(), 4);
+    EXPECT_EQ(text->array().at(3), Value(QString(1000, QLatin1Char('t'))));
+    EXPECT_TRUE(TypedStreamUnarchiver::unarchiveObjectWithData(doublingArrays(14), &error)) << error.toStdString();
+}
+
+// The typed-stream archiver writes every occurrence, so what it writes of a
+// value grows with the value's expanded size: the bound the reader holds it to.
+TEST(TypedStream, WritingBackTheLargestReadableSharedTreeStaysInProportion)
+{
+    const QByteArray tree = doublingArrays(14);
+    const std::optional<Value> v = TypedStreamUnarchiver::unarchiveObjectWithData(tree);
+    ASSERT_TRUE(v);
+    QString error;
+    const std::optional<QByteArray> written = TypedStreamArchiver::archivedDataWithRootObject(*v, &error);
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_LE(written->size(), 16 * ExpansionBudget::forDataSize(tree.size()));
+    const std::optional<Value> again = TypedStreamUnarchiver::unarchiveObjectWithData(*written, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(*again, *v);
 }
 
 TEST(TypedStream, NestingUpToTheLimitReads)
