@@ -1,5 +1,6 @@
 #include "items/KQCheckboxButton.h"
 
+#include "platform/core/base/SinglePrecision.h"
 #include "platform/ui/drawing/BasicAnimation.h"
 #include "platform/ui/drawing/Painter.h"
 
@@ -88,8 +89,8 @@ void KQCheckboxButton::drawRect(platform::Painter& painter, platform::Rect dirty
     Button::drawRect(painter, dirtyRect);
     const double width = frame().width();
     const double height = frame().height();
-    const double boxWidth = static_cast<float>(0.6 * width);
-    const double boxHeight = static_cast<float>(0.6 * height);
+    const double boxWidth = platform::singlePrecision(0.6 * width);
+    const double boxHeight = platform::singlePrecision(0.6 * height);
     platform::BezierPath box = platform::BezierPath::roundedRect(
         platform::Rect((width - boxWidth) / 2, (height - boxHeight) / 2, boxWidth, boxHeight), 2, 2);
     box.setLineWidth(1);

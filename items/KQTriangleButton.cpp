@@ -1,5 +1,6 @@
 #include "items/KQTriangleButton.h"
 
+#include "platform/core/base/SinglePrecision.h"
 #include "platform/ui/drawing/Painter.h"
 #include "platform/ui/views/ControlState.h"
 
@@ -40,8 +41,8 @@ platform::BezierPath KQTriangleButton::trianglePath() const
     const double height = frame().height();
     const double cx = width / 2;
     const double cy = height / 2 + 1;
-    const double hw = static_cast<float>(0.6 * width) / 2;
-    const double hh = static_cast<float>(0.6 * height) / 2;
+    const double hw = platform::singlePrecision(0.6 * width) / 2;
+    const double hh = platform::singlePrecision(0.6 * height) / 2;
     platform::BezierPath path;
     if (state() == platform::ControlStateValue::On) {
         // Open group: flat top edge, tip at the bottom (the view is flipped).
