@@ -1,7 +1,7 @@
 #include "items/KQCheckboxButton.h"
 
 #include "platform/core/base/SinglePrecision.h"
-#include "platform/ui/drawing/BasicAnimation.h"
+#include "items/KQCheckMark.h"
 #include "platform/ui/drawing/Painter.h"
 
 KQCheckboxButton::KQCheckboxButton(platform::Rect frame)
@@ -51,27 +51,15 @@ void KQCheckboxButton::drawCheckAnimated(bool animated)
     // A mark left from before (a direct call while one shows) goes first, so
     // the button never carries two.
     removeCheck();
-    auto shape = platform::ShapeLayer::layer();
+    auto shape = KQCheckMark::layerWithPath(path, 1.5, strokeColor());
     shape->setFrame(platform::Rect((width - checkWidth) / 2 + 1, (height - checkHeight) / 2, checkWidth, checkHeight));
-    shape->setPath(path);
-    shape->setLineWidth(1.5);
-    shape->setFillColor(platform::Color::colorWithDeviceWhite(0, 0));
-    shape->setLineCap(QStringLiteral("round"));
-    shape->setLineJoin(QStringLiteral("round"));
-    shape->setStrokeColor(strokeColor());
     checkShapeLayer_ = shape;
 
     setWantsLayer(true);
     layer()->addSublayer(shape);
 
-    if (animated) {
-        auto animation = platform::BasicAnimation::animationWithKeyPath(QStringLiteral("strokeEnd"));
-        animation->setFromValue(platform::Value(0.0));
-        animation->setToValue(platform::Value(1.0));
-        animation->setDuration(CheckAnimationDuration);
-        animation->setTimingFunction(platform::MediaTimingFunction(platform::MediaTimingFunction::Name::EaseOut));
-        shape->addAnimation(animation, QStringLiteral("strokeCreateAnim"));
-    }
+    if (animated)
+        KQCheckMark::strokeIn(*shape, CheckAnimationDuration);
 }
 
 void KQCheckboxButton::removeCheck()
