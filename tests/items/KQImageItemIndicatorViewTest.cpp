@@ -1,3 +1,4 @@
+#include "FakeOutline.h"
 #include "foundation/KQImageHelper.h"
 #include "items/KQDashItemIndicatorView.h"
 #include "platform/core/base/Log.h"
@@ -62,6 +63,17 @@ TEST(KQImageItemIndicatorViewTest, EachLevelShowsItsImageAndDeeperLevelsTheLast)
         EXPECT_EQ(indicator->imageView()->frame(), platform::Rect(0, 0, size.width, size.height));
         EXPECT_EQ(indicator->frame().size, size);
     }
+}
+
+TEST(KQImageItemIndicatorViewTest, UpdateFromTheItemShowsTheImageOfItsLevel)
+{
+    const std::vector<Image> images = {solid(Qt::red, 4), solid(Qt::green, 4)};
+    auto indicator = imageIndicator(images);
+    indicator->setAccentColor(Color::blackColor());
+    indicator->updateForItem(std::make_shared<FakeItem>(1, QStringLiteral("text")), nullptr);
+    EXPECT_EQ(indicator->level(), 1u);
+    EXPECT_TRUE(indicator->itemHasText());
+    EXPECT_TRUE(indicator->imageView()->image().isEqual(images[1]));
 }
 
 TEST(KQImageItemIndicatorViewTest, WithoutImagesNothingIsShownAndNothingBreaks)
