@@ -58,8 +58,9 @@ TEST(KQStandaloneDashItemIndicatorViewTest, EachLevelDrawsItsMark)
         EXPECT_EQ(ops[0].path.shapeKind(), c.shape) << c.level;
         EXPECT_EQ(ops[0].path.shapeRect(), c.rect) << c.level;
         EXPECT_EQ(ops[0].color(), Color::blackColor()) << c.level;
-        if (c.kind == PaintOperation::Kind::StrokePath)
+        if (c.kind == PaintOperation::Kind::StrokePath) {
             EXPECT_EQ(ops[0].path.lineWidth(), 1.0);
+        }
     }
 }
 
@@ -119,8 +120,9 @@ TEST(KQStandaloneDashItemIndicatorViewTest, HiddenLevelsDrawNothingWithTextAndAF
             continue;
         const Color color = ops[0].color();
         EXPECT_DOUBLE_EQ(color.alphaComponent(), c.alpha) << c.level;
-        if (c.alpha < 1)
+        if (c.alpha < 1) {
             EXPECT_EQ(color.colorSpace(), Color::Space::SRGB);
+        }
     }
 }
 
