@@ -54,6 +54,25 @@ std::shared_ptr<TextField> makeOverlayLabel()
     return label;
 }
 
+// The selection frame: just inside the view's edges, 2 points wide.
+BezierPath framePath(Size size)
+{
+    BezierPath frame = BezierPath::rect(Rect(1, 1, size.width - 2, size.height - 2));
+    frame.setLineWidth(2);
+    return frame;
+}
+
+BezierPath triangle(Point a, Point b, Point c)
+{
+    BezierPath path;
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closePath();
+    path.setLineWidth(2);
+    return path;
+}
+
 void activateFormat(const char* format, const ViewsDictionary& views)
 {
     LayoutConstraint::activateConstraints(
@@ -331,41 +350,25 @@ void KQInlineImageView::drawRect(Painter& painter, Rect dirtyRect)
 
 void KQInlineImageView::drawFrameSolidStyle(Painter& painter)
 {
-    const Size size = bounds().size;
-    BezierPath frame = BezierPath::rect(Rect(1, 1, size.width - 2, size.height - 2));
-    frame.setLineWidth(2);
     painter.setStrokeColor(overlayColor());
-    painter.stroke(frame);
+    painter.stroke(framePath(bounds().size));
 }
 
 void KQInlineImageView::drawDragArea(Painter& painter)
 {
     const double w = bounds().size.width;
-    BezierPath outer;
-    outer.moveTo(Point{w - 14, 2});
-    outer.lineTo(Point{w - 2, 2});
-    outer.lineTo(Point{w - 2, 14});
-    outer.closePath();
-    outer.setLineWidth(2);
+    const BezierPath outer = triangle(Point{w - 14, 2}, Point{w - 2, 2}, Point{w - 2, 14});
     painter.setFillColor(Color::whiteColor());
     painter.fill(outer);
     painter.setStrokeColor(overlayColor());
     painter.stroke(outer);
 
-    BezierPath inner;
-    inner.moveTo(Point{w - 8.6, 2});
-    inner.lineTo(Point{w - 2, 2});
-    inner.lineTo(Point{w - 2, 8.6});
-    inner.closePath();
-    inner.setLineWidth(2);
-    painter.stroke(inner);
+    painter.stroke(triangle(Point{w - 8.6, 2}, Point{w - 2, 2}, Point{w - 2, 8.6}));
 }
 
 void KQInlineImageView::drawFrameAntStyle(Painter& painter)
 {
-    const Size size = bounds().size;
-    BezierPath frame = BezierPath::rect(Rect(1, 1, size.width - 2, size.height - 2));
-    frame.setLineWidth(2);
+    BezierPath frame = framePath(bounds().size);
     frame.setLineDash({4, 4}, 0);
     painter.setStrokeColor(Color::blackColor());
     painter.stroke(frame);

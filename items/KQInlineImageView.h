@@ -39,7 +39,8 @@ public:
     bool resignFirstResponder() override;
     void disableOverlayUI();
 
-    void setImage(const platform::Image& image);
+    // Hides the overlay first, when there is one.
+    void setImage(const platform::Image& image) override;
 
     // Events.
     void mouseDown(const platform::Event&) override {}
