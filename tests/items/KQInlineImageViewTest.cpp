@@ -142,6 +142,10 @@ TEST_F(InlineImageViewTest, SelectionBuildsTheOverlayOnceAndShowsButtonAndType)
     EXPECT_FALSE(view->typeLabel()->isHidden());
     EXPECT_TRUE(view->scalingLabel()->isHidden());
     EXPECT_EQ(view->typeLabel()->stringValue(), QStringLiteral("TIFF"));
+    EXPECT_EQ(view->scalingLabel()->contentCompressionResistancePriorityForOrientation(
+                  LayoutConstraintOrientation::Horizontal), 250);
+    EXPECT_EQ(view->typeLabel()->contentCompressionResistancePriorityForOrientation(
+                  LayoutConstraintOrientation::Horizontal), 240);
 
     // The button sits 10 points in from the top left, 14 points square.
     EXPECT_EQ(view->removeButton()->frame(), Rect(10, 200 - 10 - 14, 14, 14));
@@ -243,6 +247,28 @@ TEST_F(InlineImageViewTest, MouseUpSelectsAndReportsTheFinalScaleOfADrag)
     EXPECT_FLOAT_EQ(item->scalings[0].second, 0.5f);
     EXPECT_FALSE(view->dragScalingActive());
     EXPECT_TRUE(view->scalingLabel()->isHidden());
+}
+
+TEST_F(InlineImageViewTest, WindowEventsSelectRescaleAndDelete)
+{
+    showImage(300, 200);
+    window->makeKeyAndOrderFront();
+    window->layoutIfNeeded();
+    window->sendEvent(mouseAt(EventType::LeftMouseDown, {295, 5}));
+    EXPECT_EQ(window->firstResponder().get(), view.get());
+    view->layoutSubtreeIfNeeded();
+    window->sendEvent(mouseAt(EventType::LeftMouseDragged, {294, 6}));
+    window->sendEvent(mouseAt(EventType::LeftMouseDragged, {240, 5}));
+    window->sendEvent(mouseAt(EventType::LeftMouseDragged, {600, -40}));
+    window->sendEvent(mouseAt(EventType::LeftMouseUp, {600, -40}));
+    ASSERT_EQ(item->scalings.size(), 1u);
+    EXPECT_FLOAT_EQ(item->scalings[0].second, 2.0f);
+    EXPECT_EQ(view->intrinsicContentSize(), (Size{600, 400}));
+
+    window->sendEvent(Event::key(KeyCode::A, QStringLiteral("a")));
+    EXPECT_TRUE(item->removed.empty());
+    window->sendEvent(Event::key(KeyCode::Delete, QStringLiteral("\x7f")));
+    EXPECT_EQ(item->removed.size(), 1u);
 }
 
 TEST_F(InlineImageViewTest, DeleteRemovesTheImageAndOtherKeysAreSwallowed)
