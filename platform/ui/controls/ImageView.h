@@ -14,7 +14,7 @@ public:
     QString className() const override { return QStringLiteral("NSImageView"); }
 
     const Image& image() const { return image_; }
-    void setImage(const Image& image);
+    virtual void setImage(const Image& image);
     ImageScaling imageScaling() const { return scaling_; }
     void setImageScaling(ImageScaling scaling) { scaling_ = scaling; setNeedsDisplay(true); }
     ImageAlignment imageAlignment() const { return alignment_; }
