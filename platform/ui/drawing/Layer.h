@@ -104,6 +104,7 @@ public:
     // Content drawn before the sublayers (what a layer delegate's drawLayer
     // would draw), in the layer's bounds coordinates.
     void setDrawHandler(std::function<void(Painter&)> draw) { drawHandler_ = std::move(draw); }
+    const std::function<void(Painter&)>& drawHandler() const { return drawHandler_; }
 
     // The tree. A layer has at most one superlayer; adding it elsewhere moves it.
     std::vector<std::shared_ptr<Layer>> sublayers() const { return sublayers_; }

@@ -1,6 +1,7 @@
 #include "platform/ui/views/View.h"
 
 #include "platform/core/base/Log.h"
+#include "platform/ui/drawing/BezierPath.h"
 #include "platform/ui/drawing/Layer.h"
 #include "platform/ui/drawing/QtPainter.h"
 #include "platform/ui/views/LayoutEngine.h"
@@ -425,11 +426,24 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
         // view ignores as the one asked to display), so it must not count twice.
         const float opacity = layer_->opacity();
         layer_->setOpacity(1.0f);
+        // What drawRect draws is the layer's content: above its background,
+        // clipped by its rounded bounds, under its sublayers and border.
+        const auto ownHandler = layer_->drawHandler();
+        if (!wantsUpdateLayer()) {
+            layer_->setDrawHandler([&](Painter& p) {
+                if (ownHandler)
+                    ownHandler(p);
+                drawRect(p, rect);
+                ++drawCount_;
+            });
+        }
         layer_->renderContentsInContext(painter);
+        layer_->setDrawHandler(ownHandler);
         layer_->setOpacity(opacity);
         layer_->displayIfNeeded();
-    }
-    if (!(layer_ && wantsUpdateLayer())) {
+        if (layer_->masksToBounds())
+            painter.clip(BezierPath::roundedRect(bounds_, layer_->cornerRadius(), layer_->cornerRadius()));
+    } else {
         drawRect(painter, rect);
         ++drawCount_;
     }

@@ -141,3 +141,26 @@ TEST(ViewDrawing, ALayerBackedViewPaintsItsWholeLayerTree)
     EXPECT_NEAR(snapshot().pixelColor(13, 20).alpha(), 128, 2);
     EXPECT_FLOAT_EQ(box->layer()->opacity(), 0.5f);
 }
+
+TEST(ViewDrawing, ALayerBackedViewsOwnDrawingIsItsLayersContent)
+{
+    // A view filling its whole bounds, on a layer with rounded, clipping
+    // corners and a border: the fill is cut at the corners and lies under
+    // the border.
+    auto root = std::make_shared<View>(Rect(0, 0, 40, 40));
+    auto label = std::make_shared<FillView>(Rect(10, 10, 20, 20), false, Rect(0, 0, 20, 20));
+    root->addSubview(label);
+    label->setWantsLayer(true);
+    label->layer()->setCornerRadius(5);
+    label->layer()->setMasksToBounds(true);
+    label->layer()->setBorderWidth(2);
+    label->layer()->setBorderColor(Color::colorWithDeviceRed(0, 1, 0, 1));
+    BitmapImageRep rep = root->bitmapImageRepForCachingDisplayInRect(root->bounds());
+    root->cacheDisplayInRect_toBitmapImageRep(root->bounds(), rep);
+    const QImage image = rep.bitmap();
+
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 0, 0)) << "the view's fill inside";
+    EXPECT_EQ(image.pixelColor(10, 20), QColor(0, 255, 0)) << "the border over the fill";
+    EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0) << "the corner cut away";
+    EXPECT_EQ(label->drawCount(), 1);
+}
