@@ -1,0 +1,49 @@
+#include "tests/host/qt/HostFixture.h"
+
+#include "foundation/KQColorHelper.h"
+#include "foundation/ui/KQCheckeredView.h"
+
+#include <QImage>
+
+namespace {
+
+using platform::Rect;
+
+class SharedViewsScreenshotTest : public HostFixture {};
+
+TEST_F(SharedViewsScreenshotTest, ACheckerboardInsideItsBorder)
+{
+    auto window = showWindow(Rect(100, 300, 200, 120), QStringLiteral("Checkered"));
+    auto checkered = std::make_shared<KQCheckeredView>(Rect(20, 20, 160, 80));
+    checkered->setCheckerSize(20);
+    checkered->setCheckerColor(KQColorHelper::colorFromHexadecimalValue(QStringLiteral("#3366cc")));
+    checkered->setBorderWidth(4);
+    checkered->setBorderColor(platform::Color::blackColor());
+    window->contentView()->addSubview(checkered);
+    settle();
+    const QImage image = hostOf(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    image.save(QStringLiteral(KQ_SCREENSHOT_DIR "/checkered.png"));
+
+    const QRgb blue = qRgb(0x33, 0x66, 0xcc);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb black = qRgb(0, 0, 0);
+    // The view spans x 20..179 and, from the top, y 20..99. The square at
+    // column 0, row 0 lies in its bottom-left corner (y up); column 1 of row 0
+    // shows the background.
+    EXPECT_EQ(image.pixel(30, 90), blue);
+    EXPECT_EQ(image.pixel(50, 90), white);
+    EXPECT_EQ(image.pixel(50, 70), blue);
+    EXPECT_EQ(image.pixel(30, 70), white);
+    // The border lies inside the view's edges, and the squares are drawn
+    // after it: where a square meets the edge it covers the border.
+    EXPECT_EQ(image.pixel(21, 70), black);
+    EXPECT_EQ(image.pixel(178, 50), black);
+    EXPECT_EQ(image.pixel(178, 70), blue);
+    EXPECT_EQ(image.pixel(110, 21), black);
+    EXPECT_EQ(image.pixel(90, 21), blue);
+    // Nothing outside the view.
+    EXPECT_NE(image.pixel(19, 60), black);
+    EXPECT_NE(image.pixel(19, 60), blue);
+}
+
+}  // namespace
