@@ -2,6 +2,8 @@
 
 #include "foundation/KQColorHelper.h"
 #include "foundation/ui/KQCheckeredView.h"
+#include "foundation/ui/NSView_FadeOutRight.h"
+#include "foundation/ui/NSView_BackgroundColor.h"
 
 #include <QImage>
 
@@ -44,6 +46,30 @@ TEST_F(SharedViewsScreenshotTest, ACheckerboardInsideItsBorder)
     // Nothing outside the view.
     EXPECT_NE(image.pixel(19, 60), black);
     EXPECT_NE(image.pixel(19, 60), blue);
+}
+
+TEST_F(SharedViewsScreenshotTest, FadeOutRightHidesTheEndOfItsContent)
+{
+    auto window = showWindow(Rect(100, 300, 220, 60), QStringLiteral("Fade"));
+    auto fade = std::make_shared<NSView_FadeOutRight>(Rect(10, 10, 200, 40));
+    auto content = std::make_shared<NSView_BackgroundColor>(fade->bounds());
+    content->setBackgroundColor(platform::Color::blackColor());
+    fade->addSubview(content);
+    window->contentView()->addSubview(fade);
+    fade->awakeFromNib();
+    settle();
+    const QImage image = hostOf(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    image.save(QStringLiteral(KQ_SCREENSHOT_DIR "/fade-out-right.png"));
+
+    // The view spans x 10..209: black up to 93 percent (x 196), the window's
+    // background from 99.5 percent (x 209), a blend between.
+    const QRgb background = image.pixel(5, 30);
+    EXPECT_EQ(image.pixel(12, 30), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(190, 30), qRgb(0, 0, 0));
+    const int middle = qGray(image.pixel(203, 30));
+    EXPECT_GT(middle, 40);
+    EXPECT_LT(middle, qGray(background) - 40);
+    EXPECT_EQ(image.pixel(209, 30), background);
 }
 
 }  // namespace
