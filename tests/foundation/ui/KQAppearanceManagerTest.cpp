@@ -1,6 +1,6 @@
 #include "foundation/ui/KQAppearanceManager.h"
 
-#include "foundation/KQColorHelper.h"
+#include "tests/foundation/ui/ColorText.h"
 #include "platform/core/runtime/UserDefaults.h"
 #include "platform/ui/controls/Box.h"
 
@@ -11,11 +11,6 @@ using platform::Color;
 using platform::Rect;
 
 namespace {
-
-Color hex(const char* text)
-{
-    return KQColorHelper::colorFromHexadecimalValue(QString::fromLatin1(text));
-}
 
 // A box subclass: the manager must refuse it.
 class FancyBox : public Box {

@@ -2,7 +2,7 @@
 #include "foundation/ui/KQThemedBackView.h"
 #include "foundation/ui/KQThemedBackViewStandardCoordinates.h"
 
-#include "foundation/KQColorHelper.h"
+#include "tests/foundation/ui/ColorText.h"
 #include "platform/ui/drawing/RecordingPainter.h"
 #include "platform/ui/views/Event.h"
 #include "platform/ui/views/Window.h"
@@ -17,11 +17,6 @@ using platform::Window;
 using platform::WindowStyleMask::Titled;
 
 namespace {
-
-Color hex(const char* text)
-{
-    return KQColorHelper::colorFromHexadecimalValue(QString::fromLatin1(text));
-}
 
 std::shared_ptr<Window> makeWindow()
 {

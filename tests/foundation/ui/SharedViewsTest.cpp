@@ -14,7 +14,7 @@
 #include "foundation/ui/WhiteBackView.h"
 #include "foundation/ui/WhiteBackViewStandardCoordinates.h"
 
-#include "foundation/KQColorHelper.h"
+#include "tests/foundation/ui/ColorText.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/text/Font.h"
 #include "platform/core/text/TextAttributes.h"
@@ -38,11 +38,6 @@ using platform::RecordingPainter;
 using platform::View;
 
 namespace {
-
-Color hex(const char* text)
-{
-    return KQColorHelper::colorFromHexadecimalValue(QString::fromLatin1(text));
-}
 
 std::vector<PaintOperation> draw(View& view)
 {

@@ -1,6 +1,6 @@
 #include "tests/host/qt/HostFixture.h"
 
-#include "foundation/KQColorHelper.h"
+#include "tests/foundation/ui/ColorText.h"
 #include "foundation/ui/KQCheckeredView.h"
 #include "foundation/ui/NSView_FadeOutRight.h"
 #include "foundation/ui/NSView_BackgroundColor.h"
@@ -18,7 +18,7 @@ TEST_F(SharedViewsScreenshotTest, ACheckerboardInsideItsBorder)
     auto window = showWindow(Rect(100, 300, 200, 120), QStringLiteral("Checkered"));
     auto checkered = std::make_shared<KQCheckeredView>(Rect(20, 20, 160, 80));
     checkered->setCheckerSize(20);
-    checkered->setCheckerColor(KQColorHelper::colorFromHexadecimalValue(QStringLiteral("#3366cc")));
+    checkered->setCheckerColor(hex("#3366cc"));
     checkered->setBorderWidth(4);
     checkered->setBorderColor(platform::Color::blackColor());
     window->contentView()->addSubview(checkered);

@@ -1,6 +1,6 @@
 #include "tests/host/qt/HostFixture.h"
 
-#include "foundation/KQColorHelper.h"
+#include "tests/foundation/ui/ColorText.h"
 #include "foundation/ui/KQThemedBackView.h"
 #include "foundation/ui/KQThemedBackViewStandardCoordinates.h"
 
@@ -12,7 +12,7 @@ using platform::Rect;
 
 QRgb rgbOf(const char* hexText)
 {
-    const platform::Color c = KQColorHelper::colorFromHexadecimalValue(QString::fromLatin1(hexText));
+    const platform::Color c = hex(hexText);
     return qRgb(int(c.redComponent() * 255 + 0.5), int(c.greenComponent() * 255 + 0.5),
                 int(c.blueComponent() * 255 + 0.5));
 }

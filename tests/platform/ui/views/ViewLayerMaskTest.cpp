@@ -10,25 +10,18 @@ using namespace platform;
 
 namespace {
 
-// Fills its bounds in red; its subview fills in green.
-class RedView : public View {
+// Fills its bounds in one colour.
+class FilledView : public View {
 public:
-    using View::View;
+    FilledView(Rect frame, Color color) : View(frame), color_(color) {}
     void drawRect(Painter& painter, Rect) override
     {
-        painter.setFillColor(Color::colorWithDeviceRed(1, 0, 0, 1));
+        painter.setFillColor(color_);
         painter.fillRect(bounds());
     }
-};
 
-class GreenView : public View {
-public:
-    using View::View;
-    void drawRect(Painter& painter, Rect) override
-    {
-        painter.setFillColor(Color::colorWithDeviceRed(0, 1, 0, 1));
-        painter.fillRect(bounds());
-    }
+private:
+    Color color_;
 };
 
 QImage snapshot(View& view)
@@ -40,8 +33,8 @@ QImage snapshot(View& view)
 
 TEST(ViewLayerMaskTest, TheBackingLayersMaskCoversTheViewsDrawingAndItsSubviews)
 {
-    auto view = std::make_shared<RedView>(Rect(0, 0, 100, 40));
-    auto sub = std::make_shared<GreenView>(Rect(0, 0, 100, 10));
+    auto view = std::make_shared<FilledView>(Rect(0, 0, 100, 40), Color::colorWithDeviceRed(1, 0, 0, 1));
+    auto sub = std::make_shared<FilledView>(Rect(0, 0, 100, 10), Color::colorWithDeviceRed(0, 1, 0, 1));
     view->addSubview(sub);
     view->setWantsLayer(true);
     // Opaque up to 40 percent of the width, clear from 60 percent.
