@@ -2,10 +2,13 @@
 
 #include "tests/foundation/ui/ColorText.h"
 #include "foundation/ui/KQCheckeredView.h"
+#include "foundation/ui/KQStageView.h"
 #include "foundation/ui/NSView_FadeOutRight.h"
 #include "foundation/ui/NSView_BackgroundColor.h"
 
 #include <QImage>
+
+#include <cstdlib>
 
 namespace {
 
@@ -70,6 +73,27 @@ TEST_F(SharedViewsScreenshotTest, FadeOutRightHidesTheEndOfItsContent)
     EXPECT_GT(middle, 40);
     EXPECT_LT(middle, qGray(background) - 40);
     EXPECT_EQ(image.pixel(209, 30), background);
+}
+
+TEST_F(SharedViewsScreenshotTest, TheStageIsDeepBlueAtTheTopAndLighterAtTheBottom)
+{
+    auto window = showWindow(Rect(100, 300, 100, 100), QStringLiteral("Stage"));
+    auto stage = std::make_shared<KQStageView>(Rect(0, 0, 100, 100));
+    window->contentView()->addSubview(stage);
+    settle();
+    const QImage image = hostOf(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    image.save(QStringLiteral(KQ_SCREENSHOT_DIR "/stage.png"));
+
+    auto near = [](QRgb pixel, QRgb expected) {
+        return std::abs(qRed(pixel) - qRed(expected)) <= 3 && std::abs(qGreen(pixel) - qGreen(expected)) <= 3 &&
+               std::abs(qBlue(pixel) - qBlue(expected)) <= 3;
+    };
+    // The top 40 percent is "#242361"; the ramp reaches "#3f3bab" at the bottom edge.
+    EXPECT_TRUE(near(image.pixel(50, 2), qRgb(0x24, 0x23, 0x61)));
+    EXPECT_TRUE(near(image.pixel(50, 38), qRgb(0x24, 0x23, 0x61)));
+    EXPECT_TRUE(near(image.pixel(50, 99), qRgb(0x3f, 0x3b, 0xab)));
+    EXPECT_GT(qBlue(image.pixel(50, 70)), 0x61 + 10);
+    EXPECT_LT(qBlue(image.pixel(50, 70)), 0xab - 10);
 }
 
 }  // namespace
