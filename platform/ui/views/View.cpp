@@ -416,6 +416,15 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
     painter.setFlipped(isFlipped());
     if (clipsToBounds_)
         painter.clipToRect(bounds_);
+    // A backing layer's mask covers everything the view shows, its own
+    // drawing and its subviews as well as the layer: the whole view is drawn
+    // as one group, laid down through the mask, and the layer is drawn
+    // unmasked inside it.
+    const std::shared_ptr<Layer> mask = layer_ ? layer_->mask() : nullptr;
+    if (mask) {
+        layer_->setMask(nullptr);
+        painter.beginTransparencyLayer();
+    }
     if (layer_) {
         layer_->setBounds(Rect(bounds_.origin, bounds_.size));
         if (wantsUpdateLayer())
@@ -465,6 +474,13 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
             painter.setShadow(sub->shadow_);
         sub->displayRectIgnoringOpacity(subRect, painter);
         painter.restoreGraphicsState();
+    }
+    if (mask) {
+        painter.endTransparencyLayer([mask](Painter& maskPainter) {
+            maskPainter.setAlpha(1.0);
+            mask->renderInContext(maskPainter);
+        });
+        layer_->setMask(mask);
     }
     painter.restoreGraphicsState();
 }

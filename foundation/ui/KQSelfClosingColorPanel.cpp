@@ -1,0 +1,7 @@
+#include "foundation/ui/KQSelfClosingColorPanel.h"
+
+void KQSelfClosingColorPanel::resignKeyWindow()
+{
+    close();
+    ColorPanel::resignKeyWindow();
+}
