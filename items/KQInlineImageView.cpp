@@ -1,6 +1,6 @@
 #include "items/KQInlineImageView.h"
 
-#include "foundation/KQColorHelper.h"
+#include "foundation/ui/KQAppearanceManager.h"
 #include "foundation/ui/KQShadowHelper.h"
 #include "platform/core/base/Localization.h"
 #include "platform/core/base/Log.h"
@@ -24,13 +24,6 @@ using namespace platform;
 
 namespace {
 
-// The editor's overlay colour, shared by insertion lines, selection borders
-// and image frames.
-Color overlayColor()
-{
-    return KQColorHelper::colorFromHexadecimalValue(QStringLiteral("#1b9ffc"));
-}
-
 // The bottom-right square the user grabs to rescale the image.
 constexpr double DragCornerSize = 12;
 
@@ -44,12 +37,12 @@ std::shared_ptr<TextField> makeOverlayLabel()
     label->setTextColor(Color::whiteColor());
     label->setFont(Font::boldSystemFontOfSize(12));
     label->setDrawsBackground(true);
-    label->setBackgroundColor(overlayColor());
+    label->setBackgroundColor(KQAppearanceManager::editorOverlayUIColor());
     label->setWantsLayer(true);
     label->layer()->setCornerRadius(5);
     label->layer()->setMasksToBounds(true);
     label->layer()->setBorderWidth(2);
-    label->layer()->setBorderColor(overlayColor());
+    label->layer()->setBorderColor(KQAppearanceManager::editorOverlayUIColor());
     label->setTranslatesAutoresizingMaskIntoConstraints(false);
     return label;
 }
@@ -350,7 +343,7 @@ void KQInlineImageView::drawRect(Painter& painter, Rect dirtyRect)
 
 void KQInlineImageView::drawFrameSolidStyle(Painter& painter)
 {
-    painter.setStrokeColor(overlayColor());
+    painter.setStrokeColor(KQAppearanceManager::editorOverlayUIColor());
     painter.stroke(framePath(bounds().size));
 }
 
@@ -360,7 +353,7 @@ void KQInlineImageView::drawDragArea(Painter& painter)
     const BezierPath outer = triangle(Point{w - 14, 2}, Point{w - 2, 2}, Point{w - 2, 14});
     painter.setFillColor(Color::whiteColor());
     painter.fill(outer);
-    painter.setStrokeColor(overlayColor());
+    painter.setStrokeColor(KQAppearanceManager::editorOverlayUIColor());
     painter.stroke(outer);
 
     painter.stroke(triangle(Point{w - 8.6, 2}, Point{w - 2, 2}, Point{w - 2, 8.6}));

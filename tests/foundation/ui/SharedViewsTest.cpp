@@ -249,8 +249,9 @@ TEST(KQCheckeredViewTest, FillsSquaresWhereColumnAndRowAreBothEvenOrBothOdd)
         EXPECT_TRUE(view.clipsToBounds());
         EXPECT_EQ(checkerSquares(view), c.squares);
         for (const PaintOperation& op : draw(view)) {
-            if (op.color() == view.checkerColor())
+            if (op.color() == view.checkerColor()) {
                 EXPECT_EQ(op.path.shapeRect().size, (platform::Size{c.size, c.size}));
+            }
         }
     }
 }
