@@ -7,14 +7,11 @@
 // so work the table defers is counted too. Each change is undone untimed,
 // so every iteration sees the same table.
 
-#include "platform/core/runtime/Clock.h"
 #include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/tables/TableView.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -204,16 +201,4 @@ BENCHMARK(BM_Row_Remove)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_Row_Move)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Row_Height)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_FONT_DPI", "72", 1);
-    QGuiApplication app(argc, argv);
-    VirtualClock::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
