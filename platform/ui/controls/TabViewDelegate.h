@@ -10,7 +10,7 @@ class TabViewDelegate {
 public:
     virtual ~TabViewDelegate() = default;
     // After the item's view is shown.
-    virtual void tabView_didSelectTabViewItem(TabView* tabView, TabViewItem* item) {}
+    virtual void tabView_didSelectTabViewItem(TabView* /*tabView*/, TabViewItem* /*item*/) {}
 };
 
 }  // namespace platform

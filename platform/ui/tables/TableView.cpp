@@ -184,7 +184,7 @@ void TableView::announceAdded(const IndexSet& rows)
     for (long r : rows)
         rows_.setHeight(rows_.at(r), askHeight(r));
     for (long r : rows)
-        placeRow(rows_.at(r));
+        placeRow(rows_.at(r), r);
     rowsChanged();
     if (auto d = delegate())
         for (long r : rows)
