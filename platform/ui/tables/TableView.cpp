@@ -594,6 +594,8 @@ void TableView::scrollRowToVisible(long row)
 {
     if (row < 0 || row >= numberOfRows())
         return;
+    // Whoever brings a row into view is about to look at it.
+    placeRow(rows_.at(row), row);
     auto clip = std::dynamic_pointer_cast<ClipView>(superview());
     if (!clip)
         return;

@@ -623,6 +623,10 @@ TEST_F(TableGeometryTest, RowsOutOfViewAreParkedUntilShownOrAskedFor)
     table->layoutSubtreeIfNeeded();
     expectNoStrayRowViewInView();
     EXPECT_EQ(model->items[14]->superview()->frame(), table->rectOfRow(14));
+
+    // A row scrolled to stands at its place before any layout pass.
+    table->scrollRowToVisible(20);
+    EXPECT_EQ(model->items[20]->superview()->frame(), table->rectOfRow(20));
 }
 
 TEST_F(TableViewTest, SubviewsOtherThanRowsStillFollowTheTablesSize)
