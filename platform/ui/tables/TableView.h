@@ -48,12 +48,13 @@ constexpr unsigned SlideDown = 0x20;
 // beginUpdates/endUpdates batch the row count must equal the data source's
 // (asserted); every batch's comparison is kept for inspection.
 //
-// One row's change costs the same in a long table as in a short one: row
-// geometry is kept incrementally (TableRowList), and row views get their
-// frames only where someone looks: the rows in the visible rectangle (at
-// layout, drawing and hit testing) and any row asked for through the
-// table's own calls (row views, content views, rowForView). The others wait
-// parked above the table, out of sight, at their right size. With automatic
+// The table's own work for one row's change does not grow with the number
+// of rows: row geometry is kept incrementally (TableRowList), and row views
+// get their frames only where someone looks: the rows in the visible
+// rectangle (at layout, drawing and hit testing) and any row asked for
+// through the table's own calls (row views, content views, rowForView,
+// scrollRowToVisible). The others wait parked above the table, out of
+// sight, at their right size. With automatic
 // row heights a height is asked again only for a row whose view was asked
 // to lay out (its content's intrinsic size changed), or for every row when
 // the width changes.
