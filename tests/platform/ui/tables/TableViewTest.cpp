@@ -450,7 +450,7 @@ protected:
         for (const auto& item : model->items)
             freshRows->heights.push_back(item->intrinsicContentSize().height);
         auto fresh = std::make_shared<TableView>(Rect(0, 0, 200, 0));
-        fresh->setIntercellSpacing(Size{3, 2});
+        fresh->setIntercellSpacing(table->intercellSpacing());
         fresh->addTableColumn(std::make_shared<TableColumn>(QStringLiteral("outline")));
         fresh->setDataSource(freshRows);
         fresh->setDelegate(freshRows);
@@ -639,6 +639,70 @@ TEST_F(TableViewTest, SubviewsOtherThanRowsStillFollowTheTablesSize)
     table->insertRowsAtIndexes_withAnimation(IndexSet{2});
     EXPECT_EQ(overlay->frame(), Rect(0, 0, 200, 60));
     EXPECT_EQ(table->rowForView(overlay.get()), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's arrangement: row views and content views placed by
+// constraints (edge to edge horizontally, the content flush with its row
+// vertically), heights from the content's intrinsic size.
+class ConstrainedRows : public Model {
+public:
+    void tableView_didAddRowView_forRow(TableView* table, TableRowView* rowView, long row) override
+    {
+        Model::tableView_didAddRowView_forRow(table, rowView, row);
+        auto content = items[size_t(row)];
+        ViewPtr rowPtr = rowView->sharedAs<View>();
+        rowView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        content->setTranslatesAutoresizingMaskIntoConstraints(false);
+        LayoutConstraint::activateConstraints(
+            LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("H:|-0-[view]-0-|"), 0, {}, {{"view", rowPtr}}));
+        LayoutConstraint::activateConstraints(
+            LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("V:|-0-[view]-0-|"), 0, {}, {{"view", content}}));
+        LayoutConstraint::activateConstraints(
+            LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("H:|-0-[view]-0@490-|"), 0, {}, {{"view", content}}));
+    }
+};
+
+TEST_F(TableGeometryTest, ConstrainedRowsStayInPlaceThroughEditsAndScrolling)
+{
+    auto constrained = std::make_shared<ConstrainedRows>();
+    model = constrained;
+    table->setDataSource(constrained);
+    table->setDelegate(constrained);
+    table->setIntercellSpacing(Size{0, 0});  // as the editor has it
+    auto window = std::make_shared<Window>(Rect(0, 0, 200, 90), WindowStyleMask::Titled);
+    window->contentView()->addSubview(scroll);
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QString::number(i);
+    fill(names);
+    window->layoutIfNeeded();
+    expectNoStrayRowViewInView();
+
+    for (int step = 0; step < 60; ++step) {
+        const long rows = table->numberOfRows();
+        const long at = anyIndex(rows);
+        if (step % 3 == 0) {
+            model->items.insert(model->items.begin() + at, std::make_shared<ItemView>(QStringLiteral("n%1").arg(step), anyHeight()));
+            table->insertRowsAtIndexes_withAnimation(IndexSet{at});
+        } else if (step % 3 == 1) {
+            model->items[size_t(at)]->setHeight(anyHeight());
+        } else {
+            scroll->contentView()->scrollToPoint(Point{0, double(anyIndex(long(table->frame().height())))});
+        }
+        window->layoutIfNeeded();
+        expectNoStrayRowViewInView();
+        const Range inView = table->rowsInRect(scroll->documentVisibleRect());
+        for (long r = long(inView.location); r < long(inView.location + inView.length); ++r) {
+            auto content = model->items[size_t(r)];
+            EXPECT_EQ(content->frame(), Rect(0, 0, 200, content->intrinsicContentSize().height)) << "row " << r;
+        }
+        ASSERT_FALSE(HasFailure()) << "after step " << step;
+    }
+    expectSameGeometryAsAFreshTable();
 }
 
 }  // namespace
