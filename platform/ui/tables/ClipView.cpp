@@ -91,9 +91,10 @@ void ClipView::scrollToPoint(Point point)
 
 void ClipView::documentVisibleRectChanged()
 {
-    // A table frames only the rows in view; it has others to frame now.
+    // A table frames only the rows in view: those now in view take their
+    // places (nothing moves when they stand there already).
     if (auto table = std::dynamic_pointer_cast<TableView>(documentView()))
-        table->setNeedsLayout(true);
+        table->placeVisibleRows();
 }
 
 bool ClipView::scrollRectToVisible(Rect rect)

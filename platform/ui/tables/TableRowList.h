@@ -23,10 +23,6 @@ class TableRowList {
 public:
     struct Row {
         TableRowViewPtr view;
-        // The table's marks: whether the view stands at its place (else it
-        // is parked), and the last pass that placed the rows in view.
-        bool placed = false;
-        unsigned placedInPass = 0;
 
         double height() const { return height_; }
 

@@ -9,11 +9,6 @@
 
 namespace platform {
 
-namespace {
-// Row views out of view wait here, far above the table's top edge, where
-// no visible rectangle, drawing or click reaches them.
-constexpr double ParkedTop = -1.0e7;
-}  // namespace
 
 TableView::TableView(Rect frame) : View(frame), headerView_(std::make_shared<TableHeaderView>()) {}
 
@@ -161,16 +156,13 @@ double TableView::askHeight(long index)
 }
 
 // Whether the height changed; the row's view follows at once, the rows
-// below it at the next placement.
+// below it when they are next placed.
 bool TableView::applyHeight(Row* row, double height) const
 {
     if (row->height() == height)
         return false;
     rows_.setHeight(row, height);
-    if (row->placed)
-        placeRow(row);
-    else
-        parkRow(row);
+    placeRow(row);
     placementDirty_ = true;
     return true;
 }
@@ -195,8 +187,6 @@ void TableView::announceAdded(const IndexSet& rows)
 void TableView::forgetRow(Row* row)
 {
     rowOfView_.remove(row->view.get());
-    if (row->placed)
-        placedRows_.remove(row);
     rowsToMeasure_.remove(row);
     rows_.erase(row);
 }
@@ -242,59 +232,26 @@ void TableView::frameRow(Row* row, double y) const
 void TableView::placeRow(Row* row, long index) const
 {
     frameRow(row, rows_.top(index < 0 ? rows_.indexOf(row) : index, intercellSpacing_.height));
-    if (!row->placed) {
-        row->placed = true;
-        placedRows_.insert(row);
-    }
 }
 
-void TableView::parkRow(Row* row) const
-{
-    frameRow(row, ParkedTop);
-    if (row->placed) {
-        row->placed = false;
-        placedRows_.remove(row);
-    }
-}
-
-// Places every row in the region and parks every other placed row, which
-// may stand where a row in the region now belongs.
-void TableView::placeRowsIn(Rect region) const
-{
-    const unsigned pass = ++placePass_;
-    const Range range = rowsInRect(region);
-    rows_.forEach(long(range.location), long(range.length), [&](Row* row, long index) {
-        placeRow(row, index);
-        row->placedInPass = pass;
-    });
-    std::vector<Row*> leaving;
-    for (Row* placed : std::as_const(placedRows_))
-        if (placed->placedInPass != pass)
-            leaving.push_back(placed);
-    for (Row* r : leaving)
-        parkRow(r);
-    lastPlacedRegion_ = region;
-    placementDirty_ = false;
-}
-
+// Frames that are right already are left alone, so placing rows in view
+// again after a scroll changes nothing (and asks for no layout) unless
+// edits moved them.
 void TableView::placeVisibleRows(Rect alsoShown) const
 {
     const Rect region = visibleRect().unionWith(alsoShown);
     if (!placementDirty_ && region == lastPlacedRegion_)
         return;
-    placeRowsIn(region);
+    const Range range = rowsInRect(region);
+    rows_.forEach(long(range.location), long(range.length), [&](Row* row, long index) { placeRow(row, index); });
+    lastPlacedRegion_ = region;
+    placementDirty_ = false;
 }
 
-// The width or the columns changed: every row view takes its new size,
-// parked or not.
+// The width or the columns changed: every row view takes its new size.
 void TableView::reframeEveryRow()
 {
-    rows_.forEach(0, numberOfRows(), [&](Row* row, long index) {
-        if (row->placed)
-            placeRow(row, index);
-        else
-            parkRow(row);
-    });
+    rows_.forEach(0, numberOfRows(), [&](Row* row, long index) { placeRow(row, index); });
     framedWidth_ = frame().width();
     columnsChanged_ = false;
     placementDirty_ = true;
@@ -352,7 +309,6 @@ void TableView::reloadData()
     rows_.forEach(0, numberOfRows(), [&](Row* row, long) { old.push_back(row->view); });
     rows_.clear();
     rowOfView_.clear();
-    placedRows_.clear();
     rowsToMeasure_.clear();
     for (const TableRowViewPtr& view : old)
         view->removeFromSuperview();
@@ -662,7 +618,8 @@ std::vector<ViewPtr> TableView::subviewsToDisplayInRect(Rect rect) const
 {
     // Asked right before the row views draw: those in view get their places
     // first, in case the table was scrolled or drawn into a cache since the
-    // last layout.
+    // last layout. Views of other rows may stand anywhere; they are not
+    // drawn here.
     placeVisibleRows(rect);
     const Range rows = rowsInRect(rect);
     std::vector<ViewPtr> views;
@@ -683,15 +640,27 @@ void TableView::drawRect(Painter& painter, Rect dirtyRect)
     painter.fillRect(dirtyRect);
 }
 
+// Only the row under the point can be hit (the views of rows out of view
+// may stand anywhere), and other subviews lie over the rows.
 ViewPtr TableView::hitTest(Point point)
 {
+    ViewPtr sup = superview();
+    if (!sup || isHidden())
+        return View::hitTest(point);
+    const Point local = convertPoint_fromView(point, sup.get());
+    if (!mouseInRect(local, bounds()))
+        return nullptr;
     placeVisibleRows();
-    if (auto sup = superview()) {
-        const long row = rowAtPoint(convertPoint_fromView(point, sup.get()));
-        if (row >= 0)
-            placeRow(rows_.at(row));
+    for (auto it = otherSubviews_.rbegin(); it != otherSubviews_.rend(); ++it)
+        if (ViewPtr hit = (*it)->hitTest(local))
+            return hit;
+    const long index = rowAtPoint(local);
+    if (Row* row = rows_.at(index); row && row->view->superview().get() == this) {
+        placeRow(row, index);
+        if (ViewPtr hit = row->view->hitTest(local))
+            return hit;
     }
-    return View::hitTest(point);
+    return sharedAs<View>();
 }
 
 void TableView::resizeSubviewsWithOldSize(Size oldSize)

@@ -53,8 +53,9 @@ constexpr unsigned SlideDown = 0x20;
 // get their frames only where someone looks: the rows in the visible
 // rectangle (at layout, drawing and hit testing) and any row asked for
 // through the table's own calls (row views, content views, rowForView,
-// scrollRowToVisible). The others wait parked above the table, out of
-// sight, at their right size. With automatic
+// scrollRowToVisible). The views of other rows keep the right size but may
+// stand where their row used to be; drawing and hit testing go by row, so
+// they are never drawn or hit there. With automatic
 // row heights a height is asked again only for a row whose view was asked
 // to lay out (its content's intrinsic size changed), or for every row when
 // the width changes.
@@ -147,7 +148,8 @@ public:
 
     void layout() override;
     void drawRect(Painter& painter, Rect dirtyRect) override;
-    // Only the rows the rectangle crosses: a long table draws as fast as a short one.
+    // Only the rows the rectangle crosses (and any other subviews, over
+    // them): a long table draws as fast as a short one.
     std::vector<ViewPtr> subviewsToDisplayInRect(Rect rect) const override;
     ViewPtr hitTest(Point point) override;
     // Only subviews that are not row views: the table frames its rows itself.
@@ -159,6 +161,7 @@ public:
     double automaticHeightOfRow(long row) const;
 
 private:
+    friend class ClipView;
     friend class TableRowView;
     using Row = TableRowList::Row;
 
@@ -172,8 +175,6 @@ private:
     void updateFrameHeight();
     void frameRow(Row* row, double y) const;
     void placeRow(Row* row, long index = -1) const;
-    void parkRow(Row* row) const;
-    void placeRowsIn(Rect region) const;
     void placeVisibleRows(Rect alsoShown = Rect()) const;
     void reframeEveryRow();
     void measureRows();
@@ -197,10 +198,7 @@ private:
     std::shared_ptr<TableHeaderView> headerView_;
     mutable TableRowList rows_;
     QHash<const View*, Row*> rowOfView_;
-    // Rows whose views have a frame at their place; every other row view
-    // is parked out of sight.
-    mutable QSet<Row*> placedRows_;
-    mutable unsigned placePass_ = 0;
+    // Whether rows moved since the rows in lastPlacedRegion_ were placed.
     mutable bool placementDirty_ = true;
     mutable Rect lastPlacedRegion_;
     // The width and columns the row views were last framed for.

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -426,23 +427,29 @@ protected:
                 return long(i);
         return -1;
     }
-    // No row view stands in view anywhere but at its own row's place. Read
-    // from the subviews directly, since asking the table places rows.
-    void expectNoStrayRowViewInView()
+    // What is in view shows every row at its place: each row in view has
+    // its frame, the views drawn are those rows' own, in order, and a click
+    // on a row hits it. (The views of other rows may stand anywhere.)
+    void expectRowsInViewInPlace()
     {
         const Rect visible = scroll->documentVisibleRect();
-        for (const ViewPtr& sub : table->subviews()) {
-            auto rowView = std::dynamic_pointer_cast<TableRowView>(sub);
-            ASSERT_TRUE(rowView);
-            const long row = modelIndexOf(rowView->viewAtColumn(0).get());
-            ASSERT_GE(row, 0);
-            if (rowView->frame().intersects(visible)) {
-                EXPECT_EQ(rowView->frame(), table->rectOfRow(row)) << "row " << row;
-            }
-        }
         const Range inView = table->rowsInRect(visible);
-        for (long r = long(inView.location); r < long(inView.location + inView.length); ++r)
+        const long first = long(inView.location), end = long(inView.location + inView.length);
+        for (long r = first; r < end; ++r)
             EXPECT_EQ(model->items[size_t(r)]->superview()->frame(), table->rectOfRow(r)) << "row " << r;
+        const std::vector<ViewPtr> drawn = table->subviewsToDisplayInRect(visible);
+        ASSERT_EQ(long(drawn.size()), end - first);
+        auto clip = scroll->contentView();
+        for (long r = first; r < end; ++r) {
+            auto content = model->items[size_t(r)];
+            EXPECT_EQ(drawn[size_t(r - first)], content->superview()) << "row " << r;
+            const Rect row = table->rectOfRow(r);
+            const double y = std::max(row.minY(), visible.minY()) + 0.25;
+            if (y >= std::min(row.maxY(), visible.maxY()))
+                continue;
+            const ViewPtr expected = y - row.minY() < content->frame().height() ? content : content->superview();
+            EXPECT_EQ(table->hitTest(table->convertPoint_toView(Point{10, y}, clip.get())), expected) << "row " << r;
+        }
     }
     void expectSameGeometryAsAFreshTable()
     {
@@ -542,12 +549,12 @@ TEST_F(TableGeometryTest, MixedEditsLeaveTheGeometryOfAFreshTable)
             break;
         default:
             table->layoutSubtreeIfNeeded();
-            expectNoStrayRowViewInView();
+            expectRowsInViewInPlace();
             break;
         }
         if (step % 20 == 19) {
             table->layoutSubtreeIfNeeded();
-            expectNoStrayRowViewInView();
+            expectRowsInViewInPlace();
             expectSameGeometryAsAFreshTable();
         }
         ASSERT_FALSE(HasFailure()) << "after step " << step;
@@ -592,37 +599,35 @@ TEST_F(TableGeometryTest, OnlyTheRowWhoseContentChangedIsMeasuredAgain)
     EXPECT_EQ(table->rowViewAtRow_makeIfNecessary(5, false)->frame().width(), 150);
 }
 
-TEST_F(TableGeometryTest, RowsOutOfViewAreParkedUntilShownOrAskedFor)
+TEST_F(TableGeometryTest, RowsInViewAreInPlaceWheneverLaidOutDrawnOrHit)
 {
     QStringList names;
     for (int i = 0; i < 20; ++i)
         names << QString::number(i);
     fill(names);  // rows of 22 (20 + spacing), 90 in view: rows 0 to 4
     table->layoutSubtreeIfNeeded();
-    auto farRowView = model->items[15]->superview();
-    EXPECT_FALSE(farRowView->frame().intersects(table->bounds()));
+    expectRowsInViewInPlace();
 
-    // An insertion at the top pushes row 4 out of view; its view does not
-    // stay where row 4 now stands.
+    // An insertion at the top pushes row 4 out of view: it is no longer
+    // drawn, wherever its view stands.
     model->items.insert(model->items.begin(), std::make_shared<ItemView>("new", 20));
     table->insertRowsAtIndexes_withAnimation(IndexSet{0});
     table->layoutSubtreeIfNeeded();
-    expectNoStrayRowViewInView();
-    EXPECT_FALSE(model->items[5]->superview()->frame().intersects(scroll->documentVisibleRect()));
+    expectRowsInViewInPlace();
+    const auto drawn = table->subviewsToDisplayInRect(scroll->documentVisibleRect());
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), model->items[5]->superview()), 0);
 
     // Asking for a row gives it its place.
     EXPECT_EQ(table->rowViewAtRow_makeIfNecessary(16, false)->frame(), table->rectOfRow(16));
 
-    // After scrolling, a click lands on the row shown under it, before any
-    // layout pass has placed the rows now in view.
+    // After scrolling, a click lands on the row shown under it before any
+    // layout pass, and drawing shows the rows now in view.
     auto clip = scroll->contentView();
     clip->scrollToPoint(Point{0, 300});
     ViewPtr hit = table->hitTest(table->convertPoint_toView(Point{10, 325}, clip.get()));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit, model->items[size_t(table->rowAtPoint(Point{10, 325}))]);
-    table->layoutSubtreeIfNeeded();
-    expectNoStrayRowViewInView();
-    EXPECT_EQ(model->items[14]->superview()->frame(), table->rectOfRow(14));
+    expectRowsInViewInPlace();
 
     // A row scrolled to stands at its place before any layout pass.
     table->scrollRowToVisible(20);
@@ -680,7 +685,7 @@ TEST_F(TableGeometryTest, ConstrainedRowsStayInPlaceThroughEditsAndScrolling)
         names << QString::number(i);
     fill(names);
     window->layoutIfNeeded();
-    expectNoStrayRowViewInView();
+    expectRowsInViewInPlace();
 
     for (int step = 0; step < 60; ++step) {
         const long rows = table->numberOfRows();
@@ -694,7 +699,7 @@ TEST_F(TableGeometryTest, ConstrainedRowsStayInPlaceThroughEditsAndScrolling)
             scroll->contentView()->scrollToPoint(Point{0, double(anyIndex(long(table->frame().height())))});
         }
         window->layoutIfNeeded();
-        expectNoStrayRowViewInView();
+        expectRowsInViewInPlace();
         const Range inView = table->rowsInRect(scroll->documentVisibleRect());
         for (long r = long(inView.location); r < long(inView.location + inView.length); ++r) {
             auto content = model->items[size_t(r)];
