@@ -157,12 +157,12 @@ double TableView::askHeight(long index)
 
 // Whether the height changed; the row's view follows at once, the rows
 // below it when they are next placed.
-bool TableView::applyHeight(Row* row, double height) const
+bool TableView::applyHeight(Row* row, long index, double height) const
 {
     if (row->height() == height)
         return false;
     rows_.setHeight(row, height);
-    placeRow(row);
+    placeRow(row, index);
     placementDirty_ = true;
     return true;
 }
@@ -270,7 +270,7 @@ void TableView::measureRows()
         rowsToMeasure_.clear();
         // Heights change in place here; no row comes or goes.
         rows_.forEach(0, numberOfRows(),
-                      [&](Row* row, long index) { changed = applyHeight(row, askHeight(index)) || changed; });
+                      [&](Row* row, long index) { changed = applyHeight(row, index, askHeight(index)) || changed; });
     } else if (!rowsToMeasure_.isEmpty()) {
         // In row order, so the delegate is asked as it would be for all rows.
         std::vector<std::pair<long, Row*>> rows;
@@ -279,7 +279,7 @@ void TableView::measureRows()
         rowsToMeasure_.clear();
         std::sort(rows.begin(), rows.end());
         for (const auto& [index, row] : rows)
-            changed = applyHeight(row, askHeight(index)) || changed;
+            changed = applyHeight(row, index, askHeight(index)) || changed;
     }
     if (changed)
         rowsChanged();
@@ -454,7 +454,7 @@ void TableView::noteHeightOfRowsWithIndexesChanged(const IndexSet& indexes)
     bool changed = false;
     for (long r : indexes)
         if (r >= 0 && r < numberOfRows())
-            changed = applyHeight(rows_.at(r), askHeight(r)) || changed;
+            changed = applyHeight(rows_.at(r), r, askHeight(r)) || changed;
     if (changed)
         rowsChanged();
 }

@@ -51,14 +51,14 @@ constexpr unsigned SlideDown = 0x20;
 // The table's own work for one row's change does not grow with the number
 // of rows: row geometry is kept incrementally (TableRowList), and row views
 // get their frames only where someone looks: the rows in the visible
-// rectangle (at layout, drawing and hit testing) and any row asked for
-// through the table's own calls (row views, content views, rowForView,
-// scrollRowToVisible). The views of other rows keep the right size but may
-// stand where their row used to be; drawing and hit testing go by row, so
-// they are never drawn or hit there. With automatic
-// row heights a height is asked again only for a row whose view was asked
-// to lay out (its content's intrinsic size changed), or for every row when
-// the width changes.
+// rectangle (at layout, scrolling, drawing and hit testing) and any row
+// asked for through the table's own calls (row views, content views,
+// rowForView, scrollRowToVisible). The views of other rows have the right
+// size but may stand where their row used to be; drawing and hit testing go
+// by row, so they are never drawn or hit there. With automatic row heights
+// a height is asked again only for a row whose view was asked to lay out
+// (its content's intrinsic size changed), or for every row when the width
+// changes.
 class TableView : public View {
 public:
     static constexpr double DefaultRowHeight = 24;
@@ -168,7 +168,7 @@ private:
     Row* makeRow(long index);
     void placeContent(long index);
     double askHeight(long index);
-    bool applyHeight(Row* row, double height) const;
+    bool applyHeight(Row* row, long index, double height) const;
     void announceAdded(const IndexSet& rows);
     void forgetRow(Row* row);
     void rowsChanged();
