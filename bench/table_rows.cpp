@@ -119,64 +119,64 @@ struct Fixture {
         benchmark::DoNotOptimize(table->rectOfRow(row));
         benchmark::DoNotOptimize(table->frame().height());
     }
+    // Per iteration: the model's edit set up and the table's change undone
+    // untimed, the change and the geometry read after it timed.
+    template <class Change, class Undo>
+    void timeChanges(benchmark::State& state, Rows::Edit edit, Change change, Undo undo)
+    {
+        for (auto _ : state) {
+            state.PauseTiming();
+            rows->edit = edit;
+            rows->at = anyRow();
+            rows->to = anyRow();
+            state.ResumeTiming();
+            change();
+            state.PauseTiming();
+            rows->edit = Rows::Edit::None;
+            undo();
+            table->clearUpdateLog();
+            state.ResumeTiming();
+        }
+    }
 };
 
 void BM_Row_Insert(benchmark::State& state)
 {
     Fixture f(state.range(0));
     f.rows->inserted = std::make_shared<ItemView>(30);
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.rows->edit = Rows::Edit::Insert;
-        f.rows->at = f.anyRow();
-        state.ResumeTiming();
-        f.table->insertRowsAtIndexes_withAnimation(IndexSet{f.rows->at});
-        f.readGeometry(f.rows->at);
-        state.PauseTiming();
-        f.rows->edit = Rows::Edit::None;
-        f.table->removeRowsAtIndexes_withAnimation(IndexSet{f.rows->at});
-        f.table->clearUpdateLog();
-        state.ResumeTiming();
-    }
+    f.timeChanges(
+        state, Rows::Edit::Insert,
+        [&] {
+            f.table->insertRowsAtIndexes_withAnimation(IndexSet{f.rows->at});
+            f.readGeometry(f.rows->at);
+        },
+        [&] { f.table->removeRowsAtIndexes_withAnimation(IndexSet{f.rows->at}); });
 }
 
 void BM_Row_Remove(benchmark::State& state)
 {
     Fixture f(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.rows->edit = Rows::Edit::Remove;
-        f.rows->at = f.anyRow();
-        state.ResumeTiming();
-        f.table->removeRowsAtIndexes_withAnimation(IndexSet{f.rows->at});
-        f.readGeometry(f.rows->at);
-        state.PauseTiming();
-        f.rows->edit = Rows::Edit::None;
-        f.table->insertRowsAtIndexes_withAnimation(IndexSet{f.rows->at});
-        f.table->clearUpdateLog();
-        state.ResumeTiming();
-    }
+    f.timeChanges(
+        state, Rows::Edit::Remove,
+        [&] {
+            f.table->removeRowsAtIndexes_withAnimation(IndexSet{f.rows->at});
+            f.readGeometry(f.rows->at);
+        },
+        [&] { f.table->insertRowsAtIndexes_withAnimation(IndexSet{f.rows->at}); });
 }
 
 void BM_Row_Move(benchmark::State& state)
 {
     Fixture f(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.rows->edit = Rows::Edit::Move;
-        f.rows->at = f.anyRow();
-        f.rows->to = f.anyRow();
-        state.ResumeTiming();
-        f.table->beginUpdates();
-        f.table->moveRowAtIndex_toIndex(f.rows->at, f.rows->to);
-        f.table->endUpdates();
-        f.readGeometry(f.rows->to);
-        state.PauseTiming();
-        f.rows->edit = Rows::Edit::None;
-        f.table->moveRowAtIndex_toIndex(f.rows->to, f.rows->at);
-        f.table->clearUpdateLog();
-        state.ResumeTiming();
-    }
+    f.timeChanges(
+        state, Rows::Edit::Move,
+        [&] {
+            f.table->beginUpdates();
+            f.table->moveRowAtIndex_toIndex(f.rows->at, f.rows->to);
+            f.table->endUpdates();
+            f.readGeometry(f.rows->to);
+        },
+        [&] { f.table->moveRowAtIndex_toIndex(f.rows->to, f.rows->at); });
 }
 
 void BM_Row_Height(benchmark::State& state)
