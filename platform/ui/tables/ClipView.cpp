@@ -1,5 +1,7 @@
 #include "platform/ui/tables/ClipView.h"
 
+#include "platform/ui/tables/TableView.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -81,8 +83,18 @@ Rect ClipView::constrainBoundsRect(Rect proposed) const
 void ClipView::scrollToPoint(Point point)
 {
     const Rect constrained = constrainBoundsRect(Rect(point, bounds().size));
-    if (constrained.origin != bounds().origin)
+    if (constrained.origin != bounds().origin) {
         setBoundsOrigin(constrained.origin);
+        documentVisibleRectChanged();
+    }
+}
+
+void ClipView::documentVisibleRectChanged()
+{
+    // A table frames only the rows in view: those now in view take their
+    // places (nothing moves when they stand there already).
+    if (auto table = std::dynamic_pointer_cast<TableView>(documentView()))
+        table->placeVisibleRows();
 }
 
 bool ClipView::scrollRectToVisible(Rect rect)
@@ -114,6 +126,7 @@ void ClipView::updateBoundsSize()
     if (b.size != size) {
         b.size = size;
         setBounds(b);
+        documentVisibleRectChanged();
     }
     scrollToPoint(bounds().origin);
 }

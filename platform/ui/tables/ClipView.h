@@ -36,6 +36,7 @@ public:
 
 private:
     void updateBoundsSize();
+    void documentVisibleRectChanged();
 
     std::weak_ptr<View> documentView_;
     double magnification_ = 1.0;

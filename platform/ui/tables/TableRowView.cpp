@@ -1,5 +1,7 @@
 #include "platform/ui/tables/TableRowView.h"
 
+#include "platform/ui/tables/TableView.h"
+
 namespace platform {
 
 ViewPtr TableRowView::viewAtColumn(long column) const
@@ -19,6 +21,13 @@ void TableRowView::setViewAtColumn(long column, const ViewPtr& view)
     columnViews_[size_t(column)] = view;
     if (view && view->superview().get() != this)
         addSubview(view);
+}
+
+void TableRowView::layout()
+{
+    View::layout();
+    if (auto table = std::dynamic_pointer_cast<TableView>(superview()))
+        table->rowViewDidLayout(this);
 }
 
 }  // namespace platform

@@ -26,6 +26,9 @@ public:
     Color backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const Color& color) { backgroundColor_ = color; }
 
+    // Tells the table: a row asked to lay out may have changed its height.
+    void layout() override;
+
 private:
     std::vector<std::weak_ptr<View>> columnViews_;
     bool selected_ = false;

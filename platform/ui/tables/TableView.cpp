@@ -5,8 +5,10 @@
 #include "platform/ui/drawing/Painter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
+
 
 TableView::TableView(Rect frame) : View(frame), headerView_(std::make_shared<TableHeaderView>()) {}
 
@@ -20,7 +22,7 @@ void TableView::addTableColumn(const TableColumnPtr& column)
         return;
     column->tableView_ = weakAs<TableView>();
     columns_.push_back(column);
-    stackDirty_ = true;
+    columnsChanged_ = true;
     setNeedsLayout(true);
 }
 
@@ -31,7 +33,7 @@ void TableView::removeTableColumn(const TableColumnPtr& column)
         return;
     (*it)->tableView_.reset();
     columns_.erase(it);
-    stackDirty_ = true;
+    columnsChanged_ = true;
     setNeedsLayout(true);
 }
 
@@ -57,7 +59,7 @@ void TableView::sizeLastColumnToFit()
     for (size_t i = 0; i + 1 < columns_.size(); ++i)
         used += columns_[i]->width() + intercellSpacing_.width;
     columns_.back()->setWidth(std::max(0.0, frame().width() - used));
-    stackDirty_ = true;
+    columnsChanged_ = true;
     setNeedsLayout(true);
 }
 
@@ -68,9 +70,7 @@ Rect TableView::rectOfColumn(long column) const
     double x = 0;
     for (long i = 0; i < column; ++i)
         x += columns_[size_t(i)]->width() + intercellSpacing_.width;
-    restackIfNeeded();
-    const double height = rows_.empty() ? 0 : rows_.back().y + rows_.back().height + intercellSpacing_.height;
-    return Rect(x, 0, columns_[size_t(column)]->width(), height);
+    return Rect(x, 0, columns_[size_t(column)]->width(), rows_.totalHeight(intercellSpacing_.height));
 }
 
 // ---- metrics ----
@@ -84,14 +84,15 @@ void TableView::setRowHeight(double height)
 void TableView::setUsesAutomaticRowHeights(bool uses)
 {
     automaticRowHeights_ = uses;
+    measureAll_ = uses;
     setNeedsLayout(true);
 }
 
 void TableView::setIntercellSpacing(Size spacing)
 {
     intercellSpacing_ = spacing;
-    stackDirty_ = true;
-    setNeedsLayout(true);
+    columnsChanged_ = true;
+    rowsChanged();
 }
 
 void TableView::setHeaderView(const std::shared_ptr<TableHeaderView>& headerView)
@@ -114,29 +115,31 @@ double TableView::automaticHeightOfRow(long row) const
     if (!automaticRowHeights_ || row < 0 || row >= numberOfRows())
         return rowHeight_;
     double tallest = 0;
-    const TableRowViewPtr& rowView = rows_[size_t(row)].view;
+    const TableRowViewPtr& rowView = rows_.at(row)->view;
     for (long c = 0; c < rowView->numberOfColumns(); ++c)
         if (ViewPtr content = rowView->viewAtColumn(c))
             tallest = std::max(tallest, content->intrinsicContentSize().height);
     return tallest > 0 ? tallest : rowHeight_;
 }
 
-TableView::Row TableView::makeRow(long row)
+// A row view for a new row at index, from the delegate or a plain one.
+TableView::Row* TableView::makeRow(long index)
 {
-    Row made;
-    auto d = delegate();
-    if (d)
-        made.view = d->tableView_rowViewForRow(this, row);
-    if (!made.view)
-        made.view = std::make_shared<TableRowView>();
-    return made;
+    TableRowViewPtr view;
+    if (auto d = delegate())
+        view = d->tableView_rowViewForRow(this, index);
+    if (!view)
+        view = std::make_shared<TableRowView>();
+    Row* row = rows_.insert(index, view);
+    rowOfView_.insert(view.get(), row);
+    return row;
 }
 
-// Puts the delegate's content views into the row view of rows_[index].
+// Puts the delegate's content views into the row view of the row at index.
 void TableView::placeContent(long index)
 {
     auto d = delegate();
-    const TableRowViewPtr& rowView = rows_[size_t(index)].view;
+    const TableRowViewPtr rowView = rows_.at(index)->view;
     for (size_t c = 0; c < columns_.size(); ++c) {
         ViewPtr content = d ? d->tableView_viewForTableColumn_row(this, columns_[c].get(), index) : nullptr;
         rowView->setViewAtColumn(long(c), content);
@@ -145,57 +148,151 @@ void TableView::placeContent(long index)
         addSubview(rowView);
 }
 
-void TableView::askHeight(long index)
+double TableView::askHeight(long index)
 {
     auto d = delegate();
     const double h = d ? d->tableView_heightOfRow(this, index) : automaticHeightOfRow(index);
-    rows_[size_t(index)].height = std::max(0.0, h);
+    return std::max(0.0, h);
 }
 
-// Heights, stacking and the add callbacks of newly realized rows, given as
-// indexes of rows_ that already hold their row views.
-void TableView::announceAdded(long, const IndexSet& rows)
+// Whether the height changed; the row's view follows at once, the rows
+// below it when they are next placed.
+bool TableView::applyHeight(Row* row, long index, double height) const
+{
+    if (row->height() == height)
+        return false;
+    rows_.setHeight(row, height);
+    placeRow(row, index);
+    placementDirty_ = true;
+    return true;
+}
+
+// Heights, frames and the add callbacks of newly realized rows, given as
+// indexes of rows that already hold their row views.
+void TableView::announceAdded(const IndexSet& rows)
 {
     for (long r : rows)
         placeContent(r);
     for (long r : rows)
-        askHeight(r);
-    restack();
+        rows_.setHeight(rows_.at(r), askHeight(r));
+    for (long r : rows)
+        placeRow(rows_.at(r), r);
+    rowsChanged();
     if (auto d = delegate())
         for (long r : rows)
             if (r < numberOfRows())
-                d->tableView_didAddRowView_forRow(this, rows_[size_t(r)].view.get(), r);
+                d->tableView_didAddRowView_forRow(this, rows_.at(r)->view.get(), r);
 }
 
-void TableView::restackIfNeeded() const
+void TableView::forgetRow(Row* row)
 {
-    if (stackDirty_)
-        restack();
+    rowOfView_.remove(row->view.get());
+    rowsToMeasure_.remove(row);
+    rows_.erase(row);
 }
 
-void TableView::restack() const
+// After any change of rows or heights: the rows in view are placed again
+// at the next layout (or sooner, when drawn, hit or asked for).
+void TableView::rowsChanged()
 {
-    stackDirty_ = false;
-    double y = 0;
+    placementDirty_ = true;
+    updateFrameHeight();
+    setNeedsLayout(true);
+}
+
+void TableView::updateFrameHeight()
+{
+    const double height = rows_.totalHeight(intercellSpacing_.height);
+    if (frame().height() != height)
+        setFrameSize(Size{frame().width(), height});
+}
+
+TableView::Row* TableView::rowOfView(const View* view) const
+{
+    return rowOfView_.value(view, nullptr);
+}
+
+// ---- rows: frames ----
+
+void TableView::frameRow(Row* row, double y) const
+{
     const double width = frame().width();
-    for (Row& row : rows_) {
-        row.y = y;
-        y += row.height + intercellSpacing_.height;
+    const double height = row->height();
+    row->view->setFrame(Rect(0, y, width, height + intercellSpacing_.height));
+    double x = 0;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        const double columnWidth = c + 1 == columns_.size() ? std::max(0.0, width - x) : columns_[c]->width();
+        if (ViewPtr content = row->view->viewAtColumn(long(c)))
+            if (content->translatesAutoresizingMaskIntoConstraints())
+                content->setFrame(Rect(x, 0, columnWidth, height));
+        x += columns_[c]->width() + intercellSpacing_.width;
     }
-    auto* self = const_cast<TableView*>(this);
-    for (Row& row : rows_) {
-        row.view->setFrame(Rect(0, row.y, width, row.height + intercellSpacing_.height));
-        double x = 0;
-        for (size_t c = 0; c < columns_.size(); ++c) {
-            const double columnWidth = c + 1 == columns_.size() ? std::max(0.0, width - x) : columns_[c]->width();
-            if (ViewPtr content = row.view->viewAtColumn(long(c)))
-                if (content->translatesAutoresizingMaskIntoConstraints())
-                    content->setFrame(Rect(x, 0, columnWidth, row.height));
-            x += columns_[c]->width() + intercellSpacing_.width;
-        }
+}
+
+void TableView::placeRow(Row* row, long index) const
+{
+    frameRow(row, rows_.top(index < 0 ? rows_.indexOf(row) : index, intercellSpacing_.height));
+}
+
+// Frames that are right already are left alone, so placing rows in view
+// again after a scroll changes nothing (and asks for no layout) unless
+// edits moved them.
+void TableView::placeVisibleRows(Rect alsoShown) const
+{
+    const Rect region = visibleRect().unionWith(alsoShown);
+    if (!placementDirty_ && region == lastPlacedRegion_)
+        return;
+    const Range range = rowsInRect(region);
+    rows_.forEach(long(range.location), long(range.length), [&](Row* row, long index) { placeRow(row, index); });
+    lastPlacedRegion_ = region;
+    placementDirty_ = false;
+}
+
+// The width or the columns changed: every row view takes its new size.
+void TableView::reframeEveryRow()
+{
+    rows_.forEach(0, numberOfRows(), [&](Row* row, long index) { placeRow(row, index); });
+    framedWidth_ = frame().width();
+    columnsChanged_ = false;
+    placementDirty_ = true;
+}
+
+void TableView::measureRows()
+{
+    if (!automaticRowHeights_) {
+        rowsToMeasure_.clear();
+        measureAll_ = false;
+        return;
     }
-    if (frame().height() != y)
-        self->setFrameSize(Size{width, y});
+    bool changed = false;
+    if (measureAll_) {
+        measureAll_ = false;
+        rowsToMeasure_.clear();
+        // Heights change in place here; no row comes or goes.
+        rows_.forEach(0, numberOfRows(),
+                      [&](Row* row, long index) { changed = applyHeight(row, index, askHeight(index)) || changed; });
+    } else if (!rowsToMeasure_.isEmpty()) {
+        // In row order, so the delegate is asked as it would be for all rows.
+        std::vector<std::pair<long, Row*>> rows;
+        for (Row* row : std::as_const(rowsToMeasure_))
+            rows.emplace_back(rows_.indexOf(row), row);
+        rowsToMeasure_.clear();
+        std::sort(rows.begin(), rows.end());
+        for (const auto& [index, row] : rows)
+            changed = applyHeight(row, index, askHeight(index)) || changed;
+    }
+    if (changed)
+        rowsChanged();
+}
+
+void TableView::rowViewDidLayout(const TableRowView* rowView)
+{
+    if (!automaticRowHeights_)
+        return;
+    if (Row* row = rowOfView(rowView)) {
+        rowsToMeasure_.insert(row);
+        setNeedsLayout(true);
+    }
 }
 
 // ---- rows: updates ----
@@ -207,22 +304,28 @@ void TableView::checkRow(long row, const char* description) const
 
 void TableView::reloadData()
 {
-    std::vector<Row> old;
-    old.swap(rows_);
-    for (const Row& row : old)
-        row.view->removeFromSuperview();
+    std::vector<TableRowViewPtr> old;
+    old.reserve(size_t(numberOfRows()));
+    rows_.forEach(0, numberOfRows(), [&](Row* row, long) { old.push_back(row->view); });
+    rows_.clear();
+    rowOfView_.clear();
+    rowsToMeasure_.clear();
+    for (const TableRowViewPtr& view : old)
+        view->removeFromSuperview();
     if (auto d = delegate())
         for (size_t i = 0; i < old.size(); ++i)
-            d->tableView_didRemoveRowView_forRow(this, old[i].view.get(), long(i));
+            d->tableView_didRemoveRowView_forRow(this, old[i].get(), long(i));
     old.clear();
 
     const long count = dataSourceRowCount();
-    rows_.reserve(size_t(count));
     for (long r = 0; r < count; ++r)
-        rows_.push_back(makeRow(r));
+        makeRow(r);
     selection_ = IndexSet();
     updateLog_.push_back(TableUpdate{TableUpdate::Kind::Reload, {}, -1, -1});
-    announceAdded(0, IndexSet::indexSetWithIndexesInRange(0, count));
+    announceAdded(IndexSet::indexSetWithIndexesInRange(0, count));
+    // Every row view was framed just now, for this width and these columns.
+    framedWidth_ = frame().width();
+    columnsChanged_ = false;
     lastBatchConsistent_ = true;
 }
 
@@ -241,7 +344,6 @@ void TableView::endUpdates()
 
 void TableView::endBatch(bool assertConsistency)
 {
-    restackIfNeeded();
     lastBatchConsistent_ = rowCountMatchesDataSource();
     if (assertConsistency)
         KQ_ASSERT(lastBatchConsistent_, "Table view row count equals its data source's after an update batch");
@@ -258,7 +360,7 @@ void TableView::insertRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
         return;
     for (long index : indexes) {
         KQ_ASSERT(index >= 0 && index <= numberOfRows(), "Inserted table row index within the rows");
-        rows_.insert(rows_.begin() + index, makeRow(index));
+        makeRow(index);
     }
     // Later selected rows shift down.
     IndexSet shifted;
@@ -271,7 +373,7 @@ void TableView::insertRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
     }
     selection_ = shifted;
     updateLog_.push_back(TableUpdate{TableUpdate::Kind::Insert, indexes, -1, -1});
-    announceAdded(indexes.firstIndex(), indexes);
+    announceAdded(indexes);
     if (updateDepth_ == 0)
         endBatch(false);
 }
@@ -283,11 +385,13 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
     for (long index : indexes)
         checkRow(index, "Removed table row index within the rows");
     std::vector<std::pair<long, TableRowViewPtr>> removed;
-    for (auto it = indexes.indexes().rbegin(); it != indexes.indexes().rend(); ++it) {
-        removed.emplace_back(*it, rows_[size_t(*it)].view);
-        rows_.erase(rows_.begin() + *it);
+    std::vector<Row*> leaving;
+    for (long index : indexes) {
+        leaving.push_back(rows_.at(index));
+        removed.emplace_back(index, leaving.back()->view);
     }
-    std::reverse(removed.begin(), removed.end());
+    for (Row* row : leaving)
+        forgetRow(row);
     IndexSet kept;
     for (long s : selection_) {
         if (indexes.containsIndex(s))
@@ -304,7 +408,7 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
     if (auto d = delegate())
         for (const auto& [index, view] : removed)
             d->tableView_didRemoveRowView_forRow(this, view.get(), index);
-    restack();
+    rowsChanged();
     if (updateDepth_ == 0)
         endBatch(false);
 }
@@ -315,9 +419,7 @@ void TableView::moveRowAtIndex_toIndex(long from, long to)
     checkRow(to, "Target table row index within the rows");
     updateLog_.push_back(TableUpdate{TableUpdate::Kind::Move, {}, from, to});
     if (from != to) {
-        Row row = rows_[size_t(from)];
-        rows_.erase(rows_.begin() + from);
-        rows_.insert(rows_.begin() + to, row);
+        rows_.move(from, to);
         const bool wasSelected = selection_.containsIndex(from);
         IndexSet moved;
         for (long s : selection_) {
@@ -329,7 +431,7 @@ void TableView::moveRowAtIndex_toIndex(long from, long to)
         if (wasSelected)
             moved.addIndex(to);
         selection_ = moved;
-        stackDirty_ = true;
+        rowsChanged();
     }
     if (updateDepth_ == 0)
         endBatch(false);
@@ -350,54 +452,43 @@ void TableView::noteNumberOfRowsChanged()
 void TableView::noteHeightOfRowsWithIndexesChanged(const IndexSet& indexes)
 {
     bool changed = false;
-    for (long r : indexes) {
-        if (r < 0 || r >= numberOfRows())
-            continue;
-        const double before = rows_[size_t(r)].height;
-        askHeight(r);
-        changed = changed || rows_[size_t(r)].height != before;
-    }
+    for (long r : indexes)
+        if (r >= 0 && r < numberOfRows())
+            changed = applyHeight(rows_.at(r), r, askHeight(r)) || changed;
     if (changed)
-        restack();
+        rowsChanged();
 }
 
 // ---- geometry ----
 
 Rect TableView::rectOfRow(long row) const
 {
-    if (row < 0 || row >= numberOfRows())
+    const Row* r = rows_.at(row);
+    if (!r)
         return Rect();
-    restackIfNeeded();
-    const Row& r = rows_[size_t(row)];
-    return Rect(0, r.y, frame().width(), r.height + intercellSpacing_.height);
+    return Rect(0, rows_.top(row, intercellSpacing_.height), frame().width(), r->height() + intercellSpacing_.height);
 }
 
 long TableView::rowAtPoint(Point point) const
 {
-    restackIfNeeded();
-    if (rows_.empty() || point.x < 0 || point.x >= frame().width())
+    if (rows_.isEmpty() || point.x < 0 || point.x >= frame().width())
         return -1;
-    auto it = std::upper_bound(rows_.begin(), rows_.end(), point.y, [](double y, const Row& r) { return y < r.y; });
-    if (it == rows_.begin())
+    // The first row that ends below the point holds it, unless it starts below it too.
+    const long row = rows_.rowsEndingAtOrAbove(point.y, intercellSpacing_.height);
+    if (row >= numberOfRows())
         return -1;
-    const long row = long(it - rows_.begin()) - 1;
-    const Row& r = rows_[size_t(row)];
-    return point.y < r.y + r.height + intercellSpacing_.height ? row : -1;
+    return rows_.top(row, intercellSpacing_.height) <= point.y ? row : -1;
 }
 
 Range TableView::rowsInRect(Rect rect) const
 {
-    restackIfNeeded();
-    if (rows_.empty() || rect.height() <= 0)
+    if (rows_.isEmpty() || rect.height() <= 0)
         return Range{0, 0};
-    // First row whose bottom lies below the rectangle's top.
-    auto first = std::partition_point(rows_.begin(), rows_.end(), [&](const Row& r) {
-        return r.y + r.height + intercellSpacing_.height <= rect.minY();
-    });
-    auto last = std::partition_point(first, rows_.end(), [&](const Row& r) { return r.y < rect.maxY(); });
-    if (first == last)
+    const long first = rows_.rowsEndingAtOrAbove(rect.minY(), intercellSpacing_.height);
+    const long last = rows_.rowsStartingAbove(rect.maxY(), intercellSpacing_.height);
+    if (last <= first)
         return Range{0, 0};
-    return Range{qint64(first - rows_.begin()), qint64(last - first)};
+    return Range{qint64(first), qint64(last - first)};
 }
 
 long TableView::rowForView(const View* view) const
@@ -405,10 +496,12 @@ long TableView::rowForView(const View* view) const
     for (const View* v = view; v; v = v->superview().get()) {
         if (v->superview().get() != this)
             continue;
-        for (size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i].view.get() == v)
-                return long(i);
-        return -1;
+        Row* row = rowOfView(v);
+        if (!row)
+            return -1;
+        // Whoever asks is about to look at the row.
+        placeRow(row);
+        return rows_.indexOf(row);
     }
     return -1;
 }
@@ -418,7 +511,7 @@ long TableView::columnForView(const View* view) const
     const long row = rowForView(view);
     if (row < 0)
         return -1;
-    const TableRowViewPtr& rowView = rows_[size_t(row)].view;
+    const TableRowViewPtr& rowView = rows_.at(row)->view;
     for (const View* v = view; v && v != rowView.get(); v = v->superview().get())
         for (long c = 0; c < rowView->numberOfColumns(); ++c)
             if (rowView->viewAtColumn(c).get() == v)
@@ -428,28 +521,37 @@ long TableView::columnForView(const View* view) const
 
 ViewPtr TableView::viewAtColumn_row_makeIfNecessary(long column, long row, bool) const
 {
-    if (row < 0 || row >= numberOfRows())
-        return nullptr;
-    return rows_[size_t(row)].view->viewAtColumn(column);
+    TableRowViewPtr rowView = rowViewAtRow_makeIfNecessary(row, true);
+    return rowView ? rowView->viewAtColumn(column) : nullptr;
 }
 
 TableRowViewPtr TableView::rowViewAtRow_makeIfNecessary(long row, bool) const
 {
-    if (row < 0 || row >= numberOfRows())
+    Row* r = rows_.at(row);
+    if (!r)
         return nullptr;
-    return rows_[size_t(row)].view;
+    placeRow(r);
+    return r->view;
 }
 
 void TableView::enumerateAvailableRowViewsUsingBlock(const std::function<void(TableRowView*, long)>& block) const
 {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        block(rows_[i].view.get(), long(i));
+    std::vector<TableRowViewPtr> views;
+    views.reserve(size_t(numberOfRows()));
+    rows_.forEach(0, numberOfRows(), [&](Row* row, long index) {
+        placeRow(row, index);
+        views.push_back(row->view);
+    });
+    for (size_t i = 0; i < views.size(); ++i)
+        block(views[i].get(), long(i));
 }
 
 void TableView::scrollRowToVisible(long row)
 {
     if (row < 0 || row >= numberOfRows())
         return;
+    // Whoever brings a row into view is about to look at it.
+    placeRow(rows_.at(row), row);
     auto clip = std::dynamic_pointer_cast<ClipView>(superview());
     if (!clip)
         return;
@@ -481,9 +583,16 @@ void TableView::selectRowIndexes_byExtendingSelection(const IndexSet& indexes, b
     for (long r : indexes)
         if (r >= 0 && r < numberOfRows() && (!d || d->tableView_shouldSelectRow(this, r)))
             chosen.addIndex(r);
+    // Row views carry their state through inserts, removals and moves, so
+    // only the rows entering or leaving the selection change.
+    const IndexSet before = selection_;
     selection_ = chosen;
-    for (size_t i = 0; i < rows_.size(); ++i)
-        rows_[i].view->setSelected(selection_.containsIndex(long(i)));
+    for (long r : before)
+        if (!selection_.containsIndex(r))
+            if (Row* row = rows_.at(r))
+                row->view->setSelected(false);
+    for (long r : selection_)
+        rows_.at(r)->view->setSelected(true);
 }
 
 void TableView::deselectAll(const ObjectPtr&)
@@ -495,29 +604,33 @@ void TableView::deselectAll(const ObjectPtr&)
 
 void TableView::layout()
 {
-    if (automaticRowHeights_)
-        for (long r = 0; r < numberOfRows(); ++r)
-            askHeight(r);
-    restack();
-}
-
-void TableView::layoutSubtreeIfNeeded()
-{
-    // Content views report height changes only through their intrinsic
-    // size, which does not reach the table by itself.
-    if (automaticRowHeights_)
-        setNeedsLayout(true);
-    View::layoutSubtreeIfNeeded();
+    if (frame().width() != framedWidth_ || columnsChanged_) {
+        reframeEveryRow();
+        // Content as wide as the row may wrap to another height.
+        measureAll_ = automaticRowHeights_;
+    }
+    measureRows();
+    updateFrameHeight();
+    placeVisibleRows();
 }
 
 std::vector<ViewPtr> TableView::subviewsToDisplayInRect(Rect rect) const
 {
+    // Asked right before the row views draw: those in view get their places
+    // first, in case the table was scrolled or drawn into a cache since the
+    // last layout. Views of other rows may stand anywhere; they are not
+    // drawn here.
+    placeVisibleRows(rect);
     const Range rows = rowsInRect(rect);
     std::vector<ViewPtr> views;
-    views.reserve(size_t(rows.length));
-    for (qint64 row = rows.location; row < rows.max(); ++row)
-        if (const TableRowViewPtr& view = rows_[size_t(row)].view; view && view->superview().get() == this)
-            views.push_back(view);
+    views.reserve(size_t(rows.length) + otherSubviews_.size());
+    rows_.forEach(long(rows.location), long(rows.length), [&](Row* row, long) {
+        if (row->view->superview().get() == this)
+            views.push_back(row->view);
+    });
+    // Other subviews (an overlay) draw over the rows.
+    for (View* other : otherSubviews_)
+        views.push_back(other->sharedAs<View>());
     return views;
 }
 
@@ -525,6 +638,54 @@ void TableView::drawRect(Painter& painter, Rect dirtyRect)
 {
     painter.setFillColor(backgroundColor_);
     painter.fillRect(dirtyRect);
+}
+
+// Only the row under the point can be hit (the views of rows out of view
+// may stand anywhere), and other subviews lie over the rows.
+ViewPtr TableView::hitTest(Point point)
+{
+    ViewPtr sup = superview();
+    if (!sup || isHidden())
+        return View::hitTest(point);
+    const Point local = convertPoint_fromView(point, sup.get());
+    if (!mouseInRect(local, bounds()))
+        return nullptr;
+    placeVisibleRows();
+    for (auto it = otherSubviews_.rbegin(); it != otherSubviews_.rend(); ++it)
+        if (ViewPtr hit = (*it)->hitTest(local))
+            return hit;
+    const long index = rowAtPoint(local);
+    if (Row* row = rows_.at(index); row && row->view->superview().get() == this) {
+        placeRow(row, index);
+        if (ViewPtr hit = row->view->hitTest(local))
+            return hit;
+    }
+    return sharedAs<View>();
+}
+
+void TableView::resizeSubviewsWithOldSize(Size oldSize)
+{
+    std::vector<ViewPtr> others;
+    for (View* v : otherSubviews_)
+        others.push_back(v->sharedAs<View>());
+    for (const ViewPtr& v : others)
+        if (v->translatesAutoresizingMaskIntoConstraints())
+            v->resizeWithOldSuperviewSize(oldSize);
+}
+
+void TableView::didAddSubview(View* subview)
+{
+    View::didAddSubview(subview);
+    if (!rowOfView(subview))
+        otherSubviews_.push_back(subview);
+}
+
+void TableView::willRemoveSubview(View* subview)
+{
+    View::willRemoveSubview(subview);
+    auto it = std::find(otherSubviews_.begin(), otherSubviews_.end(), subview);
+    if (it != otherSubviews_.end())
+        otherSubviews_.erase(it);
 }
 
 }  // namespace platform

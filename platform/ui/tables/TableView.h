@@ -4,6 +4,7 @@
 #include "platform/ui/tables/IndexSet.h"
 #include "platform/ui/tables/TableColumn.h"
 #include "platform/ui/tables/TableHeaderView.h"
+#include "platform/ui/tables/TableRowList.h"
 #include "platform/ui/tables/TableRowView.h"
 #include "platform/ui/tables/TableUpdate.h"
 #include "platform/ui/tables/TableViewDataSource.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/views/View.h"
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -45,6 +47,18 @@ constexpr unsigned SlideDown = 0x20;
 // its content and call neither add nor remove. At the end of an outermost
 // beginUpdates/endUpdates batch the row count must equal the data source's
 // (asserted); every batch's comparison is kept for inspection.
+//
+// The table's own work for one row's change does not grow with the number
+// of rows: row geometry is kept incrementally (TableRowList), and row views
+// get their frames only where someone looks: the rows in the visible
+// rectangle (at layout, scrolling, drawing and hit testing) and any row
+// asked for through the table's own calls (row views, content views,
+// rowForView, scrollRowToVisible). The views of other rows have the right
+// size but may stand where their row used to be; drawing and hit testing go
+// by row, so they are never drawn or hit there. With automatic row heights
+// a height is asked again only for a row whose view was asked to lay out
+// (its content's intrinsic size changed), or for every row when the width
+// changes.
 class TableView : public View {
 public:
     static constexpr double DefaultRowHeight = 24;
@@ -89,7 +103,7 @@ public:
     void setHeaderView(const std::shared_ptr<TableHeaderView>& headerView);
 
     // Content.
-    long numberOfRows() const { return long(rows_.size()); }
+    long numberOfRows() const { return rows_.count(); }
     void reloadData();
     void beginUpdates();
     void endUpdates();
@@ -133,27 +147,39 @@ public:
     bool lastBatchWasConsistent() const { return lastBatchConsistent_; }
 
     void layout() override;
-    void layoutSubtreeIfNeeded() override;
     void drawRect(Painter& painter, Rect dirtyRect) override;
-    // Only the rows the rectangle crosses: a long table draws as fast as a short one.
+    // Only the rows the rectangle crosses (and any other subviews, over
+    // them): a long table draws as fast as a short one.
     std::vector<ViewPtr> subviewsToDisplayInRect(Rect rect) const override;
+    ViewPtr hitTest(Point point) override;
+    // Only subviews that are not row views: the table frames its rows itself.
+    void resizeSubviewsWithOldSize(Size oldSize) override;
+    void didAddSubview(View* subview) override;
+    void willRemoveSubview(View* subview) override;
 
     // What the delegate's default height answers (see TableViewDelegate).
     double automaticHeightOfRow(long row) const;
 
 private:
-    struct Row {
-        TableRowViewPtr view;
-        double height = 0;
-        double y = 0;
-    };
+    friend class ClipView;
+    friend class TableRowView;
+    using Row = TableRowList::Row;
 
-    Row makeRow(long row);
+    Row* makeRow(long index);
     void placeContent(long index);
-    void askHeight(long index);
-    void announceAdded(long first, const IndexSet& rows);
-    void restack() const;
-    void restackIfNeeded() const;
+    double askHeight(long index);
+    bool applyHeight(Row* row, long index, double height) const;
+    void announceAdded(const IndexSet& rows);
+    void forgetRow(Row* row);
+    void rowsChanged();
+    void updateFrameHeight();
+    void frameRow(Row* row, double y) const;
+    void placeRow(Row* row, long index = -1) const;
+    void placeVisibleRows(Rect alsoShown = Rect()) const;
+    void reframeEveryRow();
+    void measureRows();
+    void rowViewDidLayout(const TableRowView* rowView);
+    Row* rowOfView(const View* view) const;
     void endBatch(bool assertConsistency);
     long dataSourceRowCount() const;
     void checkRow(long row, const char* description) const;
@@ -170,8 +196,18 @@ private:
     TableViewStyle style_ = TableViewStyle::Automatic;
     Color backgroundColor_ = Color::controlBackgroundColor();
     std::shared_ptr<TableHeaderView> headerView_;
-    mutable std::vector<Row> rows_;
-    mutable bool stackDirty_ = false;
+    mutable TableRowList rows_;
+    QHash<const View*, Row*> rowOfView_;
+    // Whether rows moved since the rows in lastPlacedRegion_ were placed.
+    mutable bool placementDirty_ = true;
+    mutable Rect lastPlacedRegion_;
+    // The width and columns the row views were last framed for.
+    double framedWidth_ = 0;
+    bool columnsChanged_ = false;
+    // Automatic heights: rows to ask again at the next layout, or all.
+    QSet<Row*> rowsToMeasure_;
+    bool measureAll_ = false;
+    std::vector<View*> otherSubviews_;
     int updateDepth_ = 0;
     std::vector<TableUpdate> updateLog_;
     bool lastBatchConsistent_ = true;

@@ -9,6 +9,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <map>
+#include <random>
+
 using namespace platform;
 
 namespace {
@@ -382,3 +386,328 @@ TEST_F(TableViewTest, AWindowLayoutPassFollowsIntrinsicSizeChangesOfRowContent)
     EXPECT_EQ(table->rectOfRow(2).origin.y, 70);
     EXPECT_EQ(table->frame().height(), 90);
 }
+
+namespace {
+
+// A table built from scratch over the same heights, with views of its own:
+// what the edited table's geometry must equal.
+class FreshRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<double> heights;
+    long numberOfRowsInTableView(TableView*) override { return long(heights.size()); }
+    ViewPtr tableView_viewForTableColumn_row(TableView*, TableColumn*, long row) override
+    {
+        return std::make_shared<ItemView>(QString::number(row), heights[size_t(row)]);
+    }
+    double tableView_heightOfRow(TableView*, long row) override { return heights[size_t(row)]; }
+};
+
+class TableGeometryTest : public TableViewTest {
+protected:
+    void SetUp() override
+    {
+        TableViewTest::SetUp();
+        table->setIntercellSpacing(Size{3, 2});
+        table->setUsesAutomaticRowHeights(true);
+        scroll->setDocumentView(table);
+    }
+    double anyHeight() { return 4 + double(random() % 40) * 0.25; }  // sums stay exact
+    long anyIndex(long below) { return below <= 0 ? 0 : long(random() % size_t(below)); }
+    QStringList modelNames() const
+    {
+        QStringList names;
+        for (const auto& item : model->items)
+            names << item->identifier();
+        return names;
+    }
+    long modelIndexOf(const View* content) const
+    {
+        for (size_t i = 0; i < model->items.size(); ++i)
+            if (model->items[i].get() == content)
+                return long(i);
+        return -1;
+    }
+    // What is in view shows every row at its place: each row in view has
+    // its frame, the views drawn are those rows' own, in order, and a click
+    // on a row hits it. (The views of other rows may stand anywhere.)
+    void expectRowsInViewInPlace()
+    {
+        const Rect visible = scroll->documentVisibleRect();
+        const Range inView = table->rowsInRect(visible);
+        const long first = long(inView.location), end = long(inView.location + inView.length);
+        for (long r = first; r < end; ++r)
+            EXPECT_EQ(model->items[size_t(r)]->superview()->frame(), table->rectOfRow(r)) << "row " << r;
+        const std::vector<ViewPtr> drawn = table->subviewsToDisplayInRect(visible);
+        ASSERT_EQ(long(drawn.size()), end - first);
+        auto clip = scroll->contentView();
+        for (long r = first; r < end; ++r) {
+            auto content = model->items[size_t(r)];
+            EXPECT_EQ(drawn[size_t(r - first)], content->superview()) << "row " << r;
+            const Rect row = table->rectOfRow(r);
+            const double y = std::max(row.minY(), visible.minY()) + 0.25;
+            if (y >= std::min(row.maxY(), visible.maxY()))
+                continue;
+            const ViewPtr expected = y - row.minY() < content->frame().height() ? content : content->superview();
+            EXPECT_EQ(table->hitTest(table->convertPoint_toView(Point{10, y}, clip.get())), expected) << "row " << r;
+        }
+    }
+    void expectSameGeometryAsAFreshTable()
+    {
+        auto freshRows = std::make_shared<FreshRows>();
+        for (const auto& item : model->items)
+            freshRows->heights.push_back(item->intrinsicContentSize().height);
+        auto fresh = std::make_shared<TableView>(Rect(0, 0, 200, 0));
+        fresh->setIntercellSpacing(table->intercellSpacing());
+        fresh->addTableColumn(std::make_shared<TableColumn>(QStringLiteral("outline")));
+        fresh->setDataSource(freshRows);
+        fresh->setDelegate(freshRows);
+        fresh->reloadData();
+
+        ASSERT_EQ(table->numberOfRows(), fresh->numberOfRows());
+        EXPECT_EQ(table->frame().height(), fresh->frame().height());
+        for (long r = 0; r < fresh->numberOfRows(); ++r)
+            ASSERT_EQ(table->rectOfRow(r), fresh->rectOfRow(r)) << "row " << r;
+        const double end = fresh->frame().height();
+        for (double y = -1; y <= end + 1; y += 3.25) {
+            EXPECT_EQ(table->rowAtPoint(Point{5, y}), fresh->rowAtPoint(Point{5, y})) << "y " << y;
+            EXPECT_EQ(table->rowsInRect(Rect(0, y, 10, 37.5)), fresh->rowsInRect(Rect(0, y, 10, 37.5))) << "y " << y;
+        }
+        EXPECT_EQ(shown(), modelNames());
+        for (size_t i = 0; i < model->items.size(); ++i)
+            EXPECT_EQ(table->rowForView(model->items[i].get()), long(i));
+    }
+
+    std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect(0, 0, 200, 90));
+    std::mt19937 random{1234};
+    int names = 0;
+};
+
+TEST_F(TableGeometryTest, MixedEditsLeaveTheGeometryOfAFreshTable)
+{
+    // Enough rows for the row list to split and join its blocks.
+    for (int i = 0; i < 600; ++i)
+        model->add(QString::number(names++), anyHeight());
+    table->reloadData();
+    table->layoutSubtreeIfNeeded();
+
+    for (int step = 0; step < 400; ++step) {
+        const long rows = table->numberOfRows();
+        switch (random() % 7) {
+        case 0: {  // insert one to three rows
+            IndexSet indexes;
+            const long add = 1 + anyIndex(3);
+            for (long k = 0; k < add; ++k) {
+                const long at = anyIndex(rows + k + 1);
+                model->items.insert(model->items.begin() + at,
+                                    std::make_shared<ItemView>(QString::number(names++), anyHeight()));
+                // Later post-insertion indexes at or after this one shift.
+                IndexSet shifted;
+                for (long index : indexes)
+                    shifted.addIndex(index >= at ? index + 1 : index);
+                shifted.addIndex(at);
+                indexes = shifted;
+            }
+            table->insertRowsAtIndexes_withAnimation(indexes);
+            break;
+        }
+        case 1: {  // remove one to three rows
+            if (rows < 4)
+                break;
+            IndexSet indexes;
+            const long removals = 1 + anyIndex(3);
+            for (long k = 0; k < removals; ++k)
+                indexes.addIndex(anyIndex(rows));
+            for (auto it = indexes.indexes().rbegin(); it != indexes.indexes().rend(); ++it)
+                model->items.erase(model->items.begin() + *it);
+            table->removeRowsAtIndexes_withAnimation(indexes);
+            break;
+        }
+        case 2: {  // a batch of moves
+            table->beginUpdates();
+            const long moves = 1 + anyIndex(4);
+            for (long k = 0; k < moves; ++k) {
+                const long from = anyIndex(rows), to = anyIndex(rows);
+                moveModel(from, to);
+                table->moveRowAtIndex_toIndex(from, to);
+            }
+            table->endUpdates();
+            break;
+        }
+        case 3: {  // a height the editor notes itself
+            const long row = anyIndex(rows);
+            model->items[size_t(row)]->setHeight(anyHeight());
+            table->noteHeightOfRowsWithIndexesChanged(IndexSet{row});
+            break;
+        }
+        case 4: {  // a height found by the layout pass
+            model->items[size_t(anyIndex(rows))]->setHeight(anyHeight());
+            table->layoutSubtreeIfNeeded();
+            break;
+        }
+        case 5:  // scrolling somewhere
+            scroll->contentView()->scrollToPoint(Point{0, double(anyIndex(long(table->frame().height())))});
+            break;
+        default:
+            table->layoutSubtreeIfNeeded();
+            expectRowsInViewInPlace();
+            break;
+        }
+        if (step % 20 == 19) {
+            table->layoutSubtreeIfNeeded();
+            expectRowsInViewInPlace();
+            expectSameGeometryAsAFreshTable();
+        }
+        ASSERT_FALSE(HasFailure()) << "after step " << step;
+    }
+}
+
+// Counts what the table asks, as the editor's tests do.
+class CountingModel : public Model {
+public:
+    std::map<long, int> heightAsks;
+    double tableView_heightOfRow(TableView* table, long row) override
+    {
+        ++heightAsks[row];
+        return Model::tableView_heightOfRow(table, row);
+    }
+};
+
+TEST_F(TableGeometryTest, OnlyTheRowWhoseContentChangedIsMeasuredAgain)
+{
+    auto counting = std::make_shared<CountingModel>();
+    model = counting;
+    table->setDataSource(counting);
+    table->setDelegate(counting);
+    fill({"T", "A", "B", "C", "D", "E"});
+    table->layoutSubtreeIfNeeded();
+    counting->heightAsks.clear();
+
+    counting->items[3]->setHeight(45);
+    table->layoutSubtreeIfNeeded();
+    EXPECT_EQ(table->rectOfRow(3).height(), 47);
+    EXPECT_EQ(table->rectOfRow(4).origin.y, 3 * 22 + 47);
+    ASSERT_FALSE(counting->heightAsks.empty());
+    for (const auto& [row, asks] : counting->heightAsks)
+        EXPECT_EQ(row, 3) << "asked for row " << row;
+
+    // A new width may wrap content to other heights: every row is asked.
+    counting->heightAsks.clear();
+    scroll->setFrameSize(Size{150, 90});
+    table->setFrameSize(Size{150, table->frame().height()});
+    table->layoutSubtreeIfNeeded();
+    EXPECT_EQ(counting->heightAsks.size(), 6u);
+    EXPECT_EQ(table->rowViewAtRow_makeIfNecessary(5, false)->frame().width(), 150);
+}
+
+TEST_F(TableGeometryTest, RowsInViewAreInPlaceWheneverLaidOutDrawnOrHit)
+{
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << QString::number(i);
+    fill(names);  // rows of 22 (20 + spacing), 90 in view: rows 0 to 4
+    table->layoutSubtreeIfNeeded();
+    expectRowsInViewInPlace();
+
+    // An insertion at the top pushes row 4 out of view: it is no longer
+    // drawn, wherever its view stands.
+    model->items.insert(model->items.begin(), std::make_shared<ItemView>("new", 20));
+    table->insertRowsAtIndexes_withAnimation(IndexSet{0});
+    table->layoutSubtreeIfNeeded();
+    expectRowsInViewInPlace();
+    const auto drawn = table->subviewsToDisplayInRect(scroll->documentVisibleRect());
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), model->items[5]->superview()), 0);
+
+    // Asking for a row gives it its place.
+    EXPECT_EQ(table->rowViewAtRow_makeIfNecessary(16, false)->frame(), table->rectOfRow(16));
+
+    // After scrolling, a click lands on the row shown under it before any
+    // layout pass, and drawing shows the rows now in view.
+    auto clip = scroll->contentView();
+    clip->scrollToPoint(Point{0, 300});
+    ViewPtr hit = table->hitTest(table->convertPoint_toView(Point{10, 325}, clip.get()));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit, model->items[size_t(table->rowAtPoint(Point{10, 325}))]);
+    expectRowsInViewInPlace();
+
+    // A row scrolled to stands at its place before any layout pass.
+    table->scrollRowToVisible(20);
+    EXPECT_EQ(model->items[20]->superview()->frame(), table->rectOfRow(20));
+}
+
+TEST_F(TableViewTest, SubviewsOtherThanRowsStillFollowTheTablesSize)
+{
+    fill({"T", "A"});
+    auto overlay = std::make_shared<View>(Rect(0, 0, 200, 40));
+    overlay->setAutoresizingMask(AutoresizingMask::WidthSizable | AutoresizingMask::HeightSizable);
+    table->addSubview(overlay);
+    model->add(QStringLiteral("B"));
+    table->insertRowsAtIndexes_withAnimation(IndexSet{2});
+    EXPECT_EQ(overlay->frame(), Rect(0, 0, 200, 60));
+    EXPECT_EQ(table->rowForView(overlay.get()), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's arrangement: row views and content views placed by
+// constraints (edge to edge horizontally, the content flush with its row
+// vertically), heights from the content's intrinsic size.
+class ConstrainedRows : public Model {
+public:
+    void tableView_didAddRowView_forRow(TableView* table, TableRowView* rowView, long row) override
+    {
+        Model::tableView_didAddRowView_forRow(table, rowView, row);
+        auto content = items[size_t(row)];
+        ViewPtr rowPtr = rowView->sharedAs<View>();
+        rowView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        content->setTranslatesAutoresizingMaskIntoConstraints(false);
+        LayoutConstraint::activateConstraints(
+            LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("H:|-0-[view]-0-|"), 0, {}, {{"view", rowPtr}}));
+        LayoutConstraint::activateConstraints(
+            LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("V:|-0-[view]-0-|"), 0, {}, {{"view", content}}));
+        LayoutConstraint::activateConstraints(
+            LayoutConstraint::constraintsWithVisualFormat(QStringLiteral("H:|-0-[view]-0@490-|"), 0, {}, {{"view", content}}));
+    }
+};
+
+TEST_F(TableGeometryTest, ConstrainedRowsStayInPlaceThroughEditsAndScrolling)
+{
+    auto constrained = std::make_shared<ConstrainedRows>();
+    model = constrained;
+    table->setDataSource(constrained);
+    table->setDelegate(constrained);
+    table->setIntercellSpacing(Size{0, 0});  // as the editor has it
+    auto window = std::make_shared<Window>(Rect(0, 0, 200, 90), WindowStyleMask::Titled);
+    window->contentView()->addSubview(scroll);
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QString::number(i);
+    fill(names);
+    window->layoutIfNeeded();
+    expectRowsInViewInPlace();
+
+    for (int step = 0; step < 60; ++step) {
+        const long rows = table->numberOfRows();
+        const long at = anyIndex(rows);
+        if (step % 3 == 0) {
+            model->items.insert(model->items.begin() + at, std::make_shared<ItemView>(QStringLiteral("n%1").arg(step), anyHeight()));
+            table->insertRowsAtIndexes_withAnimation(IndexSet{at});
+        } else if (step % 3 == 1) {
+            model->items[size_t(at)]->setHeight(anyHeight());
+        } else {
+            scroll->contentView()->scrollToPoint(Point{0, double(anyIndex(long(table->frame().height())))});
+        }
+        window->layoutIfNeeded();
+        expectRowsInViewInPlace();
+        const Range inView = table->rowsInRect(scroll->documentVisibleRect());
+        for (long r = long(inView.location); r < long(inView.location + inView.length); ++r) {
+            auto content = model->items[size_t(r)];
+            EXPECT_EQ(content->frame(), Rect(0, 0, 200, content->intrinsicContentSize().height)) << "row " << r;
+        }
+        ASSERT_FALSE(HasFailure()) << "after step " << step;
+    }
+    expectSameGeometryAsAFreshTable();
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "platform/ui/tables/TableRowList.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// The row list against the plain computation it replaces: a vector of rows
+// summed from the top. Enough rows that blocks split, and enough removals
+// afterwards that they join again.
+class TableRowListTest : public ::testing::Test {
+protected:
+    struct Plain {
+        TableRowList::Row* row;
+        double height;
+    };
+
+    double anyHeight() { return double(random() % 80) * 0.5; }  // zero included; sums stay exact
+    long anyIndex(long below) { return below <= 0 ? 0 : long(random() % size_t(below)); }
+
+    void insert(long index)
+    {
+        TableRowList::Row* row = list.insert(index, std::make_shared<TableRowView>());
+        const double height = anyHeight();
+        list.setHeight(row, height);
+        plain.insert(plain.begin() + index, Plain{row, height});
+    }
+    void erase(long index)
+    {
+        list.erase(plain[size_t(index)].row);
+        plain.erase(plain.begin() + index);
+    }
+    void move(long from, long to)
+    {
+        list.move(from, to);
+        const Plain moved = plain[size_t(from)];
+        plain.erase(plain.begin() + from);
+        plain.insert(plain.begin() + to, moved);
+    }
+    void changeHeight(long index)
+    {
+        plain[size_t(index)].height = anyHeight();
+        list.setHeight(plain[size_t(index)].row, plain[size_t(index)].height);
+    }
+
+    void expectSameAsPlain()
+    {
+        ASSERT_EQ(list.count(), long(plain.size()));
+        double y = 0;
+        std::vector<double> tops;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(list.at(long(i)), plain[i].row) << i;
+            ASSERT_EQ(list.indexOf(plain[i].row), long(i));
+            ASSERT_EQ(list.top(long(i), spacing), y) << i;
+            ASSERT_EQ(plain[i].row->height(), plain[i].height);
+            tops.push_back(y);
+            y += plain[i].height + spacing;
+        }
+        EXPECT_EQ(list.totalHeight(spacing), y);
+        EXPECT_EQ(list.at(long(plain.size())), nullptr);
+        long visited = 0;
+        list.forEach(0, list.count(), [&](TableRowList::Row* row, long index) {
+            EXPECT_EQ(row, plain[size_t(index)].row);
+            EXPECT_EQ(index, visited++);
+        });
+        EXPECT_EQ(visited, list.count());
+        // Edges exactly on row boundaries, between them and outside.
+        std::vector<double> probes{-1, 0, y, y + 1};
+        for (size_t k = 0; k < 40 && !tops.empty(); ++k) {
+            const double top = tops[size_t(anyIndex(long(tops.size())))];
+            probes.insert(probes.end(), {top, top + 0.25, top - 0.25});
+        }
+        for (double probe : probes) {
+            long ending = 0, starting = 0;
+            for (size_t i = 0; i < plain.size(); ++i) {
+                ending += tops[i] + plain[i].height + spacing <= probe ? 1 : 0;
+                starting += tops[i] < probe ? 1 : 0;
+            }
+            EXPECT_EQ(list.rowsEndingAtOrAbove(probe, spacing), ending) << "y " << probe;
+            EXPECT_EQ(list.rowsStartingAbove(probe, spacing), starting) << "y " << probe;
+        }
+    }
+
+    TableRowList list;
+    std::vector<Plain> plain;
+    std::mt19937 random{77};
+    double spacing = 2;
+};
+
+TEST_F(TableRowListTest, GrowingMixedEditsAndShrinkingMatchThePlainSums)
+{
+    // Grows to about 2,000 rows, mostly inserting in one region so one block
+    // keeps splitting, then shrinks to a handful.
+    for (int step = 0; step < 6000; ++step) {
+        const long rows = list.count();
+        const bool shrinking = step >= 3500;
+        const int pick = int(random() % 10);
+        if (!shrinking && pick < 5)
+            insert(pick < 3 ? std::min(rows, 40 + anyIndex(20)) : anyIndex(rows + 1));
+        else if (rows > 0 && (shrinking ? pick < 8 : pick < 6))
+            erase(anyIndex(rows));
+        else if (rows > 1 && pick < 9)
+            move(anyIndex(rows), anyIndex(rows));
+        else if (rows > 0)
+            changeHeight(anyIndex(rows));
+        if (step % 500 == 0 || step == 5999)
+            expectSameAsPlain();
+        ASSERT_FALSE(HasFailure()) << "after step " << step;
+    }
+    EXPECT_LT(list.count(), 200);
+}
+
+TEST_F(TableRowListTest, EmptyListAndZeroSpacing)
+{
+    spacing = 0;
+    expectSameAsPlain();
+    EXPECT_EQ(list.top(0, spacing), 0);
+    EXPECT_EQ(list.rowsStartingAbove(10, spacing), 0);
+    for (int i = 0; i < 300; ++i)
+        insert(0);
+    expectSameAsPlain();
+    while (list.count() > 0)
+        erase(list.count() - 1);
+    expectSameAsPlain();
+}
+
+}  // namespace
