@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/base/Value.h"
+#include "platform/core/text/Color.h"
+
+#include <QString>
+#include <optional>
+
+// What an item asks of its document's categories: whether an id may be set,
+// and the name and colour that a categorised item shows.
+class KQItemCategories {
+public:
+    virtual ~KQItemCategories() = default;
+
+    // True from -1 (no category) up to the number of categories minus one.
+    virtual bool categoryExists(int categoryId) const = 0;
+    // The category records in id order ({"name", "colorId", ...}).
+    virtual platform::Array categoriesArray() const = 0;
+    virtual std::optional<QString> nameForCategoryId(int categoryId) const = 0;
+    // The scheme colour for a record's "colorId".
+    virtual platform::Color categoryColorForId(const platform::Value& colorId) const = 0;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "foundation/KQTheming.h"
+#include "platform/core/text/Color.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class KQItemCategories;
+class KQItemViewController;
+class KQOutlineStyle;
+
+namespace platform {
+class Window;
+}
+
+// Everything an outline item needs of the editor that owns it. The item
+// keeps the editor weakly and asks through this; all knowledge of the other
+// items, of the outline's structure and of undo stays on the editor's side.
+class KQItemEditor {
+public:
+    using ItemPtr = std::shared_ptr<KQItemViewController>;
+
+    virtual ~KQItemEditor() = default;
+
+    // Identity and appearance.
+    virtual QString uuid() const = 0;
+    virtual std::shared_ptr<KQOutlineStyle> outlineStyle() const = 0;
+    virtual bool checkBoxesShown() const = 0;
+    virtual bool showCategoryNameLabel() const = 0;
+    virtual KQThemeKind currentTheme() const = 0;
+    virtual platform::Color currentAccentColor() const = 0;
+    virtual std::shared_ptr<KQItemCategories> categoriesController() const = 0;
+    virtual std::shared_ptr<platform::Window> docWindow() const = 0;
+    virtual float textSizeZoomfactor() const = 0;
+
+    // Structure queries (the editor's items fetcher).
+    virtual bool checkSubitemsOfIndex(int index) const = 0;
+    virtual std::vector<ItemPtr> subitemsOfIndex(int index) const = 0;
+
+    // Active item and the structural commands an item starts.
+    virtual ItemPtr effectiveActiveItem() const = 0;
+    virtual void setActiveItem(const ItemPtr& item) = 0;
+    virtual bool checkLayerShiftAllowed(int index) const = 0;
+    virtual void deleteSelected() = 0;
+    virtual void toggleSubitemsOfIndex_registerUndo(int index, bool registerUndo) = 0;
+    virtual void checkCheckboxOfItem(const ItemPtr& item) = 0;
+    virtual void uncheckCheckboxOfItem(const ItemPtr& item) = 0;
+
+    // Drops on an item.
+    virtual void moveItemWithGlobalUuid_toItem_afterNotBefore(const QString& globalUuid, const ItemPtr& item,
+                                                             bool afterNotBefore) = 0;
+    virtual void moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(const std::vector<QString>& globalUuids,
+                                                                   const ItemPtr& item, bool afterNotBefore) = 0;
+
+    // Group line, category filter and hoisting.
+    virtual void showItemGroupLineForItem(const ItemPtr& item) = 0;
+    virtual void hideItemGroupLineLastDrawn() = 0;
+    virtual void disableCategoryFilterAndHighlightItem(const ItemPtr& item) = 0;
+    virtual ItemPtr hoistedItem() const = 0;
+    virtual void toggleHoist(const ItemPtr& item) = 0;
+    virtual void hoistItemIfValid(const ItemPtr& item) = 0;
+    virtual void hoistItemOrSuperitem(const ItemPtr& item) = 0;
+    // Whether the item may be hoisted in this editor.
+    virtual bool hoistingItemAllowed(const ItemPtr& item) const = 0;
+
+    // Hover and the add-to-item menu.
+    virtual ItemPtr lastHoverItem() const = 0;
+    virtual void setLastHoverItem(const ItemPtr& item) = 0;
+    virtual void prepareAddToItemMenu() = 0;
+    virtual float footerHeight() const = 0;
+};

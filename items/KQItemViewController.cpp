@@ -1,0 +1,355 @@
+#include "items/KQItemViewController.h"
+
+#include "foundation/KQOutlineStyle.h"
+#include "platform/core/base/Format.h"
+#include "platform/core/base/Uuid.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/TextView.h"
+#include "platform/ui/views/InterfaceFile.h"
+#include "platform/ui/views/LayoutConstraint.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/Window.h"
+
+#include <cmath>
+
+using platform::Color;
+using platform::Font;
+using platform::Rect;
+
+namespace {
+
+// The row as the interface file lays it out: the level indicator left of the
+// text, the text view filling the rest, the add-note button and checkbox.
+void buildItemInterface(platform::InterfaceFile& file)
+{
+    auto owner = file.ownerAs<KQItemViewController>();
+    auto root = file.make<platform::View>(Rect{0, 0, 600, 30});
+    auto indicator = file.make<platform::View>(Rect{20, 7, 16, 16});
+    auto text = file.make<platform::TextView>(Rect{44, 3, 520, 24});
+    auto container = file.make<platform::View>(Rect{44, 0, 520, 0});
+    auto noteButton = file.make<platform::Button>(Rect{568, 7, 16, 16});
+    auto checkbox = file.make<platform::Button>(Rect{0, 7, 16, 16});
+    for (const auto& view : {indicator, container, platform::ViewPtr(noteButton), platform::ViewPtr(checkbox)})
+        root->addSubview(view);
+    root->addSubview(text);
+    auto leading = indicator->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), 20);
+    leading->setActive(true);
+    if (!owner)
+        return;
+    owner->setView(root);
+    owner->setItemView(root);
+    owner->setIndicator(indicator);
+    owner->setIndicatorLeadingConstraint(leading);
+    owner->setTextView(text);
+    owner->setAttachmentContainer(container);
+    owner->setBtnaddAndEditNote(noteButton);
+    owner->setBtnCheckbox(checkbox);
+}
+
+}  // namespace
+
+KQItemViewController::KQItemViewController()
+    : platform::ViewController(NibName),
+      localUuid_(platform::Uuid::generate()),
+      currentAccent_(Color::blackColor()),
+      itemTextFont_(Font::fontWithName(QStringLiteral("Helvetica Neue"), 14)),
+      itemNoteFont_(Font::fontWithName(QStringLiteral("Helvetica Neue"), 12)),
+      itemTextColor_(Color::blackColor()),
+      itemNoteColor_(Color::windowFrameColor())
+{
+}
+
+std::shared_ptr<KQItemViewController> KQItemViewController::make()
+{
+    return std::make_shared<KQItemViewController>();
+}
+
+std::shared_ptr<KQItemViewController> KQItemViewController::self()
+{
+    return sharedAs<KQItemViewController>();
+}
+
+QString KQItemViewController::description() const
+{
+    const QString position = platform::format(QStringLiteral("%i@%i"), index_, layer_);
+    const QString state =
+        platform::format(QStringLiteral("(group folded:%i, hidden:%i)"), int(subitemsAreHidden_), int(itemIsHidden_));
+    const QString texts = platform::format(QStringLiteral("%@ : %@"), getItemString(), getNoteString());
+    return platform::format(QStringLiteral("%@ %@: %@"), position, state, texts);
+}
+
+void KQItemViewController::loadView()
+{
+    if (!platform::InterfaceFile::hasBuilder(NibName))
+        platform::InterfaceFile::registerBuilder(NibName, buildItemInterface);
+    platform::ViewController::loadView();
+}
+
+void KQItemViewController::awakeFromNib()
+{
+    setUp();
+}
+
+void KQItemViewController::setUp()
+{
+    if (itemView_)
+        itemView_->setIdentifier(localUuid_);
+    rank_ = -1;
+    categoryID_ = -1;
+    isChecked_ = false;
+    selectionEndFlag_ = false;
+    drawForCategoryFilter_ = false;
+    drawSeperatorLine_ = false;
+    if (textView_)
+        textView_->setDelegate(self());
+
+    currentAccent_ = Color::blackColor();
+    itemTextFont_ = Font::fontWithName(QStringLiteral("Helvetica Neue"), 14);
+    itemNoteFont_ = Font::fontWithName(QStringLiteral("Helvetica Neue"), 12);
+    itemTextColor_ = Color::blackColor();
+    itemNoteColor_ = Color::windowFrameColor();
+    if (textView_) {
+        textView_->setFont(itemTextFont_);
+        textView_->setTextColor(itemTextColor_);
+    }
+
+    if (itemView_) {
+        const Rect view = itemView_->frame();
+        if (textView_) {
+            const Rect text = textView_->frame();
+            baseLayerIndent_TextView_ = float(text.origin.x);
+            frameSpaceHeight_ = float((view.size.height - text.size.height) / 2);
+            spaceRight_TextView_ = float(view.size.width - text.size.width - text.origin.x);
+            spaceTop_TextView_ = float(view.size.height - text.size.height - text.origin.y);
+        }
+        if (indicator_) {
+            const Rect indicator = indicator_->frame();
+            baseLayerIndent_Indicator_ = float(indicator.origin.x);
+            spaceTop_Indicator_ = float(view.size.height - indicator.size.height - indicator.origin.y);
+        }
+    }
+    spaceItemTxtNotes_ = 3;
+
+    if (btnaddAndEditNote_)
+        btnaddAndEditNote_->setHidden(true);
+    loadAppearanceDataFromEditor();
+    redrawItem();
+}
+
+void KQItemViewController::setEditor(const std::shared_ptr<KQItemEditor>& editor)
+{
+    globalUuid_ = platform::format(QStringLiteral("%@@%@"), localUuid_, editor ? editor->uuid() : QString());
+    editor_ = editor;
+    if (!editor)
+        return;
+    if (auto style = editor->outlineStyle()) {
+        style->addObserver(sharedAs<KQItemViewController>());
+        outlineStyleDidChange(*style);
+    }
+    setTheme(editor->currentTheme());
+    setAccentColor(editor->currentAccentColor());
+}
+
+void KQItemViewController::loadAppearanceDataFromEditor()
+{
+    auto ed = editor();
+    if (!ed)
+        return;
+    showCheckbox(ed->checkBoxesShown());
+    setShowCategoryNameLabel(ed->showCategoryNameLabel());
+    if (auto style = ed->outlineStyle())
+        outlineStyleDidChange(*style);
+    updateThemeFromEditor();
+}
+
+void KQItemViewController::setItemIndex(int index)
+{
+    const bool changed = index != index_;
+    index_ = index;
+    if (changed)
+        indexDidChange();
+}
+
+void KQItemViewController::setRank(int rank)
+{
+    const bool changed = rank != rank_;
+    rank_ = rank;
+    if (changed)
+        visibleRankDidChange();
+}
+
+bool KQItemViewController::containsContentName(const QString& name) const
+{
+    return name == platform::format(QStringLiteral("items.index.%i"), index_);
+}
+
+// Level
+
+void KQItemViewController::setLayerIndex(int layer)
+{
+    layer_ = std::min(layer, maxAllowedLevel_);
+}
+
+void KQItemViewController::setLayerIndexAndRedrawForLayer_animated(int layer, bool animated)
+{
+    setLayerIndex(layer);
+    drawForLayer_Animate(layer, animated);
+}
+
+void KQItemViewController::layerShift_Check_UpdateEditor_Animate(bool deeper, bool check, bool updateEditor,
+                                                                 bool animate)
+{
+    auto ed = editor();
+    if (deeper && check && !(ed && ed->checkLayerShiftAllowed(index_)))
+        return;
+    const auto subitems = ed ? ed->subitemsOfIndex(index_) : std::vector<KQItemEditor::ItemPtr>{};
+    if (deeper)
+        setLayerIndex(layer_ + 1);
+    else if (layer_ >= 1)
+        setLayerIndex(layer_ - 1);
+    drawForLayer_Animate(layer_, animate);
+    if (!subitems.empty() && subitemsAreHidden_ && layer_ > 0) {
+        for (const auto& subitem : subitems)
+            if (subitem)
+                subitem->layerShift_Check_UpdateEditor_Animate(deeper, true, true, animate);
+    }
+    if (updateEditor)
+        beginEditing();
+}
+
+float KQItemViewController::indentationForLayer(int layer) const
+{
+    const float depth = indentationDepth_;
+    const float x = float(layer) * depth;
+    // A level at or below 0 never reaches past the threshold by recursing
+    // down, so it is taken as it is rather than recursing without end.
+    if (x <= 200.0f || layer <= 0 || !(depth > 0))
+        return x;
+    // Each level past the threshold builds on the one before; walking up
+    // from the last linear level gives the same values without recursion.
+    qint64 level = qint64(std::floor(200.0f / depth));
+    while (level > 0 && float(level) * depth > 200.0f)
+        --level;
+    float previous = float(level) * depth;
+    for (++level; level <= layer; ++level) {
+        const float xl = float(level) * depth;
+        const float e = xl - 200.0f;
+        const float c = 10.0f * std::log2(e);
+        float result;
+        if (e <= c) {
+            result = xl;
+        } else {
+            float y = 200.0f + c;
+            if (y - previous < 6.0f)
+                y = previous + 6.0f;
+            result = y <= 300.0f ? y : previous + 1.0f;
+        }
+        previous = result;
+        // Past 300 points (and past the short stretch where the curve is
+        // linear) every further level adds exactly one point.
+        if (result > 300.0f && e > 60.0f && layer - level > 1000)
+            return previous + float(layer - level);
+    }
+    return previous;
+}
+
+void KQItemViewController::drawForLayer_Animate(int layer, bool /*animate*/)
+{
+    if (auto leading = indicatorLeadingConstraint())
+        leading->setConstant(indentationForLayer(layer));
+    if (textView_)
+        textView_->invalidateIntrinsicContentSize();
+    if (notesTextView_)
+        notesTextView_->invalidateIntrinsicContentSize();
+}
+
+// Appearance
+
+void KQItemViewController::setTheme(KQThemeKind theme)
+{
+    currentThemeColor_ = theme;
+    refreshCategoryColor();
+}
+
+void KQItemViewController::setAccentColor(const Color& color)
+{
+    currentAccent_ = color;
+}
+
+void KQItemViewController::updateThemeFromEditor()
+{
+    auto ed = editor();
+    if (!ed)
+        return;
+    if (ed->currentTheme() != currentThemeColor_)
+        setTheme(ed->currentTheme());
+    const Color accent = ed->currentAccentColor();
+    if (!(accent == currentAccent_))
+        setAccentColor(accent);
+}
+
+void KQItemViewController::outlineStyleDidChange(const KQOutlineStyle& style)
+{
+    indentationDepth_ = style.levelDepth();
+    maxAllowedLevel_ = int(std::min<quint32>(style.maxAllowedLevelIndex(), quint32(std::numeric_limits<int>::max())));
+    setItemFont_size_color(style.itemTextFont().fontName(), float(style.itemTextFont().pointSize()),
+                           style.itemTextColor());
+    setNoteFont_size_color(style.noteTextFont().fontName(), float(style.noteTextFont().pointSize()),
+                           style.noteTextColor());
+    visibleRankDidChange();
+}
+
+void KQItemViewController::visibleRankDidChange()
+{
+    if (rank_ == -1)
+        return;
+    useOddRowBackgroundColor(rank_ % 2 != 0);
+}
+
+void KQItemViewController::useOddRowBackgroundColor(bool odd)
+{
+    if (!odd) {
+        removeBackgroundColor();
+        return;
+    }
+    auto ed = editor();
+    auto style = ed ? ed->outlineStyle() : nullptr;
+    if (style)
+        setBackgroundColor(style->itemBackgroundColorOddIndex());
+}
+
+void KQItemViewController::setBackgroundColor(const Color& color)
+{
+    if (color == Color::colorWithDeviceWhite(0, 0)) {
+        removeBackgroundColor();
+        return;
+    }
+    backgroundColor_ = color;
+    if (itemView_)
+        itemView_->setNeedsDisplay(true);
+}
+
+void KQItemViewController::removeBackgroundColor()
+{
+    backgroundColor_.reset();
+    if (itemView_)
+        itemView_->setNeedsDisplay(true);
+}
+
+void KQItemViewController::redrawItem()
+{
+    showCheckbox(showCheckbox_);
+    drawForLayer_Animate(layer_, false);
+    if (itemView_)
+        itemView_->setNeedsDisplay(true);
+}
+
+void KQItemViewController::beginEditing()
+{
+    auto ed = editor();
+    if (!ed)
+        return;
+    ed->setActiveItem(self());
+    if (auto window = ed->docWindow())
+        window->makeFirstResponder(textView_);
+}

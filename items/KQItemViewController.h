@@ -1,0 +1,270 @@
+#pragma once
+
+#include "foundation/KQOutlineStyleObserver.h"
+#include "foundation/KQTheming.h"
+#include "items/KQItemEditor.h"
+#include "platform/core/base/Geometry.h"
+#include "platform/core/base/Value.h"
+#include "platform/core/text/AttributedString.h"
+#include "platform/core/text/Color.h"
+#include "platform/core/text/Font.h"
+#include "platform/ui/text/TextViewDelegate.h"
+#include "platform/ui/views/ViewController.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Button;
+class LayoutConstraint;
+class TextField;
+class TextView;
+class View;
+}  // namespace platform
+
+// One line of the outline: the model of one item (position, level, text,
+// note, category, check mark, fold and hide state) and the controller of the
+// row that shows it. Everything about other items and undo lives in the
+// editor, reached through a weak reference.
+class KQItemViewController : public platform::ViewController,
+                             public KQTheming,
+                             public KQOutlineStyleObserver,
+                             public platform::TextViewDelegate {
+public:
+    static inline const QString NibName = QStringLiteral("KQItemViewController");
+
+    // Gives the item a new local UUID; the view loads on first request.
+    KQItemViewController();
+    static std::shared_ptr<KQItemViewController> make();
+    QString className() const override { return QStringLiteral("KQItemViewController"); }
+    QString description() const override;
+
+    // Creation and wiring.
+    void loadView() override;
+    void awakeFromNib() override;
+    void setUp();
+    void setEditor(const std::shared_ptr<KQItemEditor>& editor);
+    std::shared_ptr<KQItemEditor> editor() const { return editor_.lock(); }
+    void loadAppearanceDataFromEditor();
+
+    // Identity and position.
+    const QString& localUuid() const { return localUuid_; }
+    const QString& globalUuid() const { return globalUuid_; }
+    int index() const { return index_; }
+    void setIndex(int index) { index_ = index; }
+    void setItemIndex(int index);
+    int getItemIndex() const { return index_; }
+    int rank() const { return rank_; }
+    void setRank(int rank);
+    bool containsContentName(const QString& name) const;
+
+    // Level.
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }  // unbounded, for loading
+    void setLayerIndex(int layer);                // at most maxAllowedLevel
+    int getLayerIndex() const { return layer_; }
+    void setLayerIndexAndRedrawForLayer_animated(int layer, bool animated);
+    void layerShift_Check_UpdateEditor_Animate(bool deeper, bool check, bool updateEditor, bool animate);
+    float indentationForLayer(int layer) const;
+    void drawForLayer_Animate(int layer, bool animate);
+    float indentationDepth() const { return indentationDepth_; }
+    int maxAllowedLevel() const { return maxAllowedLevel_; }
+
+    // Item text. An empty attributed text leaves the current text in place.
+    void setItemString(const QString& string);
+    void setItemStringAttributed(const platform::AttributedString& text);
+    QString getItemString() const;
+    platform::AttributedString getAttributedItemString() const { return getAttributedItemStringWithZoom(false); }
+    platform::AttributedString getAttributedItemStringWithZoom(bool zoom) const;
+    QString getItemStringWithXMLStyleInfo() const;
+    void setItemFont_size_color(const QString& fontName, float size, const platform::Color& color);
+    void setNoteFont_size_color(const QString& fontName, float size, const platform::Color& color);
+
+    // Note.
+    void setNote(const QString& string);
+    void setNoteAttributed(const platform::AttributedString& text);
+    QString getNoteString() const;
+    platform::AttributedString getAttributedNoteString() const;
+    platform::AttributedString getAttributedNoteStringWithZoom() const;
+    QString getNoteStringWithXMLStyleInfo() const;
+    bool hasNote() const { return notesTextView_ != nullptr; }
+    void addNote();
+    void addAndEditNote();
+    void removeNote();
+
+    // Counting and search.
+    qint64 wordsCount();
+    qint64 charactersCount();
+    qint64 lastWordsCount() const { return lastWordsCount_; }
+    void setLastWordsCount(qint64 count) { lastWordsCount_ = count; }
+    qint64 lastCharactersCount() const { return lastCharactersCount_; }
+    void setLastCharactersCount(qint64 count) { lastCharactersCount_ = count; }
+    // {"item", "resultsCount", "stringResultRanges", "noteResultRanges"}; the
+    // item is recorded by its local UUID, since a value cannot hold the item.
+    platform::Dictionary searchForString(const QString& string) const;
+
+    // Measuring.
+    static platform::Size stringSize_Width_Height(const platform::AttributedString& text, float width, float height);
+    static float calcAttributedStringSize_forWidth(const platform::AttributedString& text, float width);
+    static float calcAttributedStringSize_forHeight(const platform::AttributedString& text, float height);
+
+    // Category.
+    void setCategoryByID(int categoryId);
+    int getCategory() const { return categoryID_; }
+    bool hasCategory() const { return categoryID_ >= 0; }
+    void refreshCategory();
+    void refreshCategoryColor();
+    bool showCategoryNameLabel() const { return showCategoryNameLabel_; }
+    void setShowCategoryNameLabel(bool show);
+    // The colour the row shows for the category; none without one.
+    const std::optional<platform::Color>& categoryColor() const { return categoryColor_; }
+
+    // Check mark, fold and hide state.
+    void setIsChecked(bool checked);
+    bool itemIsChecked() const { return isChecked_; }
+    bool isChecked() const { return isChecked_; }
+    void showCheckbox(bool show);
+    bool checkboxShown() const { return showCheckbox_; }
+    bool subitemsAreHidden() const { return subitemsAreHidden_; }
+    void setSubitemsAreHidden(bool hidden) { subitemsAreHidden_ = hidden; }
+    bool hasSubitems() const;
+    bool itemIsHidden() const { return itemIsHidden_; }
+    void setItemIsHidden(bool hidden) { itemIsHidden_ = hidden; }
+    void hideItem(bool hide);
+    bool itemIsVisible() const { return !itemIsHidden_; }
+
+    // Plain flags.
+    bool itemGroupLocked() const { return itemGroupLocked_; }
+    void setItemGroupLocked(bool locked) { itemGroupLocked_ = locked; }
+    bool selectionEndFlag() const { return selectionEndFlag_; }
+    void setSelectionEndFlag(bool flag) { selectionEndFlag_ = flag; }
+    bool dontInformOthersAboutTextChanges() const { return dontInformOthersAboutTextChanges_; }
+    void setDontInformOthersAboutTextChanges(bool dont) { dontInformOthersAboutTextChanges_ = dont; }
+    bool drawSeperatorLine() const { return drawSeperatorLine_; }
+    void setDrawSeperatorLine(bool draw) { drawSeperatorLine_ = draw; }
+    bool drawForCategoryFilter() const { return drawForCategoryFilter_; }
+    void drawItemForCategoryFilter(bool draw) { drawForCategoryFilter_ = draw; }
+
+    // Fonts and colours.
+    const platform::Font& itemTextFont() const { return itemTextFont_; }
+    void setItemTextFont(const platform::Font& font) { itemTextFont_ = font; }
+    const platform::Font& itemNoteFont() const { return itemNoteFont_; }
+    void setItemNoteFont(const platform::Font& font) { itemNoteFont_ = font; }
+    const platform::Color& itemTextColor() const { return itemTextColor_; }
+    void setItemTextColor(const platform::Color& color) { itemTextColor_ = color; }
+    const platform::Color& itemNoteColor() const { return itemNoteColor_; }
+    void setItemNoteColor(const platform::Color& color) { itemNoteColor_ = color; }
+
+    // Appearance.
+    void setTheme(KQThemeKind theme) override;
+    KQThemeKind currentTheme() const override { return currentThemeColor_; }
+    void setAccentColor(const platform::Color& color) override;
+    platform::Color currentAccentColor() const override { return currentAccent_; }
+    void updateThemeFromEditor();
+    void outlineStyleDidChange(const KQOutlineStyle& style) override;
+    void setBackgroundColor(const platform::Color& color);
+    void removeBackgroundColor();
+    // The row's background; none when it shows no colour of its own.
+    const std::optional<platform::Color>& backgroundColor() const { return backgroundColor_; }
+    void useOddRowBackgroundColor(bool odd);
+    void visibleRankDidChange();
+    // Hooks; the row's redraw and the index hook do nothing yet.
+    virtual void indexDidChange() {}
+    virtual void redrawItem();
+    virtual void beginEditing();
+
+    // Layout measures taken from the interface file's frames.
+    float baseLayerIndent_Indicator() const { return baseLayerIndent_Indicator_; }
+    float baseLayerIndent_TextView() const { return baseLayerIndent_TextView_; }
+    float frameSpaceHeight() const { return frameSpaceHeight_; }
+    float spaceItemTxtNotes() const { return spaceItemTxtNotes_; }
+    float spaceRight_TextView() const { return spaceRight_TextView_; }
+    float spaceTop_TextView() const { return spaceTop_TextView_; }
+    float spaceTop_Indicator() const { return spaceTop_Indicator_; }
+
+    // Views.
+    std::shared_ptr<platform::View> itemView() const { return itemView_; }
+    void setItemView(const std::shared_ptr<platform::View>& view) { itemView_ = view; }
+    std::shared_ptr<platform::TextView> textView() const { return textView_; }
+    void setTextView(const std::shared_ptr<platform::TextView>& view) { textView_ = view; }
+    std::shared_ptr<platform::TextView> notesTextView() const { return notesTextView_; }
+    std::shared_ptr<platform::TextField> categoryLabelView() const { return categoryLabelView_; }
+    std::shared_ptr<platform::View> indicator() const { return indicator_; }
+    void setIndicator(const std::shared_ptr<platform::View>& view) { indicator_ = view; }
+    std::shared_ptr<platform::LayoutConstraint> indicatorLeadingConstraint() const { return indicatorLeading_.lock(); }
+    void setIndicatorLeadingConstraint(const std::shared_ptr<platform::LayoutConstraint>& c) { indicatorLeading_ = c; }
+    std::shared_ptr<platform::View> attachmentContainer() const { return attachmentContainer_.lock(); }
+    void setAttachmentContainer(const std::shared_ptr<platform::View>& view) { attachmentContainer_ = view; }
+    std::shared_ptr<platform::Button> btnaddAndEditNote() const { return btnaddAndEditNote_; }
+    void setBtnaddAndEditNote(const std::shared_ptr<platform::Button>& button) { btnaddAndEditNote_ = button; }
+    std::shared_ptr<platform::Button> btnCheckbox() const { return btnCheckbox_.lock(); }
+    void setBtnCheckbox(const std::shared_ptr<platform::Button>& button) { btnCheckbox_ = button; }
+
+private:
+    std::shared_ptr<KQItemViewController> self();
+    std::shared_ptr<platform::TextView> makeNotesTextView();
+    void fitNoteHeight();
+    void addToContainer(const std::shared_ptr<platform::View>& view);
+    void removeFromContainer(const std::shared_ptr<platform::View>& view);
+    static platform::AttributedString unified(const platform::TextView& view, float size);
+    void setCheckedAlpha(double alpha);
+
+    // Identity and position.
+    QString localUuid_;
+    QString globalUuid_;
+    int index_ = 0;
+    int rank_ = -1;
+    int layer_ = 0;
+
+    // State.
+    int categoryID_ = -1;
+    bool isChecked_ = false;
+    bool subitemsAreHidden_ = false;
+    bool itemIsHidden_ = false;
+    bool itemGroupLocked_ = false;
+    bool selectionEndFlag_ = false;
+    bool showCheckbox_ = false;
+    bool showCategoryNameLabel_ = false;
+    bool drawSeperatorLine_ = false;
+    bool drawForCategoryFilter_ = false;
+    bool dontInformOthersAboutTextChanges_ = false;
+    qint64 lastWordsCount_ = 0;
+    qint64 lastCharactersCount_ = 0;
+
+    // Appearance.
+    KQThemeKind currentThemeColor_ = KQThemeKindLight;
+    platform::Color currentAccent_;
+    platform::Font itemTextFont_;
+    platform::Font itemNoteFont_;
+    platform::Color itemTextColor_;
+    platform::Color itemNoteColor_;
+    float indentationDepth_ = 0;
+    int maxAllowedLevel_ = 0;
+    std::optional<platform::Color> backgroundColor_;
+    std::optional<platform::Color> categoryColor_;
+
+    // Layout measures.
+    float baseLayerIndent_Indicator_ = 0;
+    float baseLayerIndent_TextView_ = 0;
+    float frameSpaceHeight_ = 0;
+    float spaceItemTxtNotes_ = 3;
+    float spaceRight_TextView_ = 0;
+    float spaceTop_TextView_ = 0;
+    float spaceTop_Indicator_ = 0;
+
+    // Views.
+    std::weak_ptr<KQItemEditor> editor_;
+    std::shared_ptr<platform::View> itemView_;
+    std::shared_ptr<platform::TextView> textView_;
+    std::shared_ptr<platform::TextView> notesTextView_;
+    std::shared_ptr<platform::TextView> removedNotesTextView_;
+    std::shared_ptr<platform::TextField> categoryLabelView_;
+    std::shared_ptr<platform::View> indicator_;
+    std::weak_ptr<platform::LayoutConstraint> indicatorLeading_;
+    std::weak_ptr<platform::View> attachmentContainer_;
+    std::shared_ptr<platform::Button> btnaddAndEditNote_;
+    std::weak_ptr<platform::Button> btnCheckbox_;
+};
+
+using KQItemViewControllerPtr = std::shared_ptr<KQItemViewController>;

@@ -1,0 +1,133 @@
+#include "items/KQItemCategories.h"
+#include "items/KQItemViewController.h"
+
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/text/TextView.h"
+#include "platform/ui/views/View.h"
+
+using platform::Color;
+
+namespace {
+
+constexpr double CheckedAlpha = 0.4;
+
+}  // namespace
+
+// Category
+
+void KQItemViewController::setCategoryByID(int categoryId)
+{
+    auto ed = editor();
+    auto categories = ed ? ed->categoriesController() : nullptr;
+    if (!categories || !categories->categoryExists(categoryId))
+        return;
+    categoryID_ = categoryId;
+    if (categoryId != -1)
+        refreshCategoryColor();
+    else
+        categoryColor_.reset();
+
+    if (categoryId == -1 || !showCategoryNameLabel_) {
+        if (categoryLabelView_) {
+            removeFromContainer(categoryLabelView_);
+            categoryLabelView_.reset();
+        }
+        return;
+    }
+    if (!categoryLabelView_) {
+        categoryLabelView_ = std::make_shared<platform::TextField>();
+        categoryLabelView_->setEditable(false);
+        categoryLabelView_->setBordered(false);
+        addToContainer(categoryLabelView_);
+    }
+    categoryLabelView_->setStringValue(categories->nameForCategoryId(categoryId).value_or(QString()));
+    const platform::Array records = categories->categoriesArray();
+    categoryLabelView_->setTextColor(categories->categoryColorForId(records.at(categoryId)[QStringLiteral("colorId")]));
+}
+
+void KQItemViewController::refreshCategoryColor()
+{
+    if (!hasCategory())
+        return;
+    auto ed = editor();
+    auto categories = ed ? ed->categoriesController() : nullptr;
+    if (!categories)
+        return;
+    const platform::Array records = categories->categoriesArray();
+    Color color = categories->categoryColorForId(records.at(categoryID_)[QStringLiteral("colorId")]);
+    if (currentThemeColor_ == KQThemeKindDark)
+        color = color.colorWithAlphaComponent(0.7);
+    if (categoryColor_ && *categoryColor_ == color)
+        return;
+    categoryColor_ = color;
+    if (itemView_)
+        itemView_->setNeedsDisplay(true);
+    if (categoryLabelView_)
+        categoryLabelView_->setTextColor(color);
+}
+
+void KQItemViewController::refreshCategory()
+{
+    if (!hasCategory())
+        return;
+    auto ed = editor();
+    auto categories = ed ? ed->categoriesController() : nullptr;
+    if (categories && categoryLabelView_)
+        categoryLabelView_->setStringValue(categories->nameForCategoryId(categoryID_).value_or(QString()));
+    refreshCategoryColor();
+}
+
+void KQItemViewController::setShowCategoryNameLabel(bool show)
+{
+    const bool changed = show != showCategoryNameLabel_;
+    showCategoryNameLabel_ = show;
+    if (changed)
+        setCategoryByID(categoryID_);
+}
+
+// Check mark
+
+void KQItemViewController::setCheckedAlpha(double alpha)
+{
+    if (textView_)
+        textView_->setAlphaValue(alpha);
+    if (indicator_)
+        indicator_->setAlphaValue(alpha);
+}
+
+void KQItemViewController::setIsChecked(bool checked)
+{
+    isChecked_ = checked;
+    if (auto checkbox = btnCheckbox())
+        checkbox->setState(checked ? 1 : 0);
+    setCheckedAlpha(checked ? CheckedAlpha : 1.0);
+}
+
+void KQItemViewController::showCheckbox(bool show)
+{
+    showCheckbox_ = show;
+    if (auto checkbox = btnCheckbox())
+        checkbox->setHidden(!show);
+    if (show)
+        setIsChecked(isChecked_);
+    else
+        setCheckedAlpha(1.0);
+}
+
+// Fold and hide
+
+bool KQItemViewController::hasSubitems() const
+{
+    auto ed = editor();
+    return ed && ed->checkSubitemsOfIndex(index_);
+}
+
+void KQItemViewController::hideItem(bool hide)
+{
+    itemIsHidden_ = hide;
+    if (textView_)
+        textView_->setNeedsDisplay(true);
+    if (notesTextView_)
+        notesTextView_->setNeedsDisplay(true);
+}

@@ -1,0 +1,313 @@
+#include "items/KQItemViewController.h"
+
+#include "foundation/KQAttributedStringConverter.h"
+#include "foundation/KQAttributedStringHelper.h"
+#include "foundation/KQOutlineStyle.h"
+#include "platform/ui/text/TextStorage.h"
+#include "platform/ui/text/TextView.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/Window.h"
+
+using platform::AttributedString;
+using platform::Color;
+using platform::Font;
+
+namespace {
+
+// Puts styled text into a view as one edit of its storage.
+void replaceStorage(platform::TextView& view, const AttributedString& text)
+{
+    auto storage = view.textStorage();
+    storage->beginEditing();
+    storage->setAttributedString(text);
+    storage->endEditing();
+}
+
+// Every character except spaces and line feeds.
+qint64 countedCharacters(const QString& text)
+{
+    qint64 count = 0;
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\n'))
+            ++count;
+    return count;
+}
+
+// Non-overlapping, case-insensitive matches from the start; the first miss ends it.
+qint64 collectMatches(const QString& text, const QString& needle, platform::Array& ranges)
+{
+    if (needle.isEmpty())
+        return 0;
+    qint64 count = 0;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        const qsizetype at = text.indexOf(needle, from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        ranges.append(platform::Range{at, needle.size()});
+        ++count;
+        from = at + needle.size();
+    }
+    return count;
+}
+
+}  // namespace
+
+AttributedString KQItemViewController::unified(const platform::TextView& view, float size)
+{
+    return KQAttributedStringHelper::unifyAttributedStringStyle(view.attributedString(), size, view.textColor());
+}
+
+// Item text
+
+void KQItemViewController::setItemString(const QString& string)
+{
+    if (!textView_)
+        return;
+    setItemStringAttributed(KQAttributedStringHelper::unifyAttributedStringStyle(
+        AttributedString(string), float(textView_->font().pointSize()), textView_->textColor()));
+}
+
+void KQItemViewController::setItemStringAttributed(const AttributedString& text)
+{
+    if (!textView_)
+        return;
+    if (!text.string().isEmpty()) {
+        replaceStorage(*textView_, text);
+        textView_->didChangeText();
+    }
+    textView_->setTextColor(itemTextColor_);
+    textView_->checkTextInDocument(nullptr);
+}
+
+QString KQItemViewController::getItemString() const
+{
+    return textView_ ? textView_->string() : QString();
+}
+
+AttributedString KQItemViewController::getAttributedItemStringWithZoom(bool zoom) const
+{
+    if (!textView_)
+        return AttributedString();
+    float size = float(textView_->font().pointSize());
+    if (zoom)
+        if (auto ed = editor())
+            size *= ed->textSizeZoomfactor();
+    return unified(*textView_, size);
+}
+
+QString KQItemViewController::getItemStringWithXMLStyleInfo() const
+{
+    return KQAttributedStringConverter::stringWithXMLStyleInfoForAttributedString(getAttributedItemString());
+}
+
+void KQItemViewController::setItemFont_size_color(const QString& fontName, float size, const Color& color)
+{
+    const Font font = Font::fontWithName(fontName, size);
+    if (textView_) {
+        const Font current = textView_->font();
+        // A change of face within the same family and size is not applied,
+        // so bold or italic runs the user made survive a style change.
+        if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize())
+            textView_->setFont(font);
+    }
+    if (!(color == itemTextColor_)) {
+        if (textView_)
+            textView_->setTextColor(color);
+        itemTextColor_ = color;
+    }
+    redrawItem();
+}
+
+void KQItemViewController::setNoteFont_size_color(const QString& fontName, float size, const Color& color)
+{
+    const Font font = Font::fontWithName(fontName, size);
+    if (notesTextView_) {
+        const Font current = notesTextView_->font();
+        if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize())
+            notesTextView_->setFont(font);
+    }
+    if (!(color == itemNoteColor_)) {
+        if (notesTextView_)
+            notesTextView_->setTextColor(color);
+        itemNoteColor_ = color;
+    }
+    redrawItem();
+}
+
+// Note
+
+std::shared_ptr<platform::TextView> KQItemViewController::makeNotesTextView()
+{
+    const double width = textView_ ? textView_->frame().size.width : 0;
+    auto view = std::make_shared<platform::TextView>(platform::Rect{0, 0, width, 0});
+    view->setDelegate(self());
+    auto ed = editor();
+    auto style = ed ? ed->outlineStyle() : nullptr;
+    view->setFont(style ? style->noteTextFont() : itemNoteFont_);
+    view->setTextColor(itemNoteColor_);
+    return view;
+}
+
+void KQItemViewController::addToContainer(const std::shared_ptr<platform::View>& view)
+{
+    if (auto container = attachmentContainer())
+        container->addSubview(view);
+}
+
+void KQItemViewController::removeFromContainer(const std::shared_ptr<platform::View>& view)
+{
+    auto container = attachmentContainer();
+    if (view && container && view->superview() == container)
+        view->removeFromSuperview();
+}
+
+void KQItemViewController::addNote()
+{
+    if (notesTextView_)
+        return;
+    if (removedNotesTextView_)
+        notesTextView_ = std::exchange(removedNotesTextView_, nullptr);
+    else
+        notesTextView_ = makeNotesTextView();
+    addToContainer(notesTextView_);
+}
+
+void KQItemViewController::removeNote()
+{
+    if (!notesTextView_)
+        return;
+    removeFromContainer(notesTextView_);
+    removedNotesTextView_ = std::exchange(notesTextView_, nullptr);
+}
+
+void KQItemViewController::addAndEditNote()
+{
+    addNote();
+    auto ed = editor();
+    if (auto window = ed ? ed->docWindow() : nullptr)
+        window->makeFirstResponder(notesTextView_);
+}
+
+void KQItemViewController::fitNoteHeight()
+{
+    if (!notesTextView_)
+        return;
+    const double width = notesTextView_->frame().size.width;
+    notesTextView_->setFrameSize(
+        platform::Size{width, calcAttributedStringSize_forWidth(notesTextView_->attributedString(), float(width))});
+}
+
+void KQItemViewController::setNote(const QString& string)
+{
+    if (string.isEmpty()) {
+        removeNote();
+    } else {
+        addAndEditNote();
+        notesTextView_->setString(string);
+        fitNoteHeight();
+        redrawItem();
+        notesTextView_->setFrameOrigin(platform::Point{notesTextView_->frame().origin.x, frameSpaceHeight_});
+    }
+    if (notesTextView_)
+        notesTextView_->checkTextInDocument(nullptr);
+}
+
+void KQItemViewController::setNoteAttributed(const AttributedString& text)
+{
+    if (text.string().isEmpty()) {
+        auto ed = editor();
+        // The item being edited keeps its empty note: the user is typing into it.
+        if (!(ed && ed->effectiveActiveItem().get() == this))
+            removeNote();
+        return;
+    }
+    addNote();
+    replaceStorage(*notesTextView_, text);
+    fitNoteHeight();
+    notesTextView_->setFrameOrigin(platform::Point{notesTextView_->frame().origin.x, frameSpaceHeight_});
+    notesTextView_->setTextColor(itemNoteColor_);
+    notesTextView_->checkTextInDocument(nullptr);
+}
+
+QString KQItemViewController::getNoteString() const
+{
+    return notesTextView_ ? notesTextView_->string() : QString();
+}
+
+AttributedString KQItemViewController::getAttributedNoteString() const
+{
+    if (!notesTextView_)
+        return AttributedString();
+    return unified(*notesTextView_, float(notesTextView_->font().pointSize()));
+}
+
+AttributedString KQItemViewController::getAttributedNoteStringWithZoom() const
+{
+    if (!notesTextView_)
+        return getAttributedNoteString();
+    auto ed = editor();
+    const float zoom = ed ? ed->textSizeZoomfactor() : 1.0f;
+    return unified(*notesTextView_, float(notesTextView_->font().pointSize()) * zoom);
+}
+
+QString KQItemViewController::getNoteStringWithXMLStyleInfo() const
+{
+    return KQAttributedStringConverter::stringWithXMLStyleInfoForAttributedString(getAttributedNoteString());
+}
+
+// Counting and search
+
+qint64 KQItemViewController::wordsCount()
+{
+    qint64 count = qint64(KQAttributedStringHelper::numberOfWordsInString(getItemString()));
+    if (hasNote())
+        count += qint64(KQAttributedStringHelper::numberOfWordsInString(getNoteString()));
+    lastWordsCount_ = count;
+    return count;
+}
+
+qint64 KQItemViewController::charactersCount()
+{
+    qint64 count = countedCharacters(getItemString());
+    if (hasNote())
+        count += countedCharacters(getNoteString());
+    lastCharactersCount_ = count;
+    return count;
+}
+
+platform::Dictionary KQItemViewController::searchForString(const QString& string) const
+{
+    platform::Array textRanges;
+    platform::Array noteRanges;
+    qint64 count = collectMatches(getItemString(), string, textRanges);
+    if (hasNote())
+        count += collectMatches(getNoteString(), string, noteRanges);
+    platform::Value textValue(textRanges);
+    platform::Value noteValue(noteRanges);
+    textValue.setMutable(true);
+    noteValue.setMutable(true);
+    platform::Dictionary result;
+    result.set(QStringLiteral("item"), localUuid_);
+    result.set(QStringLiteral("resultsCount"), platform::Value::int64(count));
+    result.set(QStringLiteral("stringResultRanges"), textValue);
+    result.set(QStringLiteral("noteResultRanges"), noteValue);
+    return result;
+}
+
+// Measuring
+
+platform::Size KQItemViewController::stringSize_Width_Height(const AttributedString& text, float width, float height)
+{
+    return KQAttributedStringHelper::stringSize(text, width, height);
+}
+
+float KQItemViewController::calcAttributedStringSize_forWidth(const AttributedString& text, float width)
+{
+    return KQAttributedStringHelper::calcAttributedStringSize_forWidth(text, width);
+}
+
+float KQItemViewController::calcAttributedStringSize_forHeight(const AttributedString& text, float height)
+{
+    return KQAttributedStringHelper::calcAttributedStringSize_forHeight(text, height);
+}
