@@ -1,12 +1,16 @@
 #pragma once
 
 #include "foundation/KQTheming.h"
+#include "platform/core/base/Url.h"
 #include "platform/core/text/Color.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class KQInlineImageView;
 class KQItemCategories;
 class KQItemViewController;
 class KQOutlineStyle;
@@ -70,4 +74,17 @@ public:
     virtual void setLastHoverItem(const ItemPtr& item) = 0;
     virtual void prepareAddToItemMenu() = 0;
     virtual float footerHeight() const = 0;
+
+    // Image changes the user asks for; the editor makes them undoable and
+    // calls back into the item.
+    virtual void addImageData_withType_scaling_toItem_atPosition_reuseImageView(
+        const QByteArray& data, const QString& type, float scaling, const ItemPtr& item,
+        std::optional<unsigned long> position, const std::shared_ptr<KQInlineImageView>& reuseImageView) = 0;
+    virtual void addImageFile_toItem(const platform::Url& file, const ItemPtr& item) = 0;
+    virtual void removeAttachedImageWithView_fromItem(const std::shared_ptr<KQInlineImageView>& view,
+                                                      const ItemPtr& item) = 0;
+    virtual void moveImageWithView_ofItem_inDirectionDown(const std::shared_ptr<KQInlineImageView>& view,
+                                                          const ItemPtr& item, bool down) = 0;
+    virtual void changeScaleOfAttachedImageWithView_ofItem_to(const std::shared_ptr<KQInlineImageView>& view,
+                                                              const ItemPtr& item, float scale) = 0;
 };

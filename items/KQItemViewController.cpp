@@ -1,6 +1,7 @@
 #include "items/KQItemViewController.h"
 
 #include "foundation/KQOutlineStyle.h"
+#include "items/KQItemAttachmentContainerView.h"
 #include "platform/core/base/Format.h"
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/controls/Button.h"
@@ -26,10 +27,11 @@ void buildItemInterface(platform::InterfaceFile& file)
     auto root = file.make<platform::View>(Rect{0, 0, 600, 30});
     auto indicator = file.make<platform::View>(Rect{20, 7, 16, 16});
     auto text = file.make<platform::TextView>(Rect{44, 3, 520, 24});
-    auto container = file.make<platform::View>(Rect{44, 0, 520, 0});
+    auto container = file.make<KQItemAttachmentContainerView>(Rect{44, 0, 520, 0});
     auto noteButton = file.make<platform::Button>(Rect{568, 7, 16, 16});
     auto checkbox = file.make<platform::Button>(Rect{0, 7, 16, 16});
-    for (const auto& view : {indicator, container, platform::ViewPtr(noteButton), platform::ViewPtr(checkbox)})
+    for (const auto& view : {indicator, platform::ViewPtr(container), platform::ViewPtr(noteButton),
+                             platform::ViewPtr(checkbox)})
         root->addSubview(view);
     root->addSubview(text);
     auto leading = indicator->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), 20);
@@ -100,6 +102,10 @@ void KQItemViewController::setUp()
     selectionEndFlag_ = false;
     drawForCategoryFilter_ = false;
     drawSeperatorLine_ = false;
+    attachedImagesData_.clear();
+    attachedImagesTypes_.clear();
+    attachedImagesScales_.clear();
+    attachedImageViews_.clear();
     if (textView_)
         textView_->setDelegate(self());
 
@@ -133,6 +139,8 @@ void KQItemViewController::setUp()
     if (btnaddAndEditNote_)
         btnaddAndEditNote_->setHidden(true);
     loadAppearanceDataFromEditor();
+    if (representationToLoad_)
+        loadRepresenationDict_setIndex(*representationToLoad_, true);
     redrawItem();
 }
 

@@ -2,21 +2,27 @@
 
 #include "foundation/KQOutlineStyleObserver.h"
 #include "foundation/KQTheming.h"
+#include "items/KQImageAttachmentItem.h"
 #include "items/KQItemEditor.h"
 #include "platform/core/base/Geometry.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 #include "platform/core/text/Font.h"
+#include "platform/ui/pasteboard/PasteboardReading.h"
+#include "platform/ui/pasteboard/PasteboardWriting.h"
 #include "platform/ui/text/TextViewDelegate.h"
 #include "platform/ui/views/ViewController.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Button;
+class Pasteboard;
 class LayoutConstraint;
 class TextField;
 class TextView;
@@ -27,12 +33,17 @@ class View;
 // note, category, check mark, fold and hide state) and the controller of the
 // row that shows it. Everything about other items and undo lives in the
 // editor, reached through a weak reference.
+class KQItemAttachmentContainerView;
+
 class KQItemViewController : public platform::ViewController,
+                             public KQImageAttachmentItem,
                              public KQTheming,
                              public KQOutlineStyleObserver,
-                             public platform::TextViewDelegate {
+                             public platform::TextViewDelegate,
+                             public platform::PasteboardWriting {
 public:
     static inline const QString NibName = QStringLiteral("KQItemViewController");
+    static inline const QString PasteboardType = QStringLiteral("com.Kelquor.KQOutlineItem");
 
     // Gives the item a new local UUID; the view loads on first request.
     KQItemViewController();
@@ -47,6 +58,57 @@ public:
     void setEditor(const std::shared_ptr<KQItemEditor>& editor);
     std::shared_ptr<KQItemEditor> editor() const { return editor_.lock(); }
     void loadAppearanceDataFromEditor();
+
+    // The stored and exchanged form: thirteen keys in a fixed order. Reading
+    // takes a missing or mistyped value as absent.
+    platform::Dictionary getRepresentationDict() const;
+    void loadRepresenationDict_setIndex(const platform::Dictionary& dict, bool setIndex);
+    void reloadRepresentationDictSetIndex(bool setIndex);
+    const std::optional<platform::Dictionary>& representationToLoad() const { return representationToLoad_; }
+    // A new item of the same editor with the same content and new UUIDs.
+    std::shared_ptr<KQItemViewController> copy() const;
+
+    // Pasteboard: one item per outline item, its data a keyed archive of the
+    // item dictionary.
+    QStringList writableTypesForPasteboard(platform::Pasteboard* pasteboard) const override;
+    platform::Value pasteboardPropertyListForType(const QString& type) const override;
+    static QStringList readableTypesForPasteboard(platform::Pasteboard* pasteboard);
+    static platform::PasteboardReading pasteboardReading();
+    // Nothing when the data is no archive of a dictionary.
+    static std::shared_ptr<KQItemViewController> initWithPasteboardPropertyList_ofType(const platform::Value& data,
+                                                                                     const QString& type);
+
+    // Image attachments: data, type, scale and view of each, in display
+    // order. The lists change only here; user edits reach them through the
+    // editor so they can be undone.
+    using ImageViewPtr = std::shared_ptr<KQInlineImageView>;
+    // Nothing when the data is no image. A position past the end appends.
+    ImageViewPtr attachImageData_withType_scaling_atPosition_reuseImageView(const QByteArray& data,
+                                                                           const QString& type, float scaling,
+                                                                           std::optional<unsigned long> position,
+                                                                           const ImageViewPtr& reuseImageView);
+    // {"image", "type", "scaling", "position"}; nothing for a view not the item's.
+    std::optional<platform::Dictionary> detachImageView(const ImageViewPtr& view);
+    bool moveAttachedImageWithView_inDirectionDown(const ImageViewPtr& view, bool down);
+    // Changes nothing for a view not the item's or a scale not above 0.
+    void scaleImageWithView_to(const ImageViewPtr& view, float scale);
+    bool canMoveImageWithView(const ImageViewPtr& view, bool down) const override;
+    bool hasAttachedImages() const { return !attachedImagesData_.empty(); }
+    const std::vector<QByteArray>& getAttachedImagesData() const { return attachedImagesData_; }
+    const std::vector<QString>& getAttachedImagesTypes() const { return attachedImagesTypes_; }
+    const std::vector<float>& getAttachedImagesScales() const { return attachedImagesScales_; }
+    const std::vector<ImageViewPtr>& attachedImageViews() const { return attachedImageViews_; }
+    // 1.0 for a view not the item's.
+    float getAttachedImagesScaleForImageView(const ImageViewPtr& view) const;
+    std::optional<platform::Dictionary> getImageAndTypeInImageView(const ImageViewPtr& view) const override;
+    bool displayAttachmentsCompact() const { return displayAttachmentsCompact_; }
+    void setDisplayAttachmentsCompact(bool compact) { displayAttachmentsCompact_ = compact; }
+    // Requests passed to the editor.
+    void addImageDataAttachment_withType(const QByteArray& data, const QString& type);
+    void addImageFileAttachment(const platform::Url& file);
+    void removeAttachedImageWithView(const ImageViewPtr& view) override;
+    void requestMoveImageWithView(const ImageViewPtr& view, bool down) override;
+    void imageScalingDidChange(const ImageViewPtr& view, float scale) override;
 
     // Identity and position.
     const QString& localUuid() const { return localUuid_; }
@@ -194,8 +256,11 @@ public:
     void setIndicator(const std::shared_ptr<platform::View>& view) { indicator_ = view; }
     std::shared_ptr<platform::LayoutConstraint> indicatorLeadingConstraint() const { return indicatorLeading_.lock(); }
     void setIndicatorLeadingConstraint(const std::shared_ptr<platform::LayoutConstraint>& c) { indicatorLeading_ = c; }
-    std::shared_ptr<platform::View> attachmentContainer() const { return attachmentContainer_.lock(); }
-    void setAttachmentContainer(const std::shared_ptr<platform::View>& view) { attachmentContainer_ = view; }
+    std::shared_ptr<KQItemAttachmentContainerView> attachmentContainer() const { return attachmentContainer_.lock(); }
+    void setAttachmentContainer(const std::shared_ptr<KQItemAttachmentContainerView>& view)
+    {
+        attachmentContainer_ = view;
+    }
     std::shared_ptr<platform::Button> btnaddAndEditNote() const { return btnaddAndEditNote_; }
     void setBtnaddAndEditNote(const std::shared_ptr<platform::Button>& button) { btnaddAndEditNote_ = button; }
     std::shared_ptr<platform::Button> btnCheckbox() const { return btnCheckbox_.lock(); }
@@ -203,6 +268,12 @@ public:
 
 private:
     std::shared_ptr<KQItemViewController> self();
+    long indexOfImageView(const ImageViewPtr& view) const;
+    void loadImagesFromRepresentation(const platform::Value& data, const platform::Value& types,
+                                      const platform::Value& scales);
+    platform::Array imageDataArray() const;
+    platform::Array imageTypesArray() const;
+    platform::Array imageScalesArray() const;
     std::shared_ptr<platform::TextView> makeNotesTextView();
     void fitNoteHeight();
     void addToContainer(const std::shared_ptr<platform::View>& view);
@@ -253,6 +324,13 @@ private:
     float spaceTop_TextView_ = 0;
     float spaceTop_Indicator_ = 0;
 
+    std::optional<platform::Dictionary> representationToLoad_;
+    std::vector<QByteArray> attachedImagesData_;
+    std::vector<QString> attachedImagesTypes_;
+    std::vector<float> attachedImagesScales_;
+    std::vector<ImageViewPtr> attachedImageViews_;
+    bool displayAttachmentsCompact_ = false;
+
     // Views.
     std::weak_ptr<KQItemEditor> editor_;
     std::shared_ptr<platform::View> itemView_;
@@ -262,7 +340,7 @@ private:
     std::shared_ptr<platform::TextField> categoryLabelView_;
     std::shared_ptr<platform::View> indicator_;
     std::weak_ptr<platform::LayoutConstraint> indicatorLeading_;
-    std::weak_ptr<platform::View> attachmentContainer_;
+    std::weak_ptr<KQItemAttachmentContainerView> attachmentContainer_;
     std::shared_ptr<platform::Button> btnaddAndEditNote_;
     std::weak_ptr<platform::Button> btnCheckbox_;
 };

@@ -3,6 +3,7 @@
 #include "foundation/KQAttributedStringConverter.h"
 #include "foundation/KQAttributedStringHelper.h"
 #include "foundation/KQOutlineStyle.h"
+#include "items/KQItemAttachmentContainerView.h"
 #include "platform/ui/text/TextStorage.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/views/View.h"
@@ -152,14 +153,13 @@ std::shared_ptr<platform::TextView> KQItemViewController::makeNotesTextView()
 void KQItemViewController::addToContainer(const std::shared_ptr<platform::View>& view)
 {
     if (auto container = attachmentContainer())
-        container->addSubview(view);
+        container->addAttachment(view);
 }
 
 void KQItemViewController::removeFromContainer(const std::shared_ptr<platform::View>& view)
 {
-    auto container = attachmentContainer();
-    if (view && container && view->superview() == container)
-        view->removeFromSuperview();
+    if (auto container = attachmentContainer())
+        container->removeAttachment(view);
 }
 
 void KQItemViewController::addNote()

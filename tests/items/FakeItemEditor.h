@@ -109,6 +109,37 @@ public:
     void prepareAddToItemMenu() override { calls << QStringLiteral("prepareAddToItemMenu"); }
     float footerHeight() const override { return 0; }
 
+    void addImageData_withType_scaling_toItem_atPosition_reuseImageView(
+        const QByteArray& data, const QString& type, float scaling, const ItemPtr& item,
+        std::optional<unsigned long> position, const std::shared_ptr<KQInlineImageView>& reuse) override
+    {
+        calls << QStringLiteral("addImageData:withType:scaling:toItem:atPosition:reuseImageView: %1 %2 %3 %4 %5 %6")
+                     .arg(data.size())
+                     .arg(type)
+                     .arg(scaling)
+                     .arg(name(item))
+                     .arg(position ? QString::number(*position) : QStringLiteral("nil"))
+                     .arg(reuse ? QStringLiteral("view") : QStringLiteral("nil"));
+    }
+    void addImageFile_toItem(const platform::Url& file, const ItemPtr& item) override
+    {
+        calls << QStringLiteral("addImageFile:toItem: %1 %2").arg(file.absoluteString(), name(item));
+    }
+    void removeAttachedImageWithView_fromItem(const std::shared_ptr<KQInlineImageView>&, const ItemPtr& item) override
+    {
+        record(QStringLiteral("removeAttachedImageWithView:fromItem:"), item);
+    }
+    void moveImageWithView_ofItem_inDirectionDown(const std::shared_ptr<KQInlineImageView>&, const ItemPtr& item,
+                                                  bool down) override
+    {
+        calls << QStringLiteral("moveImageWithView:ofItem:inDirectionDown: %1 %2").arg(name(item)).arg(down);
+    }
+    void changeScaleOfAttachedImageWithView_ofItem_to(const std::shared_ptr<KQInlineImageView>&, const ItemPtr& item,
+                                                      float scale) override
+    {
+        calls << QStringLiteral("changeScaleOfAttachedImageWithView:ofItem:to: %1 %2").arg(name(item)).arg(scale);
+    }
+
 private:
     static QString name(const ItemPtr& item) { return item ? item->getItemString() : QStringLiteral("nil"); }
     void record(const QString& selector, const ItemPtr& item) const { calls << selector + QLatin1Char(' ') + name(item); }

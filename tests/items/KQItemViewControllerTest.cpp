@@ -1,4 +1,6 @@
 #include "FakeItemEditor.h"
+#include "tests/support/Printers.h"
+#include "items/KQItemAttachmentContainerView.h"
 #include "items/KQItemViewController.h"
 
 #include "platform/core/base/Uuid.h"
@@ -286,7 +288,7 @@ TEST_F(ItemModelTest, AddingANoteAgainBringsBackTheRemovedText)
 {
     item->setNoteAttributed(AttributedString(QStringLiteral("remembered")));
     auto view = item->notesTextView();
-    EXPECT_EQ(view->superview(), item->attachmentContainer());
+    EXPECT_EQ(view->superview(), platform::ViewPtr(item->attachmentContainer()));
     item->removeNote();
     EXPECT_EQ(view->superview(), nullptr);
     item->addNote();
