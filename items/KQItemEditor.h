@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KQTheming.h"
+#include "items/KQIndicatorEditor.h"
 #include "platform/core/base/Url.h"
 #include "platform/core/text/Color.h"
 
@@ -22,11 +23,10 @@ class Window;
 // Everything an outline item needs of the editor that owns it. The item
 // keeps the editor weakly and asks through this; all knowledge of the other
 // items, of the outline's structure and of undo stays on the editor's side.
-class KQItemEditor {
+// The structure queries the level indicators ask come with it.
+class KQItemEditor : public KQIndicatorEditor {
 public:
     using ItemPtr = std::shared_ptr<KQItemViewController>;
-
-    virtual ~KQItemEditor() = default;
 
     // Identity and appearance.
     virtual QString uuid() const = 0;

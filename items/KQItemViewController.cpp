@@ -1,7 +1,10 @@
 #include "items/KQItemViewController.h"
 
 #include "foundation/KQOutlineStyle.h"
+#include "items/KQCheckboxButton.h"
 #include "items/KQItemAttachmentContainerView.h"
+#include "items/KQItemIndicatorView.h"
+#include "items/KQTriangleButton.h"
 #include "platform/core/base/Format.h"
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/controls/Button.h"
@@ -19,19 +22,23 @@ using platform::Rect;
 
 namespace {
 
-// The row as the interface file lays it out: the level indicator left of the
-// text, the text view filling the rest, the add-note button and checkbox.
+// The row as the interface file lays it out: the fold triangle and the level
+// indicator left of the text, the text view filling the rest, the add-note
+// button and the checkbox.
 void buildItemInterface(platform::InterfaceFile& file)
 {
     auto owner = file.ownerAs<KQItemViewController>();
     auto root = file.make<platform::View>(Rect{0, 0, 600, 30});
-    auto indicator = file.make<platform::View>(Rect{20, 7, 16, 16});
+    auto triangle = file.make<KQTriangleButton>(Rect{4, 9, 12, 12});
+    auto indicator = KQItemIndicatorView::make(Rect{20, 7, 16, 16});
+    file.add(indicator);
     auto text = file.make<platform::TextView>(Rect{44, 3, 520, 24});
     auto container = file.make<KQItemAttachmentContainerView>(Rect{44, 0, 520, 0});
     auto noteButton = file.make<platform::Button>(Rect{568, 7, 16, 16});
-    auto checkbox = file.make<platform::Button>(Rect{0, 7, 16, 16});
-    for (const auto& view : {indicator, platform::ViewPtr(container), platform::ViewPtr(noteButton),
-                             platform::ViewPtr(checkbox)})
+    auto checkbox = file.make<KQCheckboxButton>(Rect{0, 7, 16, 16});
+    for (const platform::ViewPtr& view : {platform::ViewPtr(triangle), platform::ViewPtr(indicator),
+                                          platform::ViewPtr(container), platform::ViewPtr(noteButton),
+                                          platform::ViewPtr(checkbox)})
         root->addSubview(view);
     root->addSubview(text);
     auto leading = indicator->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), 20);
@@ -41,6 +48,7 @@ void buildItemInterface(platform::InterfaceFile& file)
     owner->setView(root);
     owner->setItemView(root);
     owner->setIndicator(indicator);
+    owner->setDisclosureTriangle(triangle);
     owner->setIndicatorLeadingConstraint(leading);
     owner->setTextView(text);
     owner->setAttachmentContainer(container);
@@ -108,6 +116,8 @@ void KQItemViewController::setUp()
     attachedImageViews_.clear();
     if (textView_)
         textView_->setDelegate(self());
+    if (disclosureTriangle_)
+        disclosureTriangle_->setItem(self());
 
     currentAccent_ = Color::blackColor();
     itemTextFont_ = Font::fontWithName(QStringLiteral("Helvetica Neue"), 14);
@@ -263,6 +273,8 @@ float KQItemViewController::indentationForLayer(int layer) const
 
 void KQItemViewController::drawForLayer_Animate(int layer, bool /*animate*/)
 {
+    if (indicator_)
+        indicator_->updateForItem(self(), editor());
     if (auto leading = indicatorLeadingConstraint())
         leading->setConstant(indentationForLayer(layer));
     if (textView_)
@@ -275,6 +287,8 @@ void KQItemViewController::drawForLayer_Animate(int layer, bool /*animate*/)
 
 void KQItemViewController::setTheme(KQThemeKind theme)
 {
+    if (indicator_)
+        indicator_->setTheme(theme);
     currentThemeColor_ = theme;
     refreshCategoryColor();
 }
@@ -282,6 +296,10 @@ void KQItemViewController::setTheme(KQThemeKind theme)
 void KQItemViewController::setAccentColor(const Color& color)
 {
     currentAccent_ = color;
+    if (indicator_)
+        indicator_->setAccentColor(color);
+    if (auto checkbox = btnCheckbox())
+        checkbox->setAccentColor(color);
 }
 
 void KQItemViewController::updateThemeFromEditor()
@@ -300,6 +318,8 @@ void KQItemViewController::outlineStyleDidChange(const KQOutlineStyle& style)
 {
     indentationDepth_ = style.levelDepth();
     maxAllowedLevel_ = int(std::min<quint32>(style.maxAllowedLevelIndex(), quint32(std::numeric_limits<int>::max())));
+    if (indicator_)
+        indicator_->setHiddenFromLevel(long(style.hideIndicatorsFromLevel()));
     setItemFont_size_color(style.itemTextFont().fontName(), float(style.itemTextFont().pointSize()),
                            style.itemTextColor());
     setNoteFont_size_color(style.noteTextFont().fontName(), float(style.noteTextFont().pointSize()),
@@ -342,6 +362,18 @@ void KQItemViewController::removeBackgroundColor()
     backgroundColor_.reset();
     if (itemView_)
         itemView_->setNeedsDisplay(true);
+}
+
+void KQItemViewController::triangleButtonHoverBegan()
+{
+    if (auto ed = editor())
+        ed->showItemGroupLineForItem(self());
+}
+
+void KQItemViewController::triangleButtonHoverEnded()
+{
+    if (auto ed = editor())
+        ed->hideItemGroupLineLastDrawn();
 }
 
 void KQItemViewController::redrawItem()

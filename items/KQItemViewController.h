@@ -3,6 +3,7 @@
 #include "foundation/KQOutlineStyleObserver.h"
 #include "foundation/KQTheming.h"
 #include "items/KQImageAttachmentItem.h"
+#include "items/KQIndicatorItem.h"
 #include "items/KQItemEditor.h"
 #include "platform/core/base/Geometry.h"
 #include "platform/core/base/Value.h"
@@ -33,10 +34,14 @@ class View;
 // note, category, check mark, fold and hide state) and the controller of the
 // row that shows it. Everything about other items and undo lives in the
 // editor, reached through a weak reference.
+class KQCheckboxButton;
 class KQItemAttachmentContainerView;
+class KQItemIndicatorView;
+class KQTriangleButton;
 
 class KQItemViewController : public platform::ViewController,
                              public KQImageAttachmentItem,
+                             public KQIndicatorItem,
                              public KQTheming,
                              public KQOutlineStyleObserver,
                              public platform::TextViewDelegate,
@@ -125,7 +130,7 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }  // unbounded, for loading
     void setLayerIndex(int layer);                // at most maxAllowedLevel
-    int getLayerIndex() const { return layer_; }
+    int getLayerIndex() const override { return layer_; }
     void setLayerIndexAndRedrawForLayer_animated(int layer, bool animated);
     void layerShift_Check_UpdateEditor_Animate(bool deeper, bool check, bool updateEditor, bool animate);
     float indentationForLayer(int layer) const;
@@ -136,7 +141,7 @@ public:
     // Item text. An empty attributed text leaves the current text in place.
     void setItemString(const QString& string);
     void setItemStringAttributed(const platform::AttributedString& text);
-    QString getItemString() const;
+    QString getItemString() const override;
     platform::AttributedString getAttributedItemString() const { return getAttributedItemStringWithZoom(false); }
     platform::AttributedString getAttributedItemStringWithZoom(bool zoom) const;
     QString getItemStringWithXMLStyleInfo() const;
@@ -231,6 +236,9 @@ public:
     const std::optional<platform::Color>& backgroundColor() const { return backgroundColor_; }
     void useOddRowBackgroundColor(bool odd);
     void visibleRankDidChange();
+    // The fold triangle's hover shows and hides the group line.
+    void triangleButtonHoverBegan() override;
+    void triangleButtonHoverEnded() override;
     // Hooks; the row's redraw and the index hook do nothing yet.
     virtual void indexDidChange() {}
     virtual void redrawItem();
@@ -252,8 +260,10 @@ public:
     void setTextView(const std::shared_ptr<platform::TextView>& view) { textView_ = view; }
     std::shared_ptr<platform::TextView> notesTextView() const { return notesTextView_; }
     std::shared_ptr<platform::TextField> categoryLabelView() const { return categoryLabelView_; }
-    std::shared_ptr<platform::View> indicator() const { return indicator_; }
-    void setIndicator(const std::shared_ptr<platform::View>& view) { indicator_ = view; }
+    std::shared_ptr<KQItemIndicatorView> indicator() const { return indicator_; }
+    void setIndicator(const std::shared_ptr<KQItemIndicatorView>& view) { indicator_ = view; }
+    std::shared_ptr<KQTriangleButton> disclosureTriangle() const { return disclosureTriangle_; }
+    void setDisclosureTriangle(const std::shared_ptr<KQTriangleButton>& button) { disclosureTriangle_ = button; }
     std::shared_ptr<platform::LayoutConstraint> indicatorLeadingConstraint() const { return indicatorLeading_.lock(); }
     void setIndicatorLeadingConstraint(const std::shared_ptr<platform::LayoutConstraint>& c) { indicatorLeading_ = c; }
     std::shared_ptr<KQItemAttachmentContainerView> attachmentContainer() const { return attachmentContainer_.lock(); }
@@ -263,8 +273,8 @@ public:
     }
     std::shared_ptr<platform::Button> btnaddAndEditNote() const { return btnaddAndEditNote_; }
     void setBtnaddAndEditNote(const std::shared_ptr<platform::Button>& button) { btnaddAndEditNote_ = button; }
-    std::shared_ptr<platform::Button> btnCheckbox() const { return btnCheckbox_.lock(); }
-    void setBtnCheckbox(const std::shared_ptr<platform::Button>& button) { btnCheckbox_ = button; }
+    std::shared_ptr<KQCheckboxButton> btnCheckbox() const { return btnCheckbox_.lock(); }
+    void setBtnCheckbox(const std::shared_ptr<KQCheckboxButton>& button) { btnCheckbox_ = button; }
 
 private:
     std::shared_ptr<KQItemViewController> self();
@@ -338,11 +348,12 @@ private:
     std::shared_ptr<platform::TextView> notesTextView_;
     std::shared_ptr<platform::TextView> removedNotesTextView_;
     std::shared_ptr<platform::TextField> categoryLabelView_;
-    std::shared_ptr<platform::View> indicator_;
+    std::shared_ptr<KQItemIndicatorView> indicator_;
+    std::shared_ptr<KQTriangleButton> disclosureTriangle_;
     std::weak_ptr<platform::LayoutConstraint> indicatorLeading_;
     std::weak_ptr<KQItemAttachmentContainerView> attachmentContainer_;
     std::shared_ptr<platform::Button> btnaddAndEditNote_;
-    std::weak_ptr<platform::Button> btnCheckbox_;
+    std::weak_ptr<KQCheckboxButton> btnCheckbox_;
 };
 
 using KQItemViewControllerPtr = std::shared_ptr<KQItemViewController>;

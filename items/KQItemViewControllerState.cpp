@@ -1,6 +1,8 @@
 #include "items/KQItemCategories.h"
 #include "items/KQItemViewController.h"
 
+#include "items/KQCheckboxButton.h"
+#include "items/KQItemIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/text/TextView.h"
@@ -27,6 +29,9 @@ void KQItemViewController::setCategoryByID(int categoryId)
         refreshCategoryColor();
     else
         categoryColor_.reset();
+    // A categorised item's indicator keeps its own colour next to the category's.
+    if (indicator_)
+        indicator_->setDontUseAccentColor(categoryId != -1);
 
     if (categoryId == -1 || !showCategoryNameLabel_) {
         if (categoryLabelView_) {
@@ -100,7 +105,7 @@ void KQItemViewController::setIsChecked(bool checked)
 {
     isChecked_ = checked;
     if (auto checkbox = btnCheckbox())
-        checkbox->setState(checked ? 1 : 0);
+        checkbox->setChecked(checked);
     setCheckedAlpha(checked ? CheckedAlpha : 1.0);
 }
 

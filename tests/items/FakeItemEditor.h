@@ -10,7 +10,8 @@
 #include <map>
 
 // An editor that answers from settable fields and records every command an
-// item sends it, as "selector argument" lines.
+// item sends it, as "selector argument" lines. The indicators' structure
+// queries answer a flat outline.
 class FakeItemEditor : public KQItemEditor {
 public:
     QString editorUuid = QStringLiteral("EDITOR-UUID");
@@ -29,6 +30,20 @@ public:
     ItemPtr hoverItem;
     bool hoistingAllowed = true;
     mutable QStringList calls;
+
+    std::vector<ItemPtr> outline;
+    std::vector<KQIndicatorEditor::ItemPtr> outlineItems() const override
+    {
+        return {outline.begin(), outline.end()};
+    }
+    KQIndicatorEditor::ItemPtr getSuperItemOfSubitem(const KQIndicatorEditor::ItemPtr&) const override
+    {
+        return nullptr;
+    }
+    std::vector<KQIndicatorEditor::ItemPtr> subitemsOfItem(const KQIndicatorEditor::ItemPtr&) const override
+    {
+        return {};
+    }
 
     QString uuid() const override { return editorUuid; }
     std::shared_ptr<KQOutlineStyle> outlineStyle() const override { return style; }

@@ -1,6 +1,9 @@
 #include "FakeItemEditor.h"
 #include "tests/support/Printers.h"
+#include "items/KQCheckboxButton.h"
 #include "items/KQItemAttachmentContainerView.h"
+#include "items/KQItemIndicatorView.h"
+#include "items/KQTriangleButton.h"
 #include "items/KQItemViewController.h"
 
 #include "platform/core/base/Uuid.h"
@@ -415,6 +418,45 @@ TEST_F(ItemModelTest, StyleFontsApplyOnlyOnAFamilyOrSizeChange)
     EXPECT_EQ(item->textView()->font().pointSize(), 18.0);
     EXPECT_EQ(item->itemTextColor(), Color::colorWithDeviceRed(0, 0, 1, 1));
     EXPECT_EQ(item->textView()->textColor(), Color::colorWithDeviceRed(0, 0, 1, 1));
+}
+
+TEST_F(ItemModelTest, IndicatorFollowsLevelStyleThemeAndCategory)
+{
+    editor->style->setHideIndicatorsFromLevel(4);
+    item->outlineStyleDidChange(*editor->style);
+    EXPECT_EQ(item->indicator()->hiddenFromLevel(), 4);
+    item->setLayerIndexAndRedrawForLayer_animated(3, false);
+    EXPECT_EQ(item->indicator()->level(), 3u);
+    EXPECT_TRUE(item->indicator()->itemHasText());
+    const Color accent = Color::colorWithDeviceRed(0.2, 0.4, 1, 1);
+    editor->theme = KQThemeKindDark;
+    editor->accent = accent;
+    item->updateThemeFromEditor();
+    EXPECT_EQ(item->indicator()->currentTheme(), KQThemeKindDark);
+    EXPECT_EQ(item->indicator()->currentAccentColor(), accent);
+    EXPECT_EQ(item->btnCheckbox()->currentAccentColor(), accent);
+    editor->categories->categories = {{QStringLiteral("Work"), Color::redColor()}};
+    item->setCategoryByID(0);
+    EXPECT_TRUE(item->indicator()->dontUseAccentColor());
+    item->setCategoryByID(-1);
+    EXPECT_FALSE(item->indicator()->dontUseAccentColor());
+}
+
+TEST_F(ItemModelTest, CheckboxShowsTheCheckMark)
+{
+    item->showCheckbox(true);
+    item->setIsChecked(true);
+    EXPECT_TRUE(item->btnCheckbox()->currentlyChecked());
+    item->setIsChecked(false);
+    EXPECT_FALSE(item->btnCheckbox()->currentlyChecked());
+}
+
+TEST_F(ItemModelTest, TriangleHoverShowsAndHidesTheGroupLine)
+{
+    EXPECT_EQ(item->disclosureTriangle()->item().get(), static_cast<KQIndicatorItem*>(item.get()));
+    item->triangleButtonHoverBegan();
+    item->triangleButtonHoverEnded();
+    EXPECT_EQ(editor->calls, (QStringList{"showItemGroupLineForItem: item", "hideItemGroupLineLastDrawn"}));
 }
 
 }  // namespace
