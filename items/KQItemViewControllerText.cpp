@@ -24,6 +24,25 @@ void replaceStorage(platform::TextView& view, const AttributedString& text)
     storage->endEditing();
 }
 
+// The style's font goes to the view only when family or size differ, so a
+// bold or italic run the user made survives a style change. The colour is
+// kept even while there is no view to show it.
+void applyStyleFont(platform::TextView* view, const QString& fontName, float size, const Color& color,
+                    Color& storedColor)
+{
+    const Font font = Font::fontWithName(fontName, size);
+    if (view) {
+        const Font current = view->font();
+        if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize())
+            view->setFont(font);
+    }
+    if (!(color == storedColor)) {
+        if (view)
+            view->setTextColor(color);
+        storedColor = color;
+    }
+}
+
 // Every character except spaces and line feeds.
 qint64 countedCharacters(const QString& text)
 {
@@ -104,35 +123,13 @@ QString KQItemViewController::getItemStringWithXMLStyleInfo() const
 
 void KQItemViewController::setItemFont_size_color(const QString& fontName, float size, const Color& color)
 {
-    const Font font = Font::fontWithName(fontName, size);
-    if (textView_) {
-        const Font current = textView_->font();
-        // A change of face within the same family and size is not applied,
-        // so bold or italic runs the user made survive a style change.
-        if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize())
-            textView_->setFont(font);
-    }
-    if (!(color == itemTextColor_)) {
-        if (textView_)
-            textView_->setTextColor(color);
-        itemTextColor_ = color;
-    }
+    applyStyleFont(textView_.get(), fontName, size, color, itemTextColor_);
     redrawItem();
 }
 
 void KQItemViewController::setNoteFont_size_color(const QString& fontName, float size, const Color& color)
 {
-    const Font font = Font::fontWithName(fontName, size);
-    if (notesTextView_) {
-        const Font current = notesTextView_->font();
-        if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize())
-            notesTextView_->setFont(font);
-    }
-    if (!(color == itemNoteColor_)) {
-        if (notesTextView_)
-            notesTextView_->setTextColor(color);
-        itemNoteColor_ = color;
-    }
+    applyStyleFont(notesTextView_.get(), fontName, size, color, itemNoteColor_);
     redrawItem();
 }
 
