@@ -1,6 +1,7 @@
 #include "items/KQItemViewController.h"
 
 #include "foundation/KQOutlineStyle.h"
+#include "foundation/ui/NSView_BackgroundColor.h"
 #include "items/KQCheckboxButton.h"
 #include "items/KQItemAttachmentContainerView.h"
 #include "items/KQItemIndicatorView.h"
@@ -28,7 +29,7 @@ namespace {
 void buildItemInterface(platform::InterfaceFile& file)
 {
     auto owner = file.ownerAs<KQItemViewController>();
-    auto root = file.make<platform::View>(Rect{0, 0, 600, 30});
+    auto root = file.make<NSView_BackgroundColor>(Rect{0, 0, 600, 30});
     auto triangle = file.make<KQTriangleButton>(Rect{4, 9, 12, 12});
     auto indicator = KQItemIndicatorView::make(Rect{20, 7, 16, 16});
     file.add(indicator);
@@ -36,9 +37,11 @@ void buildItemInterface(platform::InterfaceFile& file)
     auto container = file.make<KQItemAttachmentContainerView>(Rect{44, 0, 520, 0});
     auto noteButton = file.make<platform::Button>(Rect{568, 7, 16, 16});
     auto checkbox = file.make<KQCheckboxButton>(Rect{0, 7, 16, 16});
+    auto hoist = file.make<platform::Button>(Rect{548, 7, 16, 16});
+    hoist->setHidden(true);
     for (const platform::ViewPtr& view : {platform::ViewPtr(triangle), platform::ViewPtr(indicator),
                                           platform::ViewPtr(container), platform::ViewPtr(noteButton),
-                                          platform::ViewPtr(checkbox)})
+                                          platform::ViewPtr(checkbox), platform::ViewPtr(hoist)})
         root->addSubview(view);
     root->addSubview(text);
     auto leading = indicator->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), 20);
@@ -54,6 +57,7 @@ void buildItemInterface(platform::InterfaceFile& file)
     owner->setAttachmentContainer(container);
     owner->setBtnaddAndEditNote(noteButton);
     owner->setBtnCheckbox(checkbox);
+    owner->setHoistButton(hoist);
 }
 
 }  // namespace
@@ -226,6 +230,9 @@ void KQItemViewController::layerShift_Check_UpdateEditor_Animate(bool deeper, bo
     else if (layer_ >= 1)
         setLayerIndex(layer_ - 1);
     drawForLayer_Animate(layer_, animate);
+    auto hoist = hoistButton();
+    if (hoist && !hoist->isHidden() && ed && !ed->hoistingItemAllowed(self()) && ed->hoistedItem().get() != this)
+        hoist->setHidden(true);
     if (!subitems.empty() && subitemsAreHidden_ && layer_ > 0) {
         for (const auto& subitem : subitems)
             if (subitem)
@@ -352,16 +359,24 @@ void KQItemViewController::setBackgroundColor(const Color& color)
         removeBackgroundColor();
         return;
     }
-    backgroundColor_ = color;
-    if (itemView_)
-        itemView_->setNeedsDisplay(true);
+    if (auto root = std::dynamic_pointer_cast<NSView_BackgroundColor>(itemView_)) {
+        root->setBackgroundColor(color);
+        root->setNeedsDisplay(true);
+    }
 }
 
 void KQItemViewController::removeBackgroundColor()
 {
-    backgroundColor_.reset();
-    if (itemView_)
-        itemView_->setNeedsDisplay(true);
+    if (auto root = std::dynamic_pointer_cast<NSView_BackgroundColor>(itemView_)) {
+        root->setBackgroundColor(std::nullopt);
+        root->setNeedsDisplay(true);
+    }
+}
+
+std::optional<Color> KQItemViewController::backgroundColor() const
+{
+    auto root = std::dynamic_pointer_cast<NSView_BackgroundColor>(itemView_);
+    return root ? root->backgroundColor() : std::nullopt;
 }
 
 void KQItemViewController::triangleButtonHoverBegan()

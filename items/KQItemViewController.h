@@ -232,8 +232,8 @@ public:
     void outlineStyleDidChange(const KQOutlineStyle& style) override;
     void setBackgroundColor(const platform::Color& color);
     void removeBackgroundColor();
-    // The row's background; none when it shows no colour of its own.
-    const std::optional<platform::Color>& backgroundColor() const { return backgroundColor_; }
+    // The root view's background; none when it shows no colour of its own.
+    std::optional<platform::Color> backgroundColor() const;
     void useOddRowBackgroundColor(bool odd);
     void visibleRankDidChange();
     // The fold triangle's hover shows and hides the group line.
@@ -271,6 +271,8 @@ public:
     {
         attachmentContainer_ = view;
     }
+    std::shared_ptr<platform::Button> hoistButton() const { return hoistButton_.lock(); }
+    void setHoistButton(const std::shared_ptr<platform::Button>& button) { hoistButton_ = button; }
     std::shared_ptr<platform::Button> btnaddAndEditNote() const { return btnaddAndEditNote_; }
     void setBtnaddAndEditNote(const std::shared_ptr<platform::Button>& button) { btnaddAndEditNote_ = button; }
     std::shared_ptr<KQCheckboxButton> btnCheckbox() const { return btnCheckbox_.lock(); }
@@ -322,7 +324,6 @@ private:
     platform::Color itemNoteColor_;
     float indentationDepth_ = 0;
     int maxAllowedLevel_ = 0;
-    std::optional<platform::Color> backgroundColor_;
     std::optional<platform::Color> categoryColor_;
 
     // Layout measures.
@@ -352,6 +353,7 @@ private:
     std::shared_ptr<KQTriangleButton> disclosureTriangle_;
     std::weak_ptr<platform::LayoutConstraint> indicatorLeading_;
     std::weak_ptr<KQItemAttachmentContainerView> attachmentContainer_;
+    std::weak_ptr<platform::Button> hoistButton_;
     std::shared_ptr<platform::Button> btnaddAndEditNote_;
     std::weak_ptr<KQCheckboxButton> btnCheckbox_;
 };

@@ -459,4 +459,39 @@ TEST_F(ItemModelTest, TriangleHoverShowsAndHidesTheGroupLine)
     EXPECT_EQ(editor->calls, (QStringList{"showItemGroupLineForItem: item", "hideItemGroupLineLastDrawn"}));
 }
 
+TEST_F(ItemModelTest, ShiftHidesAHoistButtonThatNoLongerApplies)
+{
+    struct Case {
+        bool allowed;
+        bool isHoisted;
+        bool hiddenAfter;
+    };
+    const Case cases[] = {{true, false, false}, {false, false, true}, {false, true, false}};
+    for (const Case& c : cases) {
+        item->hoistButton()->setHidden(false);
+        editor->hoistingAllowed = c.allowed;
+        editor->hoisted = c.isHoisted ? item : nullptr;
+        item->layerShift_Check_UpdateEditor_Animate(true, false, false, false);
+        EXPECT_EQ(item->hoistButton()->isHidden(), c.hiddenAfter) << c.allowed << c.isHoisted;
+    }
+}
+
+TEST_F(ItemModelTest, StyleChangesReachTheItem)
+{
+    editor->style->setLevelDepth(10);
+    EXPECT_EQ(item->indentationDepth(), 10.0f);
+    EXPECT_EQ(item->indentationForLayer(3), 30.0f);
+}
+
+TEST_F(ItemModelTest, StyledTextInTagForm)
+{
+    AttributedString text(QStringLiteral("bold"));
+    text.addAttribute(platform::NSFontAttributeName, platform::Font::fontWithName(QStringLiteral("Helvetica Neue Bold"), 14),
+                      platform::Range{0, 4});
+    item->setItemStringAttributed(text);
+    EXPECT_EQ(item->getItemStringWithXMLStyleInfo(), QStringLiteral("<b>bold</b>"));
+    item->setNoteAttributed(AttributedString(QStringLiteral("a & b")));
+    EXPECT_EQ(item->getNoteStringWithXMLStyleInfo(), QStringLiteral("a &amp; b"));
+}
+
 }  // namespace
