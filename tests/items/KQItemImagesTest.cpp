@@ -224,4 +224,16 @@ TEST_F(ItemImagesTest, LoadingADictionaryWithoutImagesRemovesThemAll)
     EXPECT_EQ(view->superview(), nullptr);
 }
 
+TEST_F(ItemImagesTest, ReleasedItemIsNotKeptAliveByItsViewsOrTheStyle)
+{
+    attach(2, "a", 1.0f);
+    item->setNote(QStringLiteral("note"));
+    item->removeNote();
+    item->addNote();
+    std::weak_ptr<KQItemViewController> weak = item;
+    item.reset();
+    EXPECT_TRUE(weak.expired());
+    editor->style->setLevelDepth(30);  // tells its observers; the gone item is skipped
+}
+
 }  // namespace
