@@ -232,8 +232,9 @@ TEST_F(ItemModelTest, OddRanksGetTheStylesOddRowColour)
     for (int rank : {0, 1, 2, 3, 4, 5}) {
         item->setRank(rank);
         EXPECT_EQ(item->backgroundColor().has_value(), rank % 2 == 1) << rank;
-        if (rank % 2)
+        if (rank % 2) {
             EXPECT_EQ(*item->backgroundColor(), odd);
+        }
     }
     // A fully transparent odd-row colour removes the background instead.
     editor->style->setItemBackgroundColorOddIndex(Color::colorWithDeviceWhite(0, 0));
