@@ -90,7 +90,7 @@ public:
     void setIdentifier(const QString& identifier) { identifier_ = identifier; }
     QString toolTip() const { return toolTip_; }
     void setToolTip(const QString& toolTip) { toolTip_ = toolTip; }
-    QString accessibilityLabel() const { return accessibilityLabel_; }
+    virtual QString accessibilityLabel() const { return accessibilityLabel_; }
     void setAccessibilityLabel(const QString& label) { accessibilityLabel_ = label; }
     // The view's place in the reading order of its container; -1 when unset.
     long accessibilityIndex() const { return accessibilityIndex_; }

@@ -1,0 +1,185 @@
+#include "items/KQEditorTextView.h"
+
+#include "foundation/KQColorHelper.h"
+#include "items/KQEditorTextViewEditor.h"
+#include "items/KQEditorTextViewItem.h"
+#include "platform/core/base/Localization.h"
+#include "platform/core/text/ParagraphStyle.h"
+#include "platform/core/text/TextAttributes.h"
+#include "platform/ui/text/CustomTouchBarItem.h"
+#include "platform/ui/text/PopoverTouchBarItem.h"
+#include "platform/ui/text/TouchBar.h"
+#include "platform/ui/text/TouchBarButton.h"
+#include "platform/ui/text/TouchBarItemIdentifier.h"
+
+using namespace platform;
+
+const QString KQEditorTextView::foldButtonIdentifier = QStringLiteral("com.Kelquor.foldButton");
+const QString KQEditorTextView::noteButtonIdentifier = QStringLiteral("com.Kelquor.noteButton");
+const QString KQEditorTextView::categoriesPopoverIdentifier = QStringLiteral("com.Kelquor.categoriesPopover");
+const QString KQEditorTextView::checkButtonIdentifier = QStringLiteral("com.Kelquor.checkButton");
+const QString KQEditorTextView::categoryButtonIdentifierPrefix = QStringLiteral("com.Kelquor.categoryButton");
+
+namespace {
+
+std::shared_ptr<CustomTouchBarItem> buttonItem(const QString& identifier, const QString& title,
+                                               const std::shared_ptr<Responder>& target, const QString& action)
+{
+    auto item = std::make_shared<CustomTouchBarItem>(identifier);
+    item->setView(TouchBarButton::buttonWithTitle(title, target, action));
+    return item;
+}
+
+TouchBarButton* buttonOf(const std::shared_ptr<CustomTouchBarItem>& item)
+{
+    return item ? dynamic_cast<TouchBarButton*>(item->view().get()) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<TouchBar> KQEditorTextView::makeTouchBar()
+{
+    auto i = item();
+    auto editor = i ? i->textViewEditor() : nullptr;
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(sharedAs<KQEditorTextView>());
+
+    foldButtonTouchBarItem_ = buttonItem(foldButtonIdentifier, QStringLiteral("[Foldbtn]"),
+                                         i ? i->itemResponder() : nullptr, QStringLiteral("pushFoldItem:"));
+    noteButtonTouchBarItem_ = buttonItem(noteButtonIdentifier, localized("+ Note"),
+                                         editor ? editor->editorResponder() : nullptr,
+                                         QStringLiteral("addNoteToActiveItem"));
+
+    popoverTouchBarItem_ = std::make_shared<PopoverTouchBarItem>(categoriesPopoverIdentifier);
+    popoverTouchBarItem_->setCollapsedRepresentationLabel(QStringLiteral("[Category popup]"));
+    auto popoverBar = std::make_shared<TouchBar>();
+    popoverBar->setDelegate(sharedAs<KQEditorTextView>());
+    QStringList popoverIdentifiers{TouchBarItemIdentifier::FlexibleSpace};
+    categoryButtons_.clear();
+    for (int n = 0; n < categoryButtonCount; ++n) {
+        const QString identifier = categoryButtonIdentifierPrefix + QString::number(n);
+        popoverIdentifiers.append(identifier);
+        categoryButtons_.push_back(buttonItem(identifier, QStringLiteral("[Catbtn]"), sharedAs<KQEditorTextView>(),
+                                              QStringLiteral("pushCategoryButton:")));
+    }
+    popoverIdentifiers.append(TouchBarItemIdentifier::FlexibleSpace);
+    popoverBar->setDefaultItemIdentifiers(popoverIdentifiers);
+    popoverTouchBarItem_->setPopoverTouchBar(popoverBar);
+
+    checkButtonTouchBarItem_ = buttonItem(checkButtonIdentifier, QStringLiteral("\u2714"),
+                                          editor ? editor->documentResponder() : nullptr,
+                                          QStringLiteral("toggleCheckbox:"));
+
+    bar->setDefaultItemIdentifiers({foldButtonIdentifier, TouchBarItemIdentifier::FixedSpaceSmall,
+                                    noteButtonIdentifier, categoriesPopoverIdentifier, checkButtonIdentifier,
+                                    TouchBarItemIdentifier::FixedSpaceSmall, TouchBarItemIdentifier::TextStyle,
+                                    TouchBarItemIdentifier::CandidateList});
+    updateTouchBarContent();
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> KQEditorTextView::touchBar_makeItemForIdentifier(TouchBar* touchBar,
+                                                                              const QString& identifier)
+{
+    if (auto own = TextView::touchBar_makeItemForIdentifier(touchBar, identifier))
+        return own;
+    if (identifier == foldButtonIdentifier)
+        return foldButtonTouchBarItem_;
+    if (identifier == noteButtonIdentifier)
+        return noteButtonTouchBarItem_;
+    if (identifier == categoriesPopoverIdentifier)
+        return popoverTouchBarItem_;
+    if (identifier == checkButtonIdentifier)
+        return checkButtonTouchBarItem_;
+    if (identifier.startsWith(categoryButtonIdentifierPrefix)) {
+        QString number = identifier.mid(categoryButtonIdentifierPrefix.size());
+        number.remove(QLatin1Char(' '));
+        bool ok = false;
+        const int n = number.toInt(&ok);
+        // Only the buttons that exist.
+        if (ok && n >= 0 && n < int(categoryButtons_.size()))
+            return categoryButtons_[size_t(n)];
+    }
+    return nullptr;
+}
+
+// Button i stands for category (count - 1 - i), the button after the shown
+// categories for no category. There are eleven buttons: a file with more
+// than ten categories shows the ten with the highest ids, and "No Category"
+// stays on the last button.
+int KQEditorTextView::categoryIdForButton(int index) const
+{
+    auto i = item();
+    auto editor = i ? i->textViewEditor() : nullptr;
+    const int count = editor ? int(editor->categoriesArray().size()) : 0;
+    const int shown = std::min(count, categoryButtonCount - 1);
+    if (index < 0 || index > shown)
+        return -2;  // hidden: stands for nothing
+    return index == shown ? -1 : count - 1 - index;
+}
+
+void KQEditorTextView::updateTouchBarContent()
+{
+    auto i = item();
+    if (!i)
+        return;
+    auto editor = i->textViewEditor();
+    const Array categories = editor ? editor->categoriesArray() : Array();
+
+    if (TouchBarButton* fold = buttonOf(foldButtonTouchBarItem_)) {
+        fold->setEnabled(i->hasSubitems());
+        fold->setTitle(i->subitemsAreHidden() ? localized("Unfold") : localized("Fold"));
+    }
+    if (popoverTouchBarItem_) {
+        const int id = i->getCategory();
+        const bool known = id >= 0 && id < categories.size();
+        popoverTouchBarItem_->setCollapsedRepresentationLabel(
+            known ? categories.at(id)["name"].string() : localized("No Category"));
+    }
+    for (int n = 0; n < int(categoryButtons_.size()); ++n) {
+        TouchBarButton* button = buttonOf(categoryButtons_[size_t(n)]);
+        if (!button)
+            continue;
+        const int id = categoryIdForButton(n);
+        if (id >= 0) {
+            const Value& record = categories.at(id);
+            const QString name = record["name"].string();
+            const Color color = editor->categoryColorForId(record["colorId"]);
+            ParagraphStyle centred;
+            centred.alignment = TextAlignment::Center;
+            Dictionary attributes;
+            attributes.set(NSFontAttributeName, Font::systemFontOfSize(14, Font::WeightMedium));
+            attributes.set(NSForegroundColorAttributeName, KQColorHelper::darkerColorForColor(color));
+            attributes.set(NSParagraphStyleAttributeName, centred);
+            button->setTitle(name);
+            button->setAttributedTitle(AttributedString(name, attributes));
+            button->setBezelColor(color);
+            button->setHidden(false);
+        } else if (id == -1) {
+            button->setTitle(localized("No Category"));
+            button->setAttributedTitle(AttributedString(localized("No Category")));
+            button->setBezelColor(std::nullopt);
+            button->setHidden(false);
+        } else {
+            button->setHidden(true);
+        }
+    }
+}
+
+void KQEditorTextView::pushCategoryButton(const ObjectPtr& sender)
+{
+    for (int n = 0; n < int(categoryButtons_.size()); ++n) {
+        if (categoryButtons_[size_t(n)]->view() != sender)
+            continue;
+        const int id = categoryIdForButton(n);
+        if (id < -1)
+            return;
+        if (auto i = item())
+            if (auto editor = i->textViewEditor())
+                editor->addCategoryToSelected(id);
+        if (popoverTouchBarItem_)
+            popoverTouchBarItem_->dismissPopover();
+        updateTouchBarContent();
+        return;
+    }
+}
