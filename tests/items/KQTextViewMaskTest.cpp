@@ -3,6 +3,8 @@
 #include "items/KQTextViewMask.h"
 #include "platform/core/text/TextAttributes.h"
 #include "platform/ui/drawing/Layer.h"
+#include "platform/ui/menus/Menu.h"
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/text/LayoutManager.h"
 #include "platform/ui/text/TextLinkOpener.h"
 #include "platform/ui/text/TextStorage.h"
@@ -148,6 +150,36 @@ TEST_F(TextViewMaskTest, ANewFrameRedrawsTheRowButTheSameFrameDoesNot)
     EXPECT_TRUE(item->log->commands().isEmpty());
     item->text->setFrame(Rect(20, 120, 300, 60));
     EXPECT_EQ(item->log->commands(), QStringList{"redrawItem"});
+}
+
+TEST_F(TextViewMaskTest, TheSharedContextMenuIsFilledOnceWithCutCopyPasteAndFoldToThisLevel)
+{
+    auto menu = TextView::defaultMenu();
+    auto second = std::make_shared<KQItemTextView>(Rect(0, 0, 100, 20));
+    second->awakeFromNib();  // a second set-up adds nothing
+    ASSERT_EQ(menu->numberOfItems(), 5);
+    const char* titles[] = {"Cut", "Copy", "Paste", "", "Fold to this level"};
+    const char* actions[] = {"cut:", "copy:", "paste:", "", "foldToThisLayer:"};
+    const char* keys[] = {"x", "c", "v", "", "f"};
+    for (long i = 0; i < 5; ++i) {
+        auto entry = menu->itemAtIndex(i);
+        EXPECT_EQ(entry->isSeparatorItem(), i == 3);
+        if (i == 3)
+            continue;
+        EXPECT_EQ(entry->title(), titles[i]);
+        EXPECT_EQ(entry->action(), actions[i]);
+        EXPECT_EQ(entry->keyEquivalent(), keys[i]);
+    }
+    EXPECT_EQ(menu->itemAtIndex(4)->keyEquivalentModifierMask(),
+              EventModifierFlags::Shift | EventModifierFlags::Control | EventModifierFlags::Option);
+}
+
+TEST_F(TextViewMaskTest, SpellCheckingFollowsThePreferenceAtSetUp)
+{
+    for (bool on : {true, false}) {
+        setPref("editorCorrectSpelling", on);
+        EXPECT_EQ(KQNotesTextView::make()->isContinuousSpellCheckingEnabled(), on);
+    }
 }
 
 }  // namespace
