@@ -100,6 +100,9 @@ struct TrimCase {
     QString trimmed;
 };
 
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
+
+
 class TrimTest : public EditorTextViewEditingTest, public ::testing::WithParamInterface<TrimCase> {};
 
 // Both trims are edits of the text: undone in step with the typing before

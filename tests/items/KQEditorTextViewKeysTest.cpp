@@ -26,6 +26,9 @@ struct KeyCase {
     QString textAfter;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+
 class KeyTableTest : public TextViewFixture, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTableTest, KeyBecomesItsCommandOrReachesTheText)

@@ -138,6 +138,9 @@ struct TextPasteCase {
     QString textAfter;  // the view held "ab" with the cursor after "a"
 };
 
+void PrintTo(const TextPasteCase& c, std::ostream* os) { *os << c.name; }
+
+
 class TextPasteTest : public EditorTextViewPasteboardTest, public ::testing::WithParamInterface<TextPasteCase> {};
 
 TEST_P(TextPasteTest, TextIsSplitIntoLinesOrInsertedAtTheCursor)

@@ -4,6 +4,7 @@
 #include "platform/core/text/TextAttributes.h"
 #include "platform/ui/text/TextStorage.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace {
@@ -77,6 +78,15 @@ TEST_F(ItemTextViewsHostTest, QtKeysTypeIntoTheViewsAndTheStructuralKeysReachThe
     EXPECT_EQ(second->text->string(), QStringLiteral("Cal"));
     QTest::keyClicks(h, QStringLiteral("l the plumber"));
     EXPECT_EQ(second->text->string(), QStringLiteral("Call the plumber"));
+
+    // The desktop's accessibility names each view by what it holds.
+    QStringList names;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(h);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < window->childCount(); ++i)
+        names.append(window->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(names, (QStringList{"Item text: Buy milk\nand bread", "Item note: two litres",
+                                  "Item text: Call the plumber"}));
 
     settle();
     const QImage image = h->grab().toImage();
