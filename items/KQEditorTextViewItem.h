@@ -9,8 +9,9 @@ class Responder;
 class View;
 }  // namespace platform
 
-class KQEditorTextView;
 class KQEditorTextViewEditor;
+class KQItemTextView;
+class KQNotesTextView;
 
 // What the item and note text views ask of the outline item that owns them:
 // the item operations their keys, pastes, clicks and Touch Bar lead to, and
@@ -20,10 +21,11 @@ public:
     virtual ~KQEditorTextViewItem() = default;
 
     virtual std::shared_ptr<KQEditorTextViewEditor> textViewEditor() const = 0;
-    virtual std::shared_ptr<KQEditorTextView> textView() const = 0;
-    virtual std::shared_ptr<KQEditorTextView> notesTextView() const = 0;  // null without a note
-    // The row view, which takes the drags and releases the mask passes on.
-    virtual std::shared_ptr<platform::View> itemView() const = 0;
+    virtual std::shared_ptr<KQItemTextView> textView() const = 0;
+    virtual std::shared_ptr<KQNotesTextView> notesTextView() const = 0;  // null without a note
+    // The row view (the item's itemView), which takes the drags and releases
+    // the mask passes on.
+    virtual std::shared_ptr<platform::View> itemRowView() const = 0;
     // The item as the target of its Touch Bar fold button ("pushFoldItem:").
     virtual std::shared_ptr<platform::Responder> itemResponder() = 0;
 

@@ -2,6 +2,8 @@
 
 #include "items/KQEditorTextView.h"
 #include "items/KQEditorTextViewItem.h"
+#include "items/KQItemTextView.h"
+#include "items/KQNotesTextView.h"
 #include "platform/core/text/TextAttributes.h"
 #include "platform/ui/text/LayoutManager.h"
 #include "platform/ui/text/TextStorage.h"
@@ -37,7 +39,7 @@ void KQTextViewMask::mouseDown(const Event&)
 void KQTextViewMask::mouseDragged(const Event& event)
 {
     if (auto i = item())
-        if (auto row = i->itemView())
+        if (auto row = i->itemRowView())
             row->mouseDragged(event);
     dragged_ = true;
 }
@@ -46,7 +48,7 @@ void KQTextViewMask::mouseUp(const Event& event)
 {
     auto i = item();
     if (i)
-        if (auto row = i->itemView())
+        if (auto row = i->itemRowView())
             row->mouseUp(event);
     if (dragged_) {  // a drag is not a click
         dragged_ = false;

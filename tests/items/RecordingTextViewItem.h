@@ -121,9 +121,9 @@ public:
     }
 
     std::shared_ptr<KQEditorTextViewEditor> textViewEditor() const override { return editor; }
-    std::shared_ptr<KQEditorTextView> textView() const override { return text; }
-    std::shared_ptr<KQEditorTextView> notesTextView() const override { return note; }
-    std::shared_ptr<platform::View> itemView() const override { return row; }
+    std::shared_ptr<KQItemTextView> textView() const override { return text; }
+    std::shared_ptr<KQNotesTextView> notesTextView() const override { return note; }
+    std::shared_ptr<platform::View> itemRowView() const override { return row; }
     std::shared_ptr<platform::Responder> itemResponder() override { return responder; }
 
     void makeVisibleByScrolling() override { log->add("makeVisibleByScrolling"); }
