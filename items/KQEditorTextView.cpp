@@ -294,7 +294,7 @@ void KQEditorTextView::handleDelete(const Event& event)
                 editor->removeNoteFromItem(i);
             i->beginEditing();
         } else if (i->getLayerIndex() > 0) {
-            i->layerShift(false, true, true, false);
+            i->layerShift_Check_UpdateEditor_Animate(false, true, true, false);
         } else {
             i->deleteItem();
         }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/base/Value.h"
-#include "platform/core/text/Color.h"
 
 #include <QStringList>
 #include <memory>
@@ -11,6 +10,7 @@ class Responder;
 }
 
 class KQEditorTextViewItem;
+class KQItemCategories;
 
 // What the item and note text views ask of the outline editor, through
 // their item: the commands of the structural keys, paste, copy and cut of
@@ -30,9 +30,8 @@ public:
     virtual void followContentLink(const platform::Value& link) = 0;
     virtual void foldDownToLayer(int layer) = 0;
 
-    // The categories component: records in id order, colours by "colorId".
-    virtual platform::Array categoriesArray() const = 0;
-    virtual platform::Color categoryColorForId(const platform::Value& colorId) const = 0;
+    // The document's categories, for the Touch Bar's category buttons.
+    virtual std::shared_ptr<KQItemCategories> categoriesController() const = 0;
 
     // Targets of the Touch Bar's note button ("addNoteToActiveItem") and
     // checkbox button ("toggleCheckbox:", the editor's document).

@@ -23,9 +23,8 @@ public:
     virtual std::shared_ptr<KQEditorTextViewEditor> textViewEditor() const = 0;
     virtual std::shared_ptr<KQItemTextView> textView() const = 0;
     virtual std::shared_ptr<KQNotesTextView> notesTextView() const = 0;  // null without a note
-    // The row view (the item's itemView), which takes the drags and releases
-    // the mask passes on.
-    virtual std::shared_ptr<platform::View> itemRowView() const = 0;
+    // The row view, which takes the drags and releases the mask passes on.
+    virtual std::shared_ptr<platform::View> itemView() const = 0;
     // The item as the target of its Touch Bar fold button ("pushFoldItem:").
     virtual std::shared_ptr<platform::Responder> itemResponder() = 0;
 
@@ -34,7 +33,7 @@ public:
     virtual void moveSelectedItemsInDirectionDown(bool down) = 0;
     virtual void requestShiftLayer(bool indent) = 0;
     virtual void deleteItem() = 0;
-    virtual void layerShift(bool deeper, bool check, bool updateEditor, bool animate) = 0;
+    virtual void layerShift_Check_UpdateEditor_Animate(bool deeper, bool check, bool updateEditor, bool animate) = 0;
     virtual int getLayerIndex() const = 0;
     virtual bool hasNote() const = 0;
     virtual void addAndEditNote() = 0;
@@ -43,7 +42,7 @@ public:
 
     // Focus, paste and layout.
     virtual void normalizeItemStringsIfUserSelected() = 0;
-    virtual void addImageDataAttachment(const QByteArray& data, const QString& type) = 0;
+    virtual void addImageDataAttachment_withType(const QByteArray& data, const QString& type) = 0;
     virtual void redrawItem() = 0;
 
     // Touch Bar and the mask.

@@ -80,20 +80,20 @@ void KQEditorTextView::paste(const ObjectPtr&)
                 continue;
             // Files that do not load are skipped.
             if (auto data = FileSystem::readFile(url->path()))
-                i->addImageDataAttachment(*data, url->pathExtension());
+                i->addImageDataAttachment_withType(*data, url->pathExtension());
         }
         return;
     }
     if (images && types.contains(PasteboardType::TIFF)) {
         for (const auto& object : pasteboard->readObjectsForClasses_options({PasteboardValue::imageClass()})) {
             if (const Image* image = std::static_pointer_cast<PasteboardValue>(object)->value().as<Image>())
-                i->addImageDataAttachment(image->TIFFRepresentation(), QStringLiteral("tiff"));
+                i->addImageDataAttachment_withType(image->TIFFRepresentation(), QStringLiteral("tiff"));
         }
         return;
     }
     if (images && types.contains(PasteboardType::PNG)) {
         if (auto data = pasteboard->dataForType(PasteboardType::PNG))
-            i->addImageDataAttachment(*data, QStringLiteral("png"));
+            i->addImageDataAttachment_withType(*data, QStringLiteral("png"));
         return;
     }
     pasteText();

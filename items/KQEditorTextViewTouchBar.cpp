@@ -3,6 +3,7 @@
 #include "foundation/KQColorHelper.h"
 #include "items/KQEditorTextViewEditor.h"
 #include "items/KQEditorTextViewItem.h"
+#include "items/KQItemCategories.h"
 #include "platform/core/base/Localization.h"
 #include "platform/core/text/ParagraphStyle.h"
 #include "platform/core/text/TextAttributes.h"
@@ -111,7 +112,8 @@ int KQEditorTextView::categoryIdForButton(int index) const
 {
     auto i = item();
     auto editor = i ? i->textViewEditor() : nullptr;
-    const int count = editor ? int(editor->categoriesArray().size()) : 0;
+    auto categories = editor ? editor->categoriesController() : nullptr;
+    const int count = categories ? int(categories->categoriesArray().size()) : 0;
     const int shown = std::min(count, categoryButtonCount - 1);
     if (index < 0 || index > shown)
         return -2;  // hidden: stands for nothing
@@ -124,7 +126,8 @@ void KQEditorTextView::updateTouchBarContent()
     if (!i)
         return;
     auto editor = i->textViewEditor();
-    const Array categories = editor ? editor->categoriesArray() : Array();
+    auto categoriesController = editor ? editor->categoriesController() : nullptr;
+    const Array categories = categoriesController ? categoriesController->categoriesArray() : Array();
 
     if (TouchBarButton* fold = buttonOf(foldButtonTouchBarItem_)) {
         fold->setEnabled(i->hasSubitems());
@@ -144,7 +147,7 @@ void KQEditorTextView::updateTouchBarContent()
         if (id >= 0) {
             const Value& record = categories.at(id);
             const QString name = record["name"].string();
-            const Color color = editor->categoryColorForId(record["colorId"]);
+            const Color color = categoriesController->categoryColorForId(record["colorId"]);
             ParagraphStyle centred;
             centred.alignment = TextAlignment::Center;
             Dictionary attributes;

@@ -39,7 +39,7 @@ void KQTextViewMask::mouseDown(const Event&)
 void KQTextViewMask::mouseDragged(const Event& event)
 {
     if (auto i = item())
-        if (auto row = i->itemRowView())
+        if (auto row = i->itemView())
             row->mouseDragged(event);
     dragged_ = true;
 }
@@ -48,7 +48,7 @@ void KQTextViewMask::mouseUp(const Event& event)
 {
     auto i = item();
     if (i)
-        if (auto row = i->itemRowView())
+        if (auto row = i->itemView())
             row->mouseUp(event);
     if (dragged_) {  // a drag is not a click
         dragged_ = false;

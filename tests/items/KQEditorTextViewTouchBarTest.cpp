@@ -83,7 +83,7 @@ TEST_F(EditorTextViewTouchBarTest, CategoriesShowInReverseThenNoCategoryAndTheSe
     EXPECT_EQ(shownCategoryTitles(), (QStringList{"C", "B", "A", "No Category", "-", "-", "-", "-", "-", "-", "-"}));
     EXPECT_EQ(item->text->popoverTouchBarItem()->collapsedRepresentationLabel(), "B");
     auto& c = buttonOf(item->text->categoryButtons()[0]);
-    EXPECT_EQ(c.bezelColor(), item->editor->categoryColorForId(2));
+    EXPECT_EQ(c.bezelColor(), item->editor->categories->categoryColorForId(2));
     EXPECT_EQ(c.attributedTitle().string(), "C");
     EXPECT_FALSE(buttonOf(item->text->categoryButtons()[3]).bezelColor().has_value());
 

@@ -4,6 +4,7 @@
 #include "items/KQEditorTextViewItem.h"
 #include "items/KQItemTextView.h"
 #include "items/KQNotesTextView.h"
+#include "tests/items/FakeItemCategories.h"
 #include "platform/ui/views/Responder.h"
 #include "platform/ui/views/View.h"
 
@@ -68,13 +69,9 @@ public:
     }
     void setCategoryNames(const QStringList& names)
     {
-        categories = platform::Array();
-        for (int i = 0; i < names.size(); ++i) {
-            platform::Dictionary record;
-            record.set(QStringLiteral("name"), names[i]);
-            record.set(QStringLiteral("colorId"), i);
-            categories.append(record);
-        }
+        categories->categories.clear();
+        for (int i = 0; i < names.size(); ++i)
+            categories->categories.push_back({names[i], platform::Color::colorWithDeviceRed(0.1 * i, 0.5, 0.9, 1)});
     }
 
     void removeNoteFromItem(const std::shared_ptr<KQEditorTextViewItem>&) override { log->add("removeNoteFromItem:"); }
@@ -95,16 +92,12 @@ public:
         log->add(QStringLiteral("followContentLink:") + link.string());
     }
     void foldDownToLayer(int layer) override { log->add(QStringLiteral("foldDownToLayer:%1").arg(layer)); }
-    platform::Array categoriesArray() const override { return categories; }
-    platform::Color categoryColorForId(const platform::Value& colorId) const override
-    {
-        return platform::Color::colorWithDeviceRed(0.1 * colorId.intValue(), 0.5, 0.9, 1);
-    }
+    std::shared_ptr<KQItemCategories> categoriesController() const override { return categories; }
     std::shared_ptr<platform::Responder> editorResponder() override { return editor; }
     std::shared_ptr<platform::Responder> documentResponder() override { return document; }
 
     std::shared_ptr<CallLog> log;
-    platform::Array categories;
+    std::shared_ptr<FakeItemCategories> categories = std::make_shared<FakeItemCategories>();
     std::shared_ptr<RecordingResponder> editor;
     std::shared_ptr<RecordingResponder> document;
 };
@@ -123,7 +116,7 @@ public:
     std::shared_ptr<KQEditorTextViewEditor> textViewEditor() const override { return editor; }
     std::shared_ptr<KQItemTextView> textView() const override { return text; }
     std::shared_ptr<KQNotesTextView> notesTextView() const override { return note; }
-    std::shared_ptr<platform::View> itemRowView() const override { return row; }
+    std::shared_ptr<platform::View> itemView() const override { return row; }
     std::shared_ptr<platform::Responder> itemResponder() override { return responder; }
 
     void makeVisibleByScrolling() override { log->add("makeVisibleByScrolling"); }
@@ -133,7 +126,7 @@ public:
     }
     void requestShiftLayer(bool indent) override { log->add(QStringLiteral("requestShiftLayer:") + yesNo(indent)); }
     void deleteItem() override { log->add("deleteItem"); }
-    void layerShift(bool deeper, bool check, bool updateEditor, bool animate) override
+    void layerShift_Check_UpdateEditor_Animate(bool deeper, bool check, bool updateEditor, bool animate) override
     {
         log->add(QStringLiteral("layerShift:%1 Check:%2 UpdateEditor:%3 Animate:%4")
                      .arg(yesNo(deeper), yesNo(check), yesNo(updateEditor), yesNo(animate)));
@@ -144,7 +137,7 @@ public:
     void beginEditing() override { log->add("beginEditing"); }
     void endItemEditing(unsigned mode) override { log->add(QStringLiteral("endItemEditing:%1").arg(mode)); }
     void normalizeItemStringsIfUserSelected() override { log->add("normalizeItemStringsIfUserSelected"); }
-    void addImageDataAttachment(const QByteArray& data, const QString& type) override
+    void addImageDataAttachment_withType(const QByteArray& data, const QString& type) override
     {
         log->add(QStringLiteral("addImageDataAttachment:%1 withType:%2").arg(data.size()).arg(type));
         attachedData.append(data);
