@@ -4,6 +4,7 @@
 #include "foundation/KQCapabilityManager.h"
 #include "items/KQEditorTextViewEditor.h"
 #include "items/KQEditorTextViewItem.h"
+#include "items/KQItemViewController.h"
 #include "platform/core/base/CharacterSet.h"
 #include "platform/core/base/FileSystem.h"
 #include "platform/core/base/Url.h"
@@ -15,9 +16,6 @@
 using namespace platform;
 
 namespace {
-
-// The pasteboard type of outline items.
-const QString itemPasteboardType = QStringLiteral("com.Kelquor.KQOutlineItem");
 
 // Image files are dropped on the row, not into the text.
 bool isImageFileExtension(const QString& extension)
@@ -66,7 +64,7 @@ void KQEditorTextView::paste(const ObjectPtr&)
     const QStringList types = pasteboard->pasteboardItems().front()->types();
     const bool images = KQCapabilityManager::imagesPossible() && i;
 
-    if (types.contains(itemPasteboardType)) {
+    if (types.contains(KQItemViewController::PasteboardType)) {
         if (editor)
             editor->pasteAfterActive();
         return;
