@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KQTheming.h"
+#include "items/KQEditorTextViewEditor.h"
 #include "items/KQIndicatorEditor.h"
 #include "platform/core/base/Url.h"
 #include "platform/core/text/Color.h"
@@ -23,8 +24,9 @@ class Window;
 // Everything an outline item needs of the editor that owns it. The item
 // keeps the editor weakly and asks through this; all knowledge of the other
 // items, of the outline's structure and of undo stays on the editor's side.
-// The structure queries the level indicators ask come with it.
-class KQItemEditor : public KQIndicatorEditor {
+// The structure queries the level indicators ask and the commands the item's
+// text views send come with it, so an editor implements one interface.
+class KQItemEditor : public KQIndicatorEditor, public KQEditorTextViewEditor {
 public:
     using ItemPtr = std::shared_ptr<KQItemViewController>;
 
@@ -35,7 +37,7 @@ public:
     virtual bool showCategoryNameLabel() const = 0;
     virtual KQThemeKind currentTheme() const = 0;
     virtual platform::Color currentAccentColor() const = 0;
-    virtual std::shared_ptr<KQItemCategories> categoriesController() const = 0;
+    std::shared_ptr<KQItemCategories> categoriesController() const override = 0;
     virtual std::shared_ptr<platform::Window> docWindow() const = 0;
     virtual float textSizeZoomfactor() const = 0;
 
@@ -57,6 +59,31 @@ public:
                                                              bool afterNotBefore) = 0;
     virtual void moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(const std::vector<QString>& globalUuids,
                                                                    const ItemPtr& item, bool afterNotBefore) = 0;
+
+    // Editing: scrolling, moves and level shifts of the selection, the
+    // multiple selection and the items fetcher's visibility queries.
+    virtual void makeVisibleByScrollingWithoutSettingActive(const ItemPtr& item) = 0;
+    virtual void moveSelectedInDirectionDown(bool down) = 0;
+    virtual void shiftLayerOfSelected(bool indent) = 0;
+    virtual int getItemCount() const = 0;
+    virtual ItemPtr itemAtIndex(int index) const = 0;
+    // The next (previous) item that is not hidden; the index itself when none is.
+    virtual int indexOfNextItemVisibleAfterIndex(int index) const = 0;
+    virtual int indexOfNextItemVisibleBeforeIndex(int index) const = 0;
+    virtual void setActiveItemByIndex(int index) = 0;
+    virtual ItemPtr multipleSelectionOrigin() const = 0;
+    virtual void setMultipleSelectionOrigin(const ItemPtr& item) = 0;
+    virtual ItemPtr selectionEndItem() const = 0;
+    virtual void setSelectionEndItem(const ItemPtr& item) = 0;
+    virtual void setSelectionEndByIndex(int index) = 0;
+    virtual void removeMultipleSelection() = 0;
+    virtual void addItemAfterActive() = 0;
+    virtual void addItemAtIndex_Layer(int index, int layer) = 0;
+    virtual void editTitle() = 0;
+    virtual bool categoryFilterActive() const = 0;
+    virtual void disableCategoryFilterAndHighlightActiveItem() = 0;
+    // The quick statistics, told which items' text changed.
+    virtual void updateTextRelatedStatsWithChangeHint(const std::vector<ItemPtr>& items) = 0;
 
     // Group line, category filter and hoisting.
     virtual void showItemGroupLineForItem(const ItemPtr& item) = 0;

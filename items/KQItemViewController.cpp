@@ -9,6 +9,8 @@
 #include "platform/core/base/Format.h"
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/controls/Button.h"
+#include "items/KQItemTextView.h"
+#include "items/KQNotesTextView.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/views/InterfaceFile.h"
 #include "platform/ui/views/LayoutConstraint.h"
@@ -33,7 +35,7 @@ void buildItemInterface(platform::InterfaceFile& file)
     auto triangle = file.make<KQTriangleButton>(Rect{4, 9, 12, 12});
     auto indicator = KQItemIndicatorView::make(Rect{20, 7, 16, 16});
     file.add(indicator);
-    auto text = file.make<platform::TextView>(Rect{44, 3, 520, 24});
+    auto text = file.make<KQItemTextView>(Rect{44, 3, 520, 24});
     auto container = file.make<KQItemAttachmentContainerView>(Rect{44, 0, 520, 0});
     auto noteButton = file.make<platform::Button>(Rect{568, 7, 16, 16});
     auto checkbox = file.make<KQCheckboxButton>(Rect{0, 7, 16, 16});
@@ -118,8 +120,10 @@ void KQItemViewController::setUp()
     attachedImagesTypes_.clear();
     attachedImagesScales_.clear();
     attachedImageViews_.clear();
-    if (textView_)
+    if (textView_) {
         textView_->setDelegate(self());
+        textView_->setItemController(self());
+    }
     if (disclosureTriangle_)
         disclosureTriangle_->setItem(self());
 
@@ -285,9 +289,9 @@ void KQItemViewController::drawForLayer_Animate(int layer, bool /*animate*/)
     if (auto leading = indicatorLeadingConstraint())
         leading->setConstant(indentationForLayer(layer));
     if (textView_)
-        textView_->invalidateIntrinsicContentSize();
+        textView_->invalidateInstrinsicSizeIfNecessary();
     if (notesTextView_)
-        notesTextView_->invalidateIntrinsicContentSize();
+        notesTextView_->invalidateInstrinsicSizeIfNecessary();
 }
 
 // Appearance
@@ -399,12 +403,3 @@ void KQItemViewController::redrawItem()
         itemView_->setNeedsDisplay(true);
 }
 
-void KQItemViewController::beginEditing()
-{
-    auto ed = editor();
-    if (!ed)
-        return;
-    ed->setActiveItem(self());
-    if (auto window = ed->docWindow())
-        window->makeFirstResponder(textView_);
-}

@@ -2,6 +2,7 @@
 
 #include "foundation/KQOutlineStyleObserver.h"
 #include "foundation/KQTheming.h"
+#include "items/KQEditorTextViewItem.h"
 #include "items/KQImageAttachmentItem.h"
 #include "items/KQIndicatorItem.h"
 #include "items/KQItemEditor.h"
@@ -37,11 +38,14 @@ class View;
 class KQCheckboxButton;
 class KQItemAttachmentContainerView;
 class KQItemIndicatorView;
+class KQItemTextView;
+class KQNotesTextView;
 class KQTriangleButton;
 
 class KQItemViewController : public platform::ViewController,
                              public KQImageAttachmentItem,
                              public KQIndicatorItem,
+                             public KQEditorTextViewItem,
                              public KQTheming,
                              public KQOutlineStyleObserver,
                              public platform::TextViewDelegate,
@@ -109,7 +113,7 @@ public:
     bool displayAttachmentsCompact() const { return displayAttachmentsCompact_; }
     void setDisplayAttachmentsCompact(bool compact) { displayAttachmentsCompact_ = compact; }
     // Requests passed to the editor.
-    void addImageDataAttachment_withType(const QByteArray& data, const QString& type);
+    void addImageDataAttachment_withType(const QByteArray& data, const QString& type) override;
     void addImageFileAttachment(const platform::Url& file);
     void removeAttachedImageWithView(const ImageViewPtr& view) override;
     void requestMoveImageWithView(const ImageViewPtr& view, bool down) override;
@@ -132,7 +136,7 @@ public:
     void setLayerIndex(int layer);                // at most maxAllowedLevel
     int getLayerIndex() const override { return layer_; }
     void setLayerIndexAndRedrawForLayer_animated(int layer, bool animated);
-    void layerShift_Check_UpdateEditor_Animate(bool deeper, bool check, bool updateEditor, bool animate);
+    void layerShift_Check_UpdateEditor_Animate(bool deeper, bool check, bool updateEditor, bool animate) override;
     float indentationForLayer(int layer) const;
     void drawForLayer_Animate(int layer, bool animate);
     float indentationDepth() const { return indentationDepth_; }
@@ -155,9 +159,9 @@ public:
     platform::AttributedString getAttributedNoteString() const;
     platform::AttributedString getAttributedNoteStringWithZoom() const;
     QString getNoteStringWithXMLStyleInfo() const;
-    bool hasNote() const { return notesTextView_ != nullptr; }
+    bool hasNote() const override { return notesTextView_ != nullptr; }
     void addNote();
-    void addAndEditNote();
+    void addAndEditNote() override;
     void removeNote();
 
     // Counting and search.
@@ -178,7 +182,7 @@ public:
 
     // Category.
     void setCategoryByID(int categoryId);
-    int getCategory() const { return categoryID_; }
+    int getCategory() const override { return categoryID_; }
     bool hasCategory() const { return categoryID_ >= 0; }
     void refreshCategory();
     void refreshCategoryColor();
@@ -193,9 +197,9 @@ public:
     bool isChecked() const { return isChecked_; }
     void showCheckbox(bool show);
     bool checkboxShown() const { return showCheckbox_; }
-    bool subitemsAreHidden() const { return subitemsAreHidden_; }
+    bool subitemsAreHidden() const override { return subitemsAreHidden_; }
     void setSubitemsAreHidden(bool hidden) { subitemsAreHidden_ = hidden; }
-    bool hasSubitems() const;
+    bool hasSubitems() const override;
     bool itemIsHidden() const { return itemIsHidden_; }
     void setItemIsHidden(bool hidden) { itemIsHidden_ = hidden; }
     void hideItem(bool hide);
@@ -204,8 +208,8 @@ public:
     // Plain flags.
     bool itemGroupLocked() const { return itemGroupLocked_; }
     void setItemGroupLocked(bool locked) { itemGroupLocked_ = locked; }
-    bool selectionEndFlag() const { return selectionEndFlag_; }
-    void setSelectionEndFlag(bool flag) { selectionEndFlag_ = flag; }
+    bool selectionEndFlag() const override { return selectionEndFlag_; }
+    void setSelectionEndFlag(bool flag) override { selectionEndFlag_ = flag; }
     bool dontInformOthersAboutTextChanges() const { return dontInformOthersAboutTextChanges_; }
     void setDontInformOthersAboutTextChanges(bool dont) { dontInformOthersAboutTextChanges_ = dont; }
     bool drawSeperatorLine() const { return drawSeperatorLine_; }
@@ -239,10 +243,39 @@ public:
     // The fold triangle's hover shows and hides the group line.
     void triangleButtonHoverBegan() override;
     void triangleButtonHoverEnded() override;
-    // Hooks; the row's redraw and the index hook do nothing yet.
+    // Hooks; the index hook does nothing yet.
     virtual void indexDidChange() {}
-    virtual void redrawItem();
-    virtual void beginEditing();
+    void redrawItem() override;
+
+    // Editing life cycle. The end-editing mode: 0 only ends editing, 1 adds
+    // an item after this one, 2 activates the previous visible item, 3 the
+    // note or the next visible item, 4 adds an item before this one; Shift
+    // turns 2 and 3 into growing or shrinking the multiple selection.
+    void beginEditing() override;
+    void endItemEditing(unsigned mode) override;
+    void endItemEditingNormal();
+    void endItemEditingNewAfter();
+    void endItemEditingActivateBefore();
+    void endItemEditingActivateAfter();
+    void endItemEditingNewBefore();
+    void textDidChange(const platform::Notification& notification) override;
+    void textDidEndEditing(const platform::Notification& notification) override;
+    void normalizeItemStringsIfUserSelected() override;
+    void normalizeItemStrings();
+    void replaceTextViewCharacters();
+    void lockTextInput(bool lock);
+    void highlightTextRange_select(platform::Range range, bool select);
+    void highlightNotesRange_select(platform::Range range, bool select);
+    void removeAllHighlightedRanges();
+    void updateTouchbarContent();
+
+    // Requests of the text views passed on to the editor.
+    std::shared_ptr<KQEditorTextViewEditor> textViewEditor() const override { return editor(); }
+    std::shared_ptr<platform::Responder> itemResponder() override { return self(); }
+    void makeVisibleByScrolling() override;
+    void moveSelectedItemsInDirectionDown(bool down) override;
+    void requestShiftLayer(bool indent) override;
+    void deleteItem() override;
 
     // Layout measures taken from the interface file's frames.
     float baseLayerIndent_Indicator() const { return baseLayerIndent_Indicator_; }
@@ -254,11 +287,11 @@ public:
     float spaceTop_Indicator() const { return spaceTop_Indicator_; }
 
     // Views.
-    std::shared_ptr<platform::View> itemView() const { return itemView_; }
+    std::shared_ptr<platform::View> itemView() const override { return itemView_; }
     void setItemView(const std::shared_ptr<platform::View>& view) { itemView_ = view; }
-    std::shared_ptr<platform::TextView> textView() const { return textView_; }
-    void setTextView(const std::shared_ptr<platform::TextView>& view) { textView_ = view; }
-    std::shared_ptr<platform::TextView> notesTextView() const { return notesTextView_; }
+    std::shared_ptr<KQItemTextView> textView() const override { return textView_; }
+    void setTextView(const std::shared_ptr<KQItemTextView>& view) { textView_ = view; }
+    std::shared_ptr<KQNotesTextView> notesTextView() const override { return notesTextView_; }
     std::shared_ptr<platform::TextField> categoryLabelView() const { return categoryLabelView_; }
     std::shared_ptr<KQItemIndicatorView> indicator() const { return indicator_; }
     void setIndicator(const std::shared_ptr<KQItemIndicatorView>& view) { indicator_ = view; }
@@ -286,7 +319,11 @@ private:
     platform::Array imageDataArray() const;
     platform::Array imageTypesArray() const;
     platform::Array imageScalesArray() const;
-    std::shared_ptr<platform::TextView> makeNotesTextView();
+    std::shared_ptr<KQNotesTextView> makeNotesTextView();
+    // The common steps of leaving the item in modes 0, 1 and 4.
+    void leaveEditing();
+    void coverTextViews();
+    void collapseSelection();
     void fitNoteHeight();
     void addToContainer(const std::shared_ptr<platform::View>& view);
     void removeFromContainer(const std::shared_ptr<platform::View>& view);
@@ -312,6 +349,7 @@ private:
     bool drawSeperatorLine_ = false;
     bool drawForCategoryFilter_ = false;
     bool dontInformOthersAboutTextChanges_ = false;
+    bool inBeginEditing_ = false;
     qint64 lastWordsCount_ = 0;
     qint64 lastCharactersCount_ = 0;
 
@@ -345,9 +383,9 @@ private:
     // Views.
     std::weak_ptr<KQItemEditor> editor_;
     std::shared_ptr<platform::View> itemView_;
-    std::shared_ptr<platform::TextView> textView_;
-    std::shared_ptr<platform::TextView> notesTextView_;
-    std::shared_ptr<platform::TextView> removedNotesTextView_;
+    std::shared_ptr<KQItemTextView> textView_;
+    std::shared_ptr<KQNotesTextView> notesTextView_;
+    std::shared_ptr<KQNotesTextView> removedNotesTextView_;
     std::shared_ptr<platform::TextField> categoryLabelView_;
     std::shared_ptr<KQItemIndicatorView> indicator_;
     std::shared_ptr<KQTriangleButton> disclosureTriangle_;

@@ -5,6 +5,8 @@
 #include "items/KQItemIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
+#include "items/KQItemTextView.h"
+#include "items/KQNotesTextView.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/views/View.h"
 
@@ -32,12 +34,16 @@ void KQItemViewController::setCategoryByID(int categoryId)
     // A categorised item's indicator keeps its own colour next to the category's.
     if (indicator_)
         indicator_->setDontUseAccentColor(categoryId != -1);
+    // Links keep the category's text colour on a categorised item.
+    if (textView_)
+        textView_->setLinksChangeForegroundColor(categoryId == -1);
 
     if (categoryId == -1 || !showCategoryNameLabel_) {
         if (categoryLabelView_) {
             removeFromContainer(categoryLabelView_);
             categoryLabelView_.reset();
         }
+        updateTouchbarContent();
         return;
     }
     if (!categoryLabelView_) {
@@ -49,6 +55,7 @@ void KQItemViewController::setCategoryByID(int categoryId)
     categoryLabelView_->setStringValue(categories->nameForCategoryId(categoryId).value_or(QString()));
     const platform::Array records = categories->categoriesArray();
     categoryLabelView_->setTextColor(categories->categoryColorForId(records.at(categoryId)[QStringLiteral("colorId")]));
+    updateTouchbarContent();
 }
 
 void KQItemViewController::refreshCategoryColor()

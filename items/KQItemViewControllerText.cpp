@@ -5,6 +5,8 @@
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemAttachmentContainerView.h"
 #include "platform/ui/text/TextStorage.h"
+#include "items/KQItemTextView.h"
+#include "items/KQNotesTextView.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
@@ -135,11 +137,12 @@ void KQItemViewController::setNoteFont_size_color(const QString& fontName, float
 
 // Note
 
-std::shared_ptr<platform::TextView> KQItemViewController::makeNotesTextView()
+std::shared_ptr<KQNotesTextView> KQItemViewController::makeNotesTextView()
 {
     const double width = textView_ ? textView_->frame().size.width : 0;
-    auto view = std::make_shared<platform::TextView>(platform::Rect{0, 0, width, 0});
+    auto view = KQNotesTextView::make(platform::Rect{0, 0, width, 0});
     view->setDelegate(self());
+    view->setItemController(self());
     auto ed = editor();
     auto style = ed ? ed->outlineStyle() : nullptr;
     view->setFont(style ? style->noteTextFont() : itemNoteFont_);

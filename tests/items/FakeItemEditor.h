@@ -29,6 +29,9 @@ public:
     ItemPtr hoisted;
     ItemPtr hoverItem;
     bool hoistingAllowed = true;
+    bool categoryFilter = false;
+    ItemPtr origin;
+    ItemPtr selectionEnd;
     mutable QStringList calls;
 
     std::vector<ItemPtr> outline;
@@ -78,6 +81,111 @@ public:
         return layerShiftAllowed;
     }
     void deleteSelected() override { calls << QStringLiteral("deleteSelected"); }
+    void makeVisibleByScrollingWithoutSettingActive(const ItemPtr& item) override
+    {
+        record(QStringLiteral("makeVisibleByScrollingWithoutSettingActive:"), item);
+    }
+    void moveSelectedInDirectionDown(bool down) override
+    {
+        calls << QStringLiteral("moveSelectedInDirectionDown: %1").arg(down);
+    }
+    void shiftLayerOfSelected(bool indent) override { calls << QStringLiteral("shiftLayerOfSelected: %1").arg(indent); }
+
+    // The outline the fetcher answers from: the items of `outline` with
+    // their indices; hidden ones are skipped by the visibility queries.
+    int getItemCount() const override { return int(outline.size()); }
+    ItemPtr itemAtIndex(int index) const override
+    {
+        return index >= 0 && index < int(outline.size()) ? outline[size_t(index)] : nullptr;
+    }
+    int indexOfNextItemVisibleAfterIndex(int index) const override
+    {
+        for (int i = index + 1; i < int(outline.size()); ++i)
+            if (!outline[size_t(i)]->itemIsHidden())
+                return i;
+        return index;
+    }
+    int indexOfNextItemVisibleBeforeIndex(int index) const override
+    {
+        for (int i = index - 1; i >= 0; --i)
+            if (!outline[size_t(i)]->itemIsHidden())
+                return i;
+        return index;
+    }
+    void setActiveItemByIndex(int index) override
+    {
+        activeItem = itemAtIndex(index);
+        calls << QStringLiteral("setActiveItemByIndex: %1").arg(index);
+    }
+    ItemPtr multipleSelectionOrigin() const override { return origin; }
+    void setMultipleSelectionOrigin(const ItemPtr& item) override
+    {
+        origin = item;
+        record(QStringLiteral("setMultipleSelectionOrigin:"), item);
+    }
+    ItemPtr selectionEndItem() const override { return selectionEnd; }
+    void setSelectionEndItem(const ItemPtr& item) override
+    {
+        selectionEnd = item;
+        record(QStringLiteral("setSelectionEndItem:"), item);
+    }
+    void setSelectionEndByIndex(int index) override
+    {
+        selectionEnd = itemAtIndex(index);
+        calls << QStringLiteral("setSelectionEndByIndex: %1").arg(index);
+    }
+    void removeMultipleSelection() override
+    {
+        origin.reset();
+        selectionEnd.reset();
+        calls << QStringLiteral("removeMultipleSelection");
+    }
+    void addItemAfterActive() override { calls << QStringLiteral("addItemAfterActive"); }
+    void addItemAtIndex_Layer(int index, int layer) override
+    {
+        calls << QStringLiteral("addItemAtIndex:Layer: %1 %2").arg(index).arg(layer);
+    }
+    void editTitle() override { calls << QStringLiteral("editTitle"); }
+    bool categoryFilterActive() const override { return categoryFilter; }
+    void disableCategoryFilterAndHighlightActiveItem() override
+    {
+        calls << QStringLiteral("disableCategoryFilterAndHighlightActiveItem");
+    }
+    void updateTextRelatedStatsWithChangeHint(const std::vector<ItemPtr>& items) override
+    {
+        QStringList names;
+        for (const auto& item : items)
+            names << name(item);
+        calls << QStringLiteral("updateTextRelatedStatsWithChangeHint: ") + names.join(QLatin1Char(','));
+    }
+
+    // What the text views ask.
+    void removeNoteFromItem(const std::shared_ptr<KQEditorTextViewItem>&) override
+    {
+        calls << QStringLiteral("removeNoteFromItem:");
+    }
+    void addCategoryToSelected(int categoryId) override
+    {
+        calls << QStringLiteral("addCategoryToSelected: %1").arg(categoryId);
+    }
+    void addCategoryToSelected_createNewIfNotExistingWithName(int categoryId, const QString& name) override
+    {
+        calls << QStringLiteral("addCategoryToSelected:createNewIfNotExistingWithName: %1 %2").arg(categoryId).arg(name);
+    }
+    void pasteAfterActive() override { calls << QStringLiteral("pasteAfterActive"); }
+    void pastePlainTextStrings(const QStringList& strings) override
+    {
+        calls << QStringLiteral("pastePlainTextStrings: ") + strings.join(QLatin1Char('|'));
+    }
+    void copySelected() override { calls << QStringLiteral("copySelected"); }
+    void cutSelected() override { calls << QStringLiteral("cutSelected"); }
+    void followContentLink(const platform::Value& link) override
+    {
+        calls << QStringLiteral("followContentLink: ") + link.string();
+    }
+    void foldDownToLayer(int layer) override { calls << QStringLiteral("foldDownToLayer: %1").arg(layer); }
+    std::shared_ptr<platform::Responder> editorResponder() override { return nullptr; }
+    std::shared_ptr<platform::Responder> documentResponder() override { return nullptr; }
     void toggleSubitemsOfIndex_registerUndo(int index, bool registerUndo) override
     {
         calls << QStringLiteral("toggleSubitemsOfIndex:registerUndo: %1 %2").arg(index).arg(registerUndo);

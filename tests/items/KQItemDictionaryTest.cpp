@@ -3,6 +3,8 @@
 #include "TestImageData.h"
 #include "items/KQInlineImageView.h"
 #include "items/KQItemViewController.h"
+#include "items/KQItemTextView.h"
+#include "items/KQNotesTextView.h"
 
 #include "platform/core/base/Log.h"
 #include "platform/core/keyed/KeyedArchiver.h"

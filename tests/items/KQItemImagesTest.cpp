@@ -202,6 +202,7 @@ TEST_F(ItemImagesTest, NewImagesStartAtHalfScaleOnHighResolutionWindows)
 TEST_F(ItemImagesTest, UserRequestsGoThroughTheEditor)
 {
     ViewPtr view = attach(2, "a", 1.0f);
+    editor->calls.clear();
     item->removeAttachedImageWithView(view);
     item->requestMoveImageWithView(view, true);
     item->imageScalingDidChange(view, 0.5f);

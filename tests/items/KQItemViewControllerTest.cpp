@@ -5,6 +5,8 @@
 #include "items/KQItemIndicatorView.h"
 #include "items/KQTriangleButton.h"
 #include "items/KQItemViewController.h"
+#include "items/KQItemTextView.h"
+#include "items/KQNotesTextView.h"
 
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/controls/Button.h"
@@ -455,6 +457,7 @@ TEST_F(ItemModelTest, CheckboxShowsTheCheckMark)
 TEST_F(ItemModelTest, TriangleHoverShowsAndHidesTheGroupLine)
 {
     EXPECT_EQ(item->disclosureTriangle()->item().get(), static_cast<KQIndicatorItem*>(item.get()));
+    editor->calls.clear();
     item->triangleButtonHoverBegan();
     item->triangleButtonHoverEnded();
     EXPECT_EQ(editor->calls, (QStringList{"showItemGroupLineForItem: item", "hideItemGroupLineLastDrawn"}));
