@@ -357,3 +357,35 @@ TEST_F(ItemEditingTest, HighlightsSelectOnRequestAndAreRemovedTogether)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemEditingTest, ReplacementsAreUndoneAndARefusingViewIsLeftAlone)
+{
+    auto& item = items[0];
+    item->setItemString(QStringLiteral("1 != 2"));
+    delegate->undo->removeAllActions();
+    event([&] { item->replaceTextViewCharacters(); });
+    EXPECT_EQ(item->getItemString(), QStringLiteral("1 \u2260 2"));
+    event([&] { delegate->undo->undo(); });
+    EXPECT_EQ(item->getItemString(), QStringLiteral("1 != 2"));
+
+    // A view that takes no edits ends the pass instead of asking forever.
+    item->textView()->setEditable(false);
+    item->replaceTextViewCharacters();
+    EXPECT_EQ(item->getItemString(), QStringLiteral("1 != 2"));
+}
+
+TEST_F(ItemEditingTest, EndingTheEditSessionCollapsesTheSelectionToItsStart)
+{
+    setPref("editorNormalizeStrings", false);
+    auto& item = items[1];
+    item->setItemString(QStringLiteral("some words"));
+    item->beginEditing();
+    type(*item->textView(), QStringLiteral("x"));
+    item->textView()->setSelectedRange(Range{3, 4});
+    window->makeFirstResponder(nullptr);
+    EXPECT_EQ(item->textView()->selectedRange(), (Range{3, 0}));
+}
+
+}  // namespace
