@@ -389,3 +389,20 @@ TEST_F(ItemEditingTest, EndingTheEditSessionCollapsesTheSelectionToItsStart)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemEditingTest, TypingInTheNoteMeasuresTheNoteAndCountsTheItem)
+{
+    auto& item = items[2];
+    item->setNote(QStringLiteral("n"));
+    auto note = item->notesTextView();
+    note->setSelectedRange(Range{1, 0});
+    const float before = note->lastIntrinsicHeight();
+    editor->calls.clear();
+    type(*note, QStringLiteral("\nsecond line"));
+    EXPECT_GT(note->lastIntrinsicHeight(), before) << "the note grew by a line";
+    EXPECT_TRUE(editor->calls.contains(QStringLiteral("updateTextRelatedStatsWithChangeHint: c")));
+}
+
+}  // namespace
