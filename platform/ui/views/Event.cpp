@@ -1,11 +1,13 @@
 #include "platform/ui/views/Event.h"
 
+#include "platform/core/base/TestReset.h"
 #include "platform/ui/views/Window.h"
 
 namespace platform {
 
 namespace {
 std::uint64_t g_currentModifierFlags = 0;
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { g_currentModifierFlags = 0; });
 }
 
 Event Event::withCommonFields(EventType type, Point location, std::uint64_t modifierFlags, double timestamp,

@@ -6,6 +6,7 @@
 #include "platform/core/runtime/NotificationCenter.h"
 #include "platform/core/runtime/UserDefaults.h"
 #include "platform/ui/views/Application.h"
+#include "platform/ui/views/Event.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Window.h"
 
@@ -63,6 +64,7 @@ void expectFreshThenLeaveLeftovers()
     EXPECT_EQ(Application::sharedApplication().windows(), std::vector<std::shared_ptr<Window>>{window});
     EXPECT_FALSE(Application::sharedApplication().isLaunched());
     EXPECT_EQ(Application::sharedApplication().delegate(), nullptr);
+    EXPECT_EQ(Event::currentModifierFlags(), 0u);
 
     // And leave the same behind.
     left.window = window;
@@ -77,6 +79,7 @@ void expectFreshThenLeaveLeftovers()
     static const auto delegate = std::make_shared<LeftoverDelegate>();
     Application::sharedApplication().setDelegate(delegate);
     Application::sharedApplication().finishLaunching();
+    Event::setCurrentModifierFlags(EventModifierFlags::Shift);
 }
 
 }  // namespace
