@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include <cmath>
-#include <unordered_map>
 
 namespace platform {
 
@@ -92,7 +91,8 @@ public:
           count_(u.plist_.count(u.objects_)),
           budget_(ExpansionBudget::forDataSize(u.dataSize_)),
           marks_(count_, 0),
-          expanded_(count_, 0)
+          expanded_(count_, 0),
+          cacheSlot_(count_, 0)
     {
     }
 
@@ -122,11 +122,10 @@ public:
             fail(QStringLiteral("The archive is nested too deeply"));
             return std::nullopt;
         }
-        const auto cached = cache_.find(uid);
-        if (cached != cache_.end()) {
+        if (const quint32 slot = cacheSlot_[uid]) {
             if (!charge(expanded_[uid]))
                 return std::nullopt;
-            return cached->second;
+            return cache_[slot - 1];
         }
         quint8& mark = marks_[uid];
         if (mark & OnPath) {
@@ -149,8 +148,10 @@ public:
             return std::nullopt;
         // An object met a second time is kept, so shared objects cost their
         // size once whatever the sharing pattern.
-        if (marks_[uid] & Seen)
-            cache_.emplace(uid, *v);
+        if (marks_[uid] & Seen) {
+            cache_.push_back(*v);
+            cacheSlot_[uid] = quint32(cache_.size());
+        }
         marks_[uid] |= Seen;
         return v;
     }
@@ -404,7 +405,11 @@ private:
     std::vector<quint8> marks_;
     std::vector<qint64> expanded_;  // by UID, once decoded
     qint64 current_ = 0;            // expanded size of the object being decoded
-    std::unordered_map<quint64, Value> cache_;
+    // Objects met more than once, kept in the order they were first met
+    // twice; cacheSlot_ holds each UID's position in it plus one (0: none).
+    // A flat table, since shared objects are looked up at every reference.
+    std::vector<Value> cache_;
+    std::vector<quint32> cacheSlot_;
     QString error_;
 };
 
