@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace platform {
 
@@ -228,7 +229,21 @@ private:
         const auto classUid = uidField(o, QLatin1StringView("$class"));
         if (!classUid || *classUid == 0 || *classUid >= count_)
             return fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
-        const quint32 c = p_.element(u_.objects_, quint32(*classUid));
+        // An archive names few classes, each shared by many objects: each is
+        // resolved once.
+        if (const auto resolved = classes_.find(*classUid); resolved != classes_.end()) {
+            known = resolved->second;
+            return true;
+        }
+        if (!resolveClass(uid, *classUid, known, named))
+            return false;
+        classes_.emplace(*classUid, known);
+        return true;
+    }
+
+    bool resolveClass(quint64 uid, quint64 classUid, QString& known, QString& named)
+    {
+        const quint32 c = p_.element(u_.objects_, quint32(classUid));
         if (p_.type(c) != PlistType::Dictionary)
             return fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
         const auto nameField = p_.valueForKey(c, QLatin1StringView("$classname"));
@@ -369,6 +384,7 @@ private:
             return std::nullopt;
         }
         Dictionary d;
+        d.reserve(qsizetype(keys.size()));
         for (size_t k = 0; k < keys.size(); ++k) {
             if (!keys[k].isString()) {
                 fail(QStringLiteral("A dictionary in the archive has a key that is not a string"));
@@ -410,6 +426,7 @@ private:
     // A flat table, since shared objects are looked up at every reference.
     std::vector<Value> cache_;
     std::vector<quint32> cacheSlot_;
+    std::unordered_map<quint64, QString> classes_;  // allow-listed name by class UID
     QString error_;
 };
 
