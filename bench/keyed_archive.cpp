@@ -1,6 +1,6 @@
 // Keyed archiving of generated document dictionaries (10,000 and 100,000
-// items): archive, unarchive, and libplist's own parse of the same bytes as
-// the floor. Each benchmark also reports the peak resident memory one run
+// items): archive, unarchive, and libplist's own parse of the same bytes and
+// write of the same object tree as the floors. Each benchmark also reports the peak resident memory one run
 // adds ("peak_MiB"), measured by resetting the kernel's high-water mark.
 #include "bench/BenchDocuments.h"
 #include "platform/core/keyed/KeyedArchiver.h"
@@ -97,7 +97,7 @@ void BM_KeyedUnarchive(benchmark::State& state)
     });
 }
 
-// The floor: libplist parsing the same bytes into its own nodes.
+// The floor of reading: libplist parsing the same bytes into its own nodes.
 void BM_LibplistParse(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
@@ -117,10 +117,38 @@ void BM_LibplistParse(benchmark::State& state)
     state.counters["peak_MiB"] = peakMiBOf([&] { plist_free(parse()); });
 }
 
+// The floor of writing: libplist writing the archive's object tree (as it
+// parses it from our bytes) back to binary.
+void BM_LibplistWrite(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    plist_t root = nullptr;
+    plist_from_bin(f.bytes.constData(), uint32_t(f.bytes.size()), &root);
+    if (!root) {
+        state.SkipWithError("libplist did not read the archive");
+        return;
+    }
+    auto write = [&] {
+        char* bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(root, &bytes, &length);
+        benchmark::DoNotOptimize(bytes);
+        plist_to_bin_free(bytes);
+        return length;
+    };
+    uint32_t length = 0;
+    for (auto _ : state)
+        length = write();
+    state.counters["bytes"] = double(length);
+    state.counters["peak_MiB"] = peakMiBOf([&] { write(); });
+    plist_free(root);
+}
+
 }  // namespace
 
 BENCHMARK(BM_KeyedArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedUnarchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibplistWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -55,8 +55,12 @@ std::optional<Dictionary> KQFileReader::dictFromKq2docData(const QByteArray& dat
     const qsizetype start = data.lastIndexOf(KQFileWriter::plaintextStartMarker());
     QString error;
     std::optional<Dictionary> dict;
+    // The archive is read in place: a copy of it would double what reading
+    // a large document holds at its peak. Nothing decoded refers to the bytes.
     if (start >= 0)
-        dict = documentFrom(platform::KeyedUnarchiver::unarchivedObject(data.left(start), key, &error), &error);
+        dict = documentFrom(platform::KeyedUnarchiver::unarchivedObject(QByteArray::fromRawData(data.constData(), start),
+                                                                         key, &error),
+                            &error);
     // A file written without a description may still hold the marker's bytes
     // inside an item's text; then the whole file is the archive.
     if (!dict) {

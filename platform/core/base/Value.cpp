@@ -224,6 +224,14 @@ void Dictionary::clear()
     d_ = std::make_shared<Data>();
 }
 
+void Dictionary::reserve(qsizetype n)
+{
+    detach();
+    d_->entries.reserve(static_cast<size_t>(std::max<qsizetype>(n, 0)));
+    if (n >= static_cast<qsizetype>(Data::IndexThreshold))
+        d_->index.reserve(n);
+}
+
 QStringList Dictionary::allKeys() const
 {
     QStringList keys;

@@ -114,6 +114,7 @@ public:
     void set(const QString& key, Value v);
     void removeObjectForKey(const QString& key);
     void clear();
+    void reserve(qsizetype n);
 
     QStringList allKeys() const;
     const std::vector<Entry>& entries() const;

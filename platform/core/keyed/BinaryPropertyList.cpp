@@ -1,5 +1,7 @@
 #include "platform/core/keyed/BinaryPropertyList.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 namespace platform {
@@ -11,6 +13,20 @@ constexpr qsizetype TrailerSize = 32;
 
 quint64 bigEndian(const uchar* p, int width)
 {
+    // References and offsets are read at every member access; the common
+    // widths load at once.
+    switch (width) {
+    case 1:
+        return p[0];
+    case 2:
+        return qFromBigEndian<quint16>(p);
+    case 4:
+        return qFromBigEndian<quint32>(p);
+    case 8:
+        return qFromBigEndian<quint64>(p);
+    default:
+        break;
+    }
     quint64 v = 0;
     for (int i = 0; i < width; ++i)
         v = (v << 8) | p[i];
@@ -285,11 +301,6 @@ std::optional<BinaryPropertyList> BinaryPropertyList::fromData(const QByteArray&
 quint64 BinaryPropertyList::readUnsigned(quint64 offset, int width) const
 {
     return bigEndian(reinterpret_cast<const uchar*>(bytes_.constData()) + offset, width);
-}
-
-BinaryPropertyList::Type BinaryPropertyList::type(quint32 i) const
-{
-    return i < entries_.size() ? entries_[i].type : Type::Unparsed;
 }
 
 bool BinaryPropertyList::boolean(quint32 i) const

@@ -28,7 +28,7 @@ public:
     quint32 objectCount() const { return quint32(entries_.size()); }
     quint32 topObject() const { return top_; }
 
-    Type type(quint32 i) const;
+    Type type(quint32 i) const { return i < entries_.size() ? entries_[i].type : Type::Unparsed; }
     bool boolean(quint32 i) const;
     // Integers as the reader of the original platform sees them: 1, 2 and 4
     // bytes unsigned, 8 bytes signed; a 16-byte integer keeps its low 64 bits.

@@ -92,7 +92,8 @@ public:
           count_(u.plist_.count(u.objects_)),
           budget_(ExpansionBudget::forDataSize(u.dataSize_)),
           marks_(count_, 0),
-          expanded_(count_, 0)
+          expanded_(count_, 0),
+          cacheSlot_(count_, 0)
     {
     }
 
@@ -122,11 +123,10 @@ public:
             fail(QStringLiteral("The archive is nested too deeply"));
             return std::nullopt;
         }
-        const auto cached = cache_.find(uid);
-        if (cached != cache_.end()) {
+        if (const quint32 slot = cacheSlot_[uid]) {
             if (!charge(expanded_[uid]))
                 return std::nullopt;
-            return cached->second;
+            return cache_[slot - 1];
         }
         quint8& mark = marks_[uid];
         if (mark & OnPath) {
@@ -149,8 +149,10 @@ public:
             return std::nullopt;
         // An object met a second time is kept, so shared objects cost their
         // size once whatever the sharing pattern.
-        if (marks_[uid] & Seen)
-            cache_.emplace(uid, *v);
+        if (marks_[uid] & Seen) {
+            cache_.push_back(*v);
+            cacheSlot_[uid] = quint32(cache_.size());
+        }
         marks_[uid] |= Seen;
         return v;
     }
@@ -227,7 +229,21 @@ private:
         const auto classUid = uidField(o, QLatin1StringView("$class"));
         if (!classUid || *classUid == 0 || *classUid >= count_)
             return fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
-        const quint32 c = p_.element(u_.objects_, quint32(*classUid));
+        // An archive names few classes, each shared by many objects: each is
+        // resolved once.
+        if (const auto resolved = classes_.find(*classUid); resolved != classes_.end()) {
+            known = resolved->second;
+            return true;
+        }
+        if (!resolveClass(uid, *classUid, known, named))
+            return false;
+        classes_.emplace(*classUid, known);
+        return true;
+    }
+
+    bool resolveClass(quint64 uid, quint64 classUid, QString& known, QString& named)
+    {
+        const quint32 c = p_.element(u_.objects_, quint32(classUid));
         if (p_.type(c) != PlistType::Dictionary)
             return fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
         const auto nameField = p_.valueForKey(c, QLatin1StringView("$classname"));
@@ -368,6 +384,7 @@ private:
             return std::nullopt;
         }
         Dictionary d;
+        d.reserve(qsizetype(keys.size()));
         for (size_t k = 0; k < keys.size(); ++k) {
             if (!keys[k].isString()) {
                 fail(QStringLiteral("A dictionary in the archive has a key that is not a string"));
@@ -404,7 +421,12 @@ private:
     std::vector<quint8> marks_;
     std::vector<qint64> expanded_;  // by UID, once decoded
     qint64 current_ = 0;            // expanded size of the object being decoded
-    std::unordered_map<quint64, Value> cache_;
+    // Objects met more than once, kept in the order they were first met
+    // twice; cacheSlot_ holds each UID's position in it plus one (0: none).
+    // A flat table, since shared objects are looked up at every reference.
+    std::vector<Value> cache_;
+    std::vector<quint32> cacheSlot_;
+    std::unordered_map<quint64, QString> classes_;  // allow-listed name by class UID
     QString error_;
 };
 

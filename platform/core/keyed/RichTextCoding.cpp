@@ -519,7 +519,7 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
     if (!s)
         return fail(error.isEmpty() ? QStringLiteral("The attributed string's runs do not cover its text") : error);
     s->setMutable(isMutable);
-    return Value(*s);
+    return Value(std::make_shared<const AttributedString>(std::move(*s)));
 }
 
 }  // namespace

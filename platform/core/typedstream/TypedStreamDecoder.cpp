@@ -367,9 +367,9 @@ private:
     {
         const qint64 length = count(groups);
         const QByteArray types = "[" + QByteArray::number(length) + "c]";
-        const QByteArray& bytes = groups.takeOne(types.constData()).bytes;
+        const QByteArrayView bytes = groups.takeOne(types.constData()).bytes;
         addWeight(weight, bytes.size());
-        return Value(bytes);
+        return Value(bytes.toByteArray());
     }
 
     Value array(Groups& groups, qint64& weight)
@@ -395,6 +395,7 @@ private:
         if (static_cast<quint64>(n) > groups.remaining() / 2)
             fail(QStringLiteral("dictionary claims %1 entries but holds fewer").arg(n));
         Dictionary d;
+        d.reserve(n);
         for (qint64 i = 0; i < n; ++i) {
             const Value key = objectOfKind(groups.takeOne("@"), ValueKind::String, "a dictionary key", weight);
             const StreamValue& valueField = groups.takeOne("@");
@@ -418,7 +419,7 @@ private:
     {
         const StreamValue& type = groups.takeOne("*");
         if (type.isNil || type.bytes.size() != 1)
-            fail(QStringLiteral("NSNumber has an unsupported type \"%1\"").arg(QString::fromLatin1(type.bytes.left(64))));
+            fail(QStringLiteral("NSNumber has an unsupported type \"%1\"").arg(QString::fromLatin1(type.bytes.first(std::min<qsizetype>(type.bytes.size(), 64)))));
         const char code = type.bytes[0];
         static constexpr char Scalars[] = "cCsSiIlLqQfdB";
         if (!std::memchr(Scalars, code, sizeof Scalars - 1))
@@ -508,14 +509,14 @@ private:
         if (!result)
             fail(QStringLiteral("attributed string: %1").arg(error));
         result->setMutable(isMutable);
-        return Value(*result);
+        return Value(std::make_shared<const AttributedString>(std::move(*result)));
     }
 
     Value font(Groups& groups)
     {
         const qint64 length = count(groups);
         const QByteArray types = "[" + QByteArray::number(length) + "c]";
-        const std::optional<QString> name = TypedStreamPropertyList::stringFromData(groups.takeOne(types.constData()).bytes);
+        const std::optional<QString> name = TypedStreamPropertyList::stringFromData(groups.takeOne(types.constData()).bytes.toByteArray());
         if (!name)
             fail(QStringLiteral("NSFont has no readable name"));
         const double size = groups.takeOne("f").real;

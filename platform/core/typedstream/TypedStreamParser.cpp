@@ -112,6 +112,7 @@ public:
     explicit Parser(const QByteArray& data)
         : p_(reinterpret_cast<const uchar*>(data.constData())), size_(data.size())
     {
+        out_.data = data;
         // Every value but an empty array consumes at least one byte, and an
         // empty array sits in a group that does, so a sound stream holds no
         // more values than it has bytes. The bound keeps memory in proportion.
@@ -124,6 +125,7 @@ public:
         do {
             out_.topLevel.push_back(readGroup());
         } while (wholeStream && pos_ < size_);
+        out_.sharedStrings = std::move(shared_);
         return std::move(out_);
     }
 
@@ -149,11 +151,11 @@ private:
         return p_[pos_];
     }
 
-    QByteArray bytes(qint64 n)
+    QByteArrayView bytes(qint64 n)
     {
         if (n < 0 || n > remaining())
             fail(QStringLiteral("length %1 runs past the end").arg(n));
-        QByteArray b(reinterpret_cast<const char*>(p_ + pos_), static_cast<qsizetype>(n));
+        const QByteArrayView b(p_ + pos_, static_cast<qsizetype>(n));
         pos_ += static_cast<qsizetype>(n);
         return b;
     }
@@ -242,7 +244,7 @@ private:
         const qint64 version = signedInteger();
         if (version != StreamerVersion)
             fail(QStringLiteral("not a typed stream of streamer version 4 (version %1)").arg(version));
-        const QByteArray signature = bytes(length());
+        const QByteArrayView signature = bytes(length());
         if (signature == LittleEndianSignature)
             out_.bigEndian = false;
         else if (signature == BigEndianSignature)
@@ -259,7 +261,7 @@ private:
         if (head == TagNil)
             return -1;
         if (head == TagNew) {
-            shared_.push_back(bytes(length()));
+            shared_.push_back(bytes(length()).toByteArray());
             return static_cast<int>(shared_.size() - 1);
         }
         const qint64 index = signedAfter(head) + ReferenceBase;

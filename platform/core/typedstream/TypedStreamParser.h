@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -12,7 +13,8 @@ namespace platform::typedstream {
 // One value of a group, as the stream holds it, before any class gives it a
 // meaning. Which fields are set depends on the type letter. Everything lives
 // in a few flat tables of StreamContents, so a large stream costs few
-// allocations.
+// allocations; bytes are views into the stream or its strings, so a value
+// holds nothing to allocate or free.
 struct StreamValue {
     char code = 0;                  // the type letter ('[' arrays, '{' structs)
     bool isNil = false;             // * : % @ # written as nil
@@ -20,7 +22,7 @@ struct StreamValue {
     qint64 integer = 0;             // c s i l q, and C B as 0..255
     quint64 unsignedInteger = 0;    // S I L Q
     double real = 0;                // f d
-    QByteArray bytes;               // + * : % and arrays of c/C
+    QByteArrayView bytes;           // + * : % and arrays of c/C, into StreamContents
     qint64 firstElement = 0;        // other arrays, structs: their elements
     qint64 elementCount = 0;
 };
@@ -46,6 +48,10 @@ struct StreamEntry {
 };
 
 struct StreamContents {
+    // What the values' bytes point into: the stream (shared, not copied)
+    // and the strings it shares between groups.
+    QByteArray data;
+    std::vector<QByteArray> sharedStrings;
     bool bigEndian = false;
     qint64 systemVersion = 0;
     std::vector<StreamGroup> topLevel;  // the first top-level group, or all of them
