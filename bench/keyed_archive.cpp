@@ -149,6 +149,9 @@ void BM_LibplistWrite(benchmark::State& state)
 BENCHMARK(BM_KeyedArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedUnarchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibplistWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// libplist's writer grows about quadratically on this tree (one 100,000-item
+// write did not finish in 25 CPU-minutes), so it stops at 10,000; the growth
+// shows between the two sizes.
+BENCHMARK(BM_LibplistWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
