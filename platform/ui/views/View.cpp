@@ -137,15 +137,12 @@ void View::addSubview(const ViewPtr& view, WindowOrderingMode place, const ViewP
     if (!view)
         return;
     size_t index = place == WindowOrderingMode::Below ? 0 : subviews_.size();
-    if (relativeTo && relativeTo != view) {
-        auto it = std::find(subviews_.begin(), subviews_.end(), relativeTo);
-        if (it != subviews_.end()) {
-            index = size_t(it - subviews_.begin()) + (place == WindowOrderingMode::Below ? 0 : 1);
-            // Taking the view out first shifts the target when it sat before it.
-            auto current = std::find(subviews_.begin(), subviews_.end(), view);
-            if (current != subviews_.end() && current < it)
-                --index;
-        }
+    if (relativeTo && relativeTo != view && subviews_.contains(relativeTo.get())) {
+        const size_t sibling = subviews_.indexOf(relativeTo.get());
+        index = sibling + (place == WindowOrderingMode::Below ? 0 : 1);
+        // Taking the view out first shifts the target when it sat before it.
+        if (subviews_.indexOf(view.get()) < sibling)
+            --index;
     }
     insertSubview(view, index);
 }
@@ -155,14 +152,13 @@ void View::insertSubview(const ViewPtr& view, size_t index)
     if (view.get() == this || isDescendantOf(view.get()))
         return;  // would make a cycle
     if (view->superview().get() == this) {
-        // Re-adding a subview only reorders. Views are mostly re-added on
-        // top, so search from the back and do nothing when it stays put.
-        const auto found = std::find(subviews_.rbegin(), subviews_.rend(), view);
-        const size_t current = subviews_.size() - 1 - static_cast<size_t>(found - subviews_.rbegin());
+        // Re-adding a subview only reorders; nothing when it stays put.
+        const size_t current = subviews_.indexOf(view.get());
         if (current == std::min(index, subviews_.size() - 1))
             return;
-        subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(current));
-        subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+        ViewPtr held = view;
+        subviews_.erase(view.get());
+        subviews_.insert(index, held);
         setNeedsDisplay(true);
         return;
     }
@@ -174,7 +170,7 @@ void View::insertSubview(const ViewPtr& view, size_t index)
         view->moveSubtreeToWindow(oldWindow.get(), newWindow.get(), false);
     if (view->superview())
         view->detachFromSuperview();
-    subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+    subviews_.insert(index, view);
     view->superview_ = weakAs<View>();
     view->markSubtreeSelfLayoutDirty();
     markLayoutDirty();  // the new subtree may have been dirty on its own already
@@ -212,9 +208,7 @@ void View::detachFromSuperview()
     sup->willRemoveSubview(this);
     deactivateConstraintsLeavingSubtree(sup.get());
     ViewPtr self = sharedAs<View>();
-    auto it = std::find(sup->subviews_.begin(), sup->subviews_.end(), self);
-    if (it != sup->subviews_.end())
-        sup->subviews_.erase(it);
+    sup->subviews_.erase(this);
     superview_.reset();
     sup->markLayoutDirty();
     sup->setNeedsDisplay(true);
@@ -225,8 +219,7 @@ void View::replaceSubview(const ViewPtr& old, const ViewPtr& replacement)
 {
     if (!old || old->superview().get() != this)
         return;
-    auto it = std::find(subviews_.begin(), subviews_.end(), old);
-    const size_t index = size_t(it - subviews_.begin());
+    const size_t index = subviews_.indexOf(old.get());
     old->removeFromSuperview();
     if (replacement)
         insertSubview(replacement, index);
@@ -253,7 +246,7 @@ void View::moveSubtreeToWindow(Window* oldWindow, Window* newWindow, bool didMov
         viewDidMoveToWindow();
     else
         viewWillMoveToWindow(newWindow);
-    const std::vector<ViewPtr> subviews = subviews_;
+    const std::vector<ViewPtr> subviews = subviews_.toVector();
     for (const ViewPtr& sub : subviews)
         sub->moveSubtreeToWindow(oldWindow, newWindow, didMove);
     if (didMove && newWindow)
@@ -339,7 +332,7 @@ void View::setAlphaValue(double alpha)
 
 void View::resizeSubviewsWithOldSize(Size oldSize)
 {
-    const std::vector<ViewPtr> subviews = subviews_;
+    const std::vector<ViewPtr> subviews = subviews_.toVector();
     for (const ViewPtr& sub : subviews)
         if (sub->translatesAutoresizing_)
             sub->resizeWithOldSuperviewSize(oldSize);
@@ -487,7 +480,7 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
 
 std::vector<ViewPtr> View::subviewsToDisplayInRect(Rect) const
 {
-    return subviews_;
+    return subviews_.toVector();
 }
 
 void View::display()
@@ -872,7 +865,7 @@ ViewPtr View::hitTest(Point point)
     if (!inX || !inY)
         return nullptr;
     const Point local = fromSuperview(point);
-    const std::vector<ViewPtr> subviews = subviews_;
+    const std::vector<ViewPtr> subviews = subviews_.toVector();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (ViewPtr hit = (*it)->hitTest(local))
             return hit;

@@ -6,6 +6,7 @@
 #include "platform/ui/views/LayoutAnchor.h"
 #include "platform/ui/views/LayoutConstraint.h"
 #include "platform/ui/views/Responder.h"
+#include "platform/ui/views/SubviewList.h"
 #include "platform/ui/views/ViewAnimator.h"
 #include "platform/ui/views/WindowOrderingMode.h"
 
@@ -63,7 +64,7 @@ public:
 
     // Hierarchy.
     ViewPtr superview() const { return superview_.lock(); }
-    const std::vector<ViewPtr>& subviews() const { return subviews_; }
+    const SubviewList& subviews() const { return subviews_; }
     void addSubview(const ViewPtr& view);  // on top of the others
     // Above or below all others (relativeTo null) or a given sibling.
     void addSubview(const ViewPtr& view, WindowOrderingMode place, const ViewPtr& relativeTo);
@@ -227,6 +228,7 @@ public:
 private:
     friend class LayoutEngine;
     friend class LayoutConstraint;
+    friend class SubviewList;
     friend class ViewController;
     friend class Window;
 
@@ -254,7 +256,8 @@ private:
     void syncLayerGeometry();
 
     std::weak_ptr<View> superview_;
-    std::vector<ViewPtr> subviews_;
+    SubviewList subviews_;
+    SubviewBlock* subviewBlock_ = nullptr;  // where this view sits in its superview's list
     std::weak_ptr<Window> hostingWindow_;  // set on a window's topmost view
     std::weak_ptr<ViewController> viewController_;
     Rect frame_;

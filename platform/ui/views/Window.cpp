@@ -45,7 +45,7 @@ public:
 void forEachView(View& view, const std::function<void(View&)>& fn)
 {
     fn(view);
-    const std::vector<ViewPtr> subviews = view.subviews();
+    const std::vector<ViewPtr> subviews = view.subviews().toVector();
     for (const ViewPtr& sub : subviews)
         forEachView(*sub, fn);
 }
@@ -758,7 +758,7 @@ void Window::updateTracking(const Event& event, bool dragging)
             if (inside && (o & MouseMoved) && owner)
                 moves.push_back({owner, area, event.type()});
         }
-        const std::vector<ViewPtr> subviews = view.subviews();
+        const std::vector<ViewPtr> subviews = view.subviews().toVector();
         for (const ViewPtr& sub : subviews)
             visit(*sub);
     };

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class View;
+using ViewPtr = std::shared_ptr<View>;
+
+// One run of consecutive subviews; each subview points at the run it is in.
+struct SubviewBlock {
+    std::vector<ViewPtr> views;
+    size_t ordinal = 0;  // place among the list's blocks
+    const class SubviewList* list = nullptr;
+};
+
+// A view's subviews, back to front, kept in blocks of at most BlockSize so
+// that a view with very many subviews finds, inserts and removes one in
+// time logarithmic in the number of blocks plus a scan of one block. Block
+// sizes sit in a Fenwick tree, which turns an index into a block and back.
+// Iteration visits the subviews in order; like a vector's, an iterator is
+// not valid across a change.
+class SubviewList {
+public:
+    static constexpr size_t BlockSize = 256;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = ViewPtr;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const ViewPtr*;
+        using reference = const ViewPtr&;
+
+        const_iterator() = default;
+        reference operator*() const { return (*blocks_)[block_]->views[item_]; }
+        pointer operator->() const { return &**this; }
+        const_iterator& operator++();
+        const_iterator& operator--();
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator before = *this;
+            --*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const
+        {
+            return block_ == other.block_ && item_ == other.item_;
+        }
+
+    private:
+        friend class SubviewList;
+        const_iterator(const std::vector<std::unique_ptr<SubviewBlock>>* blocks, size_t block, size_t item)
+            : blocks_(blocks), block_(block), item_(item)
+        {
+        }
+        const std::vector<std::unique_ptr<SubviewBlock>>* blocks_ = nullptr;
+        size_t block_ = 0;
+        size_t item_ = 0;
+    };
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    SubviewList() = default;
+    SubviewList(const SubviewList&) = delete;
+    SubviewList& operator=(const SubviewList&) = delete;
+    ~SubviewList();
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const ViewPtr& operator[](size_t index) const;
+    const ViewPtr& front() const { return blocks_.front()->views.front(); }
+    const ViewPtr& back() const { return blocks_.back()->views.back(); }
+    const_iterator begin() const { return const_iterator(&blocks_, 0, 0); }
+    const_iterator end() const { return const_iterator(&blocks_, blocks_.size(), 0); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    std::vector<ViewPtr> toVector() const { return std::vector<ViewPtr>(begin(), end()); }
+
+    bool contains(const View* view) const;
+    // The position of a view in the list; size() when it is not in it.
+    size_t indexOf(const View* view) const;
+    // At index, or at the end when index is past it. The view must not be
+    // in a list already.
+    void insert(size_t index, const ViewPtr& view);
+    // Takes the view out; nothing when it is not in the list.
+    void erase(const View* view);
+
+private:
+    // The block holding index (which may be size(), the end of the last
+    // block) and the index's place in it.
+    std::pair<SubviewBlock*, size_t> locate(size_t index) const;
+    size_t blockStart(size_t ordinal) const;
+    void addToBlockSize(size_t ordinal, long delta);
+    // Renumbers the blocks and rebuilds the size tree after blocks came or went.
+    void reindex();
+
+    std::vector<std::unique_ptr<SubviewBlock>> blocks_;
+    std::vector<size_t> tree_;  // Fenwick tree (1-based) of block sizes
+    size_t size_ = 0;
+};
+
+}  // namespace platform
