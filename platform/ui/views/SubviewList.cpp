@@ -6,23 +6,17 @@
 
 namespace platform {
 
-SubviewList::const_iterator& SubviewList::const_iterator::operator++()
+void SubviewList::const_iterator::enterBlock(size_t block, bool atEnd)
 {
-    if (++item_ == (*blocks_)[block_]->views.size()) {
-        ++block_;
-        item_ = 0;
+    block_ = block;
+    if (block >= list_->blocks_.size()) {
+        at_ = blockBegin_ = blockEnd_ = nullptr;
+        return;
     }
-    return *this;
-}
-
-SubviewList::const_iterator& SubviewList::const_iterator::operator--()
-{
-    if (item_ == 0) {
-        --block_;
-        item_ = (*blocks_)[block_]->views.size();
-    }
-    --item_;
-    return *this;
+    const std::vector<ViewPtr>& views = list_->blocks_[block]->views;
+    blockBegin_ = views.data();
+    blockEnd_ = views.data() + views.size();
+    at_ = atEnd ? blockEnd_ : blockBegin_;
 }
 
 SubviewList::~SubviewList()
@@ -37,6 +31,15 @@ const ViewPtr& SubviewList::operator[](size_t index) const
 {
     const auto [block, offset] = locate(index);
     return block->views[offset];
+}
+
+std::vector<ViewPtr> SubviewList::toVector() const
+{
+    std::vector<ViewPtr> all;
+    all.reserve(size_);
+    for (const auto& block : blocks_)
+        all.insert(all.end(), block->views.begin(), block->views.end());
+    return all;
 }
 
 bool SubviewList::contains(const View* view) const

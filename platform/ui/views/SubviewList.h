@@ -25,8 +25,9 @@ struct SubviewBlock {
 // not valid across a change.
 class SubviewList {
 public:
-    static constexpr size_t BlockSize = 256;
+    static constexpr size_t BlockSize = 64;
 
+    // Walks a block's views by pointer and steps to the next block at its end.
     class const_iterator {
     public:
         using iterator_category = std::bidirectional_iterator_tag;
@@ -36,10 +37,21 @@ public:
         using reference = const ViewPtr&;
 
         const_iterator() = default;
-        reference operator*() const { return (*blocks_)[block_]->views[item_]; }
-        pointer operator->() const { return &**this; }
-        const_iterator& operator++();
-        const_iterator& operator--();
+        reference operator*() const { return *at_; }
+        pointer operator->() const { return at_; }
+        const_iterator& operator++()
+        {
+            if (++at_ == blockEnd_)
+                enterBlock(block_ + 1, false);
+            return *this;
+        }
+        const_iterator& operator--()
+        {
+            if (at_ == blockBegin_)
+                enterBlock(block_ - 1, true);
+            --at_;
+            return *this;
+        }
         const_iterator operator++(int)
         {
             const_iterator before = *this;
@@ -52,20 +64,20 @@ public:
             --*this;
             return before;
         }
-        bool operator==(const const_iterator& other) const
-        {
-            return block_ == other.block_ && item_ == other.item_;
-        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
 
     private:
         friend class SubviewList;
-        const_iterator(const std::vector<std::unique_ptr<SubviewBlock>>* blocks, size_t block, size_t item)
-            : blocks_(blocks), block_(block), item_(item)
-        {
-        }
-        const std::vector<std::unique_ptr<SubviewBlock>>* blocks_ = nullptr;
+        const_iterator(const SubviewList* list, size_t block) : list_(list) { enterBlock(block, false); }
+        // At the block's first view, or (atEnd) just past its last; past
+        // the last block everything is null, which is end().
+        void enterBlock(size_t block, bool atEnd);
+
+        const SubviewList* list_ = nullptr;
         size_t block_ = 0;
-        size_t item_ = 0;
+        const ViewPtr* at_ = nullptr;
+        const ViewPtr* blockBegin_ = nullptr;
+        const ViewPtr* blockEnd_ = nullptr;
     };
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
@@ -79,11 +91,11 @@ public:
     const ViewPtr& operator[](size_t index) const;
     const ViewPtr& front() const { return blocks_.front()->views.front(); }
     const ViewPtr& back() const { return blocks_.back()->views.back(); }
-    const_iterator begin() const { return const_iterator(&blocks_, 0, 0); }
-    const_iterator end() const { return const_iterator(&blocks_, blocks_.size(), 0); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, blocks_.size()); }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
-    std::vector<ViewPtr> toVector() const { return std::vector<ViewPtr>(begin(), end()); }
+    std::vector<ViewPtr> toVector() const;
 
     bool contains(const View* view) const;
     // The position of a view in the list; size() when it is not in it.
