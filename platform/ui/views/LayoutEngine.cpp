@@ -167,14 +167,18 @@ void LayoutEngine::Pass::collectTree()
         index_[v] = int(nodes_.size());
         nodes_.push_back(n);
         const int me = int(nodes_.size()) - 1;
-        const auto& subs = v->subviews();
-        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        // Children go on the stack last first, so they come off in order;
+        // walking forwards and turning the pushed run round is the cheap way
+        // through the subview list.
+        const size_t firstPushed = stack.size();
+        for (const ViewPtr& sub : v->subviews()) {
             // A subtree nothing changed in, and that no constraint from
             // outside reaches into, keeps its frames: leave it out.
-            if (!(*it)->layoutDirty_ && (*it)->crossingConstraints_ == 0)
+            if (!sub->layoutDirty_ && sub->crossingConstraints_ == 0)
                 continue;
-            stack.push_back({it->get(), me});
+            stack.push_back({sub.get(), me});
         }
+        std::reverse(stack.begin() + long(firstPushed), stack.end());
     }
     treeSize_ = nodes_.size();
 }

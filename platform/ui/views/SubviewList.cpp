@@ -6,19 +6,6 @@
 
 namespace platform {
 
-void SubviewList::const_iterator::enterBlock(size_t block, bool atEnd)
-{
-    block_ = block;
-    if (block >= list_->blocks_.size()) {
-        at_ = blockBegin_ = blockEnd_ = nullptr;
-        return;
-    }
-    const std::vector<ViewPtr>& views = list_->blocks_[block]->views;
-    blockBegin_ = views.data();
-    blockEnd_ = views.data() + views.size();
-    at_ = atEnd ? blockEnd_ : blockBegin_;
-}
-
 SubviewList::~SubviewList()
 {
     // A subview that outlives its superview must not point into freed blocks.

@@ -120,4 +120,18 @@ private:
     size_t size_ = 0;
 };
 
+// Inline: every step of a walk over the subviews may cross into a block.
+inline void SubviewList::const_iterator::enterBlock(size_t block, bool atEnd)
+{
+    block_ = block;
+    if (block >= list_->blocks_.size()) {
+        at_ = blockBegin_ = blockEnd_ = nullptr;
+        return;
+    }
+    const std::vector<ViewPtr>& views = list_->blocks_[block]->views;
+    blockBegin_ = views.data();
+    blockEnd_ = views.data() + views.size();
+    at_ = atEnd ? blockEnd_ : blockBegin_;
+}
+
 }  // namespace platform
