@@ -235,8 +235,12 @@ void TextLayout::Impl::addExtraFragment(double y)
 
 Rect TextLayout::Impl::used() const
 {
-    // Empty-width rectangles (lines with no text and no padding) still count
-    // for the height, so the union is taken by hand.
+    return usedRectOfFragments(fragments, hasExtra ? &extraUsedRect : nullptr);
+}
+
+Rect TextLayout::usedRectOfFragments(const std::vector<LineFragment>& fragments, const Rect* extraUsedRect)
+{
+    // The union is taken by hand so that empty-width rectangles count.
     bool any = false;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     auto add = [&](const Rect& r) {
@@ -252,8 +256,8 @@ Rect TextLayout::Impl::used() const
     };
     for (const LineFragment& f : fragments)
         add(f.usedRect);
-    if (hasExtra)
-        add(extraUsedRect);
+    if (extraUsedRect)
+        add(*extraUsedRect);
     return any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect();
 }
 

@@ -30,6 +30,11 @@ public:
     static constexpr double UnboundedSize = 3.40282346638528859811704183484516925440e+38;
     static constexpr double DefaultLineFragmentPadding = 5.0;
 
+    // The union of the fragments' used rectangles and the extra line's (when
+    // given). Empty-width rectangles (lines with no text and no padding)
+    // still count for the height.
+    static Rect usedRectOfFragments(const std::vector<LineFragment>& fragments, const Rect* extraUsedRect);
+
     explicit TextLayout(const AttributedString& text, Size containerSize = Size{UnboundedSize, UnboundedSize},
                         double lineFragmentPadding = DefaultLineFragmentPadding);
     ~TextLayout();

@@ -203,26 +203,7 @@ void IncrementalTextLayout::finish(const AttributedString& text)
         extraRect_.origin.y = extraUsedRect_.origin.y = p.bottom;
     }
 
-    // Empty-width rectangles (lines with no text and no padding) still count
-    // for the height, so the union is taken by hand.
-    bool any = false;
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    auto add = [&](const Rect& r) {
-        if (!any) {
-            minX = r.minX(), minY = r.minY(), maxX = r.maxX(), maxY = r.maxY();
-            any = true;
-            return;
-        }
-        minX = std::min(minX, r.minX());
-        minY = std::min(minY, r.minY());
-        maxX = std::max(maxX, r.maxX());
-        maxY = std::max(maxY, r.maxY());
-    };
-    for (const LineFragment& f : fragments_)
-        add(f.usedRect);
-    if (hasExtra_)
-        add(extraUsedRect_);
-    usedRect_ = any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect();
+    usedRect_ = TextLayout::usedRectOfFragments(fragments_, hasExtra_ ? &extraUsedRect_ : nullptr);
 }
 
 Rect IncrementalTextLayout::usedRect() const
