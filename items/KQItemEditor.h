@@ -102,6 +102,13 @@ public:
     virtual void prepareAddToItemMenu() = 0;
     virtual float footerHeight() const = 0;
 
+    // Pinching in on a row leaves the category filter and hoisting.
+    virtual void disableFilterModes() = 0;
+    // Drags: the row's own drag of an item with its subitems, and any drag
+    // of items (the selection overlay's too).
+    virtual void didBeginDraggingIndividualItem(const ItemPtr& item) = 0;
+    virtual void didBeginDraggingItemAnyType() = 0;
+
     // Image changes the user asks for; the editor makes them undoable and
     // calls back into the item.
     virtual void addImageData_withType_scaling_toItem_atPosition_reuseImageView(

@@ -269,6 +269,13 @@ public:
     void removeAllHighlightedRanges();
     void updateTouchbarContent();
 
+    // Row display: the insert line a drag over the row shows.
+    void drawInsertLine_afterNoteBefore(bool draw, bool after);
+
+    // Drops of dragged items on this item's row, forwarded to the editor.
+    void moveItemWithGlobalUuid_afterNotBeforeSelf(const QString& globalUuid, bool afterNotBefore);
+    void moveItemsWithGlobalUuids_afterNotBeforeSelf(const std::vector<QString>& globalUuids, bool afterNotBefore);
+
     // Requests of the text views passed on to the editor.
     std::shared_ptr<KQEditorTextViewEditor> textViewEditor() const override { return editor(); }
     std::shared_ptr<platform::Responder> itemResponder() override { return self(); }

@@ -231,6 +231,12 @@ public:
     void setLastHoverItem(const ItemPtr& item) override { hoverItem = item; }
     void prepareAddToItemMenu() override { calls << QStringLiteral("prepareAddToItemMenu"); }
     float footerHeight() const override { return 0; }
+    void disableFilterModes() override { calls << QStringLiteral("disableFilterModes"); }
+    void didBeginDraggingIndividualItem(const ItemPtr& item) override
+    {
+        record(QStringLiteral("didBeginDraggingIndividualItem:"), item);
+    }
+    void didBeginDraggingItemAnyType() override { calls << QStringLiteral("didBeginDraggingItemAnyType"); }
 
     void addImageData_withType_scaling_toItem_atPosition_reuseImageView(
         const QByteArray& data, const QString& type, float scaling, const ItemPtr& item,

@@ -1,0 +1,5 @@
+#include "items/KQItemViewController.h"
+
+void KQItemViewController::drawInsertLine_afterNoteBefore(bool /*draw*/, bool /*after*/)
+{
+}
