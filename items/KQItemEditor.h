@@ -40,6 +40,8 @@ public:
     std::shared_ptr<KQItemCategories> categoriesController() const override = 0;
     virtual std::shared_ptr<platform::Window> docWindow() const = 0;
     virtual float textSizeZoomfactor() const = 0;
+    // Notes in the item text colour instead of their own.
+    virtual bool useHighContrastNotes() const = 0;
 
     // Structure queries (the editor's items fetcher).
     virtual bool checkSubitemsOfIndex(int index) const = 0;

@@ -24,6 +24,7 @@
 
 namespace platform {
 class Button;
+class ImageView;
 class Pasteboard;
 class LayoutConstraint;
 class TextField;
@@ -37,6 +38,7 @@ class View;
 // editor, reached through a weak reference.
 class KQCheckboxButton;
 class KQItemAttachmentContainerView;
+class KQPrintingItemView;
 class KQItemIndicatorView;
 class KQItemTextView;
 class KQNotesTextView;
@@ -174,6 +176,19 @@ public:
     // {"item", "resultsCount", "stringResultRanges", "noteResultRanges"}; the
     // item is recorded by its local UUID, since a value cannot hold the item.
     platform::Dictionary searchForString(const QString& string) const;
+
+    // Printing: the item lays itself out as one block of a printed page, in
+    // print views of its own that are made once and reused by every layout.
+    void redrawPrintingViewForWidth_includeImages(float width, bool includeImages);
+    std::shared_ptr<KQPrintingItemView> printingItemView() const;
+    std::shared_ptr<platform::TextView> printingTextView() const;
+    std::shared_ptr<platform::ImageView> printingIndicator() const;
+    std::shared_ptr<platform::TextView> printingNotesTextView() const;
+    const std::vector<std::shared_ptr<platform::ImageView>>& printImageViews() const;
+    const std::vector<std::shared_ptr<platform::ImageView>>& dottedLineImageViewsPrinting() const;
+    int dottedLineDrawnWidthPrinting() const;
+    std::shared_ptr<platform::Button> printingBtnCheckbox() const;
+    void setPrintingBtnCheckbox(const std::shared_ptr<platform::Button>& button);
 
     // Measuring.
     static platform::Size stringSize_Width_Height(const platform::AttributedString& text, float width, float height);
@@ -381,6 +396,8 @@ private:
     float spaceTop_Indicator_ = 0;
 
     std::optional<platform::Dictionary> representationToLoad_;
+    struct PrintViews;
+    std::shared_ptr<PrintViews> printViews_;
     std::vector<QByteArray> attachedImagesData_;
     std::vector<QString> attachedImagesTypes_;
     std::vector<float> attachedImagesScales_;

@@ -23,6 +23,7 @@ public:
     KQThemeKind theme = KQThemeKindLight;
     platform::Color accent = platform::Color::blackColor();
     float zoom = 1.0f;
+    bool highContrastNotes = false;
     bool layerShiftAllowed = true;
     std::map<int, std::vector<ItemPtr>> subitems;
     ItemPtr activeItem;
@@ -57,6 +58,7 @@ public:
     std::shared_ptr<KQItemCategories> categoriesController() const override { return categories; }
     std::shared_ptr<platform::Window> docWindow() const override { return window; }
     float textSizeZoomfactor() const override { return zoom; }
+    bool useHighContrastNotes() const override { return highContrastNotes; }
 
     bool checkSubitemsOfIndex(int index) const override
     {
@@ -273,3 +275,17 @@ private:
     static QString name(const ItemPtr& item) { return item ? item->getItemString() : QStringLiteral("nil"); }
     void record(const QString& selector, const ItemPtr& item) const { calls << selector + QLatin1Char(' ') + name(item); }
 };
+
+// An item with its view loaded, in the editor, with the editor's appearance,
+// a text and a level.
+inline KQItemViewControllerPtr makeAttachedItem(const std::shared_ptr<FakeItemEditor>& editor, const QString& text,
+                                                int layer = 0)
+{
+    auto made = KQItemViewController::make();
+    made->view();
+    made->setEditor(editor);
+    made->loadAppearanceDataFromEditor();
+    made->setItemString(text);
+    made->setLayerIndex(layer);
+    return made;
+}

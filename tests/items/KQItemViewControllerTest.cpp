@@ -31,13 +31,7 @@ protected:
 
     KQItemViewControllerPtr attachedItem(const QString& text, int layer = 0)
     {
-        auto made = KQItemViewController::make();
-        made->view();
-        made->setEditor(editor);
-        made->loadAppearanceDataFromEditor();
-        made->setItemString(text);
-        made->setLayerIndex(layer);
-        return made;
+        return makeAttachedItem(editor, text, layer);
     }
 
     std::shared_ptr<FakeItemEditor> editor;
