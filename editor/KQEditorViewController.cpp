@@ -1,0 +1,273 @@
+#include "editor/KQEditorViewController.h"
+
+#include "editor/KQDocumentWindowService.h"
+#include "editor/KQEditorOperationsPerformer.h"
+#include "editor/KQMenuService.h"
+#include "editor/KQQuickStatsService.h"
+#include "foundation/KQAppPrefsController.h"
+#include "foundation/KQOutlineStyle.h"
+#include "foundation/ui/NSView_BackgroundColor.h"
+#include "items/KQItemCategories.h"
+#include "items/KQItemTextView.h"
+#include "items/KQItemViewController.h"
+#include "platform/core/base/Uuid.h"
+#include "platform/ui/tables/ScrollView.h"
+#include "platform/ui/tables/TableColumn.h"
+#include "platform/ui/tables/TableView.h"
+#include "platform/ui/views/Appearance.h"
+#include "platform/ui/views/InterfaceFile.h"
+#include "platform/ui/views/LayoutConstraint.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/Window.h"
+
+#include <cmath>
+
+using platform::LayoutAttribute;
+using platform::LayoutConstraint;
+using platform::LayoutRelation;
+using platform::Rect;
+
+namespace {
+
+// The editor's interface file: the editor's view with the scroll view that
+// holds the table. The outline document view, the footer, the accessory
+// views and the placeholders join it with the editor's view classes.
+void buildEditorInterface(platform::InterfaceFile& file)
+{
+    auto owner = file.ownerAs<KQEditorViewController>();
+    auto root = file.make<platform::View>(Rect{0, 0, 600, 400});
+    auto scrollView = file.make<platform::ScrollView>(Rect{0, 0, 600, 400});
+    scrollView->setHasVerticalScroller(true);
+    root->addSubview(scrollView);
+    LayoutConstraint::activateConstraints(LayoutConstraint::constraintsWithVisualFormat(
+        QStringLiteral("H:|-0-[scroll]-0-|"), 0, {}, {{QStringLiteral("scroll"), scrollView}}));
+    LayoutConstraint::activateConstraints(LayoutConstraint::constraintsWithVisualFormat(
+        QStringLiteral("V:|-0-[scroll]-0-|"), 0, {}, {{QStringLiteral("scroll"), scrollView}}));
+    scrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    if (!owner)
+        return;
+    owner->setView(root);
+    owner->setEditorScrollView(scrollView);
+}
+
+}  // namespace
+
+KQEditorViewController::KQEditorViewController()
+    : platform::ViewController(NibName), uuid_(platform::Uuid::generate()), currentAccent_(platform::Color::blackColor())
+{
+}
+
+KQEditorViewController::~KQEditorViewController()
+{
+    cleanUp();
+}
+
+std::shared_ptr<KQEditorViewController> KQEditorViewController::make()
+{
+    return std::make_shared<KQEditorViewController>();
+}
+
+std::shared_ptr<KQEditorViewController> KQEditorViewController::self()
+{
+    return sharedAs<KQEditorViewController>();
+}
+
+// Life cycle
+
+void KQEditorViewController::loadView()
+{
+    if (!platform::InterfaceFile::hasBuilder(NibName))
+        platform::InterfaceFile::registerBuilder(NibName, buildEditorInterface);
+    platform::ViewController::loadView();
+}
+
+void KQEditorViewController::awakeFromNib()
+{
+    prepare();
+}
+
+void KQEditorViewController::prepare()
+{
+    loadEditorDefaults();
+    currentAccent_ = platform::Color::blackColor();
+
+    contentContainerTop_ = std::make_shared<NSView_BackgroundColor>();
+    contentContainerTop_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    contentContainerTopHeightConstraint_ =
+        LayoutConstraint::constraintWithItem(contentContainerTop_, LayoutAttribute::Height, LayoutRelation::Equal,
+                                             nullptr, LayoutAttribute::NotAnAttribute, 1.0, 20.0);
+    contentContainerTopHeightConstraint_->setActive(true);
+
+    buildTable();
+
+    // The helpers of the other subsystems; each is optional.
+    outlineStyle_ = std::make_shared<KQOutlineStyle>();
+    const KQEditorServices& services = services_;
+    auto editor = self();
+    if (services.makeMenuController)
+        menuController_ = services.makeMenuController(editor);
+    if (menuController_)
+        menuController_->updateMenuBarForDocument();
+    if (services.makeQuickStatsController)
+        quickStatsController_ = services.makeQuickStatsController(editor);
+    if (services.makeCategoriesController)
+        categoriesController_ = services.makeCategoriesController(editor);
+
+    createMasteritem();
+    applyHigherLevelUserPreferences();
+    if (quickStatsController_)
+        quickStatsController_->updateAllStats();
+    readyToDisplayEditor_ = true;
+}
+
+void KQEditorViewController::buildTable()
+{
+    auto scrollView = editorScrollView();
+    auto table = std::make_shared<platform::TableView>(scrollView ? scrollView->bounds() : Rect());
+    table->setTranslatesAutoresizingMaskIntoConstraints(false);
+    table->setUsesAutomaticRowHeights(true);
+    table->setRowSizeStyle(platform::TableViewRowSizeStyle::Custom);
+    auto column = std::make_shared<platform::TableColumn>(QStringLiteral("outline"));
+    column->setTitle(QStringLiteral("Outline"));
+    table->addTableColumn(column);
+    table->sizeLastColumnToFit();
+    table->setColumnAutoresizingStyle(platform::TableViewColumnAutoresizingStyle::ReverseSequentialColumnAutoresizing);
+    table->setIntercellSpacing(platform::Size{0, 0});
+    table->setStyle(platform::TableViewStyle::Plain);
+    editorTableView_ = table;
+    table->setDataSource(self());
+    table->setDelegate(self());
+    // The title strip's row, so that row updates start from a table that
+    // matches the (still empty) display list.
+    table->reloadData();
+    if (scrollView) {
+        scrollView->setDocumentView(table);
+        tableViewWidthConstraint_ =
+            LayoutConstraint::constraintWithItem(table, LayoutAttribute::Width, LayoutRelation::Equal, scrollView,
+                                                 LayoutAttribute::Width, 1.0, 0.0);
+        tableViewWidthConstraint_->setActive(true);
+    }
+}
+
+KQEditorViewController::ItemPtr KQEditorViewController::makeItem()
+{
+    auto item = KQItemViewController::make();
+    item->setEditor(self());
+    item->view();
+    return item;
+}
+
+void KQEditorViewController::createMasteritem()
+{
+    auto item = makeItem();
+    // The insert operation comes with the editor operations; with undo off
+    // it is this very insert inside a transaction.
+    beginEditingOutlineOrder();
+    insertItemIntoOutline(item, 0);
+    endEditingOutlineOrder();
+    if (editorTableView_) {
+        editorTableView_->reloadData();
+        editorTableView_->layoutSubtreeIfNeeded();
+    }
+    if (!outlineItems_.empty())
+        setActiveItem(outlineItems_.front());
+}
+
+void KQEditorViewController::loadEditorDefaults()
+{
+    if (!appPrefsController_)
+        appPrefsController_ = std::make_shared<KQAppPrefsController>();
+    qint32 zoom = appPrefsController_->getPrefIntForKey(QStringLiteral("editorDefaultZoom"));
+    // Before the first-party defaults are written the preference is absent:
+    // the text then stays at its normal size instead of vanishing.
+    if (zoom <= 0)
+        zoom = 100;
+    textSizeZoomfactor_ = float(std::lround(float(zoom) / 100.0f * 14.0f)) / 14.0f;
+    showFullscreenClock_ = appPrefsController_->getPrefBoolForKey(QStringLiteral("fullscreenClock"));
+    showCheckboxes(appPrefsController_->getPrefBoolForKey(QStringLiteral("defaultEnableCheckboxes")));
+    showCategoryNameLabel_ = appPrefsController_->getPrefBoolForKey(QStringLiteral("editorShowCategoryNameLabels"));
+}
+
+void KQEditorViewController::showCheckboxes(bool show)
+{
+    checkBoxesShown_ = show;
+    for (const ItemPtr& item : outlineItems_)
+        item->showCheckbox(show);
+}
+
+void KQEditorViewController::applyHigherLevelUserPreferences()
+{
+    // The greyed title placeholder comes with the title field.
+    if (appPrefsController_)
+        useHighContrastNotes_ = appPrefsController_->getPrefBoolForKey(QStringLiteral("editorHighContrastNotes"));
+}
+
+void KQEditorViewController::didBecomeDisplayReady()
+{
+    // Zooming the text comes with the title and zoom commands; the factor
+    // computed from the defaults stays as it is.
+}
+
+void KQEditorViewController::setDocWindow(const std::shared_ptr<platform::Window>& window)
+{
+    docWindow_ = window;
+    if (auto documentWindow = std::dynamic_pointer_cast<KQDocumentWindowService>(window))
+        documentWindow->setSystemAppearance(platform::Appearance::currentDrawingAppearance());
+    // The default theme for the appearance is applied by the theme hub.
+    if (activeItem_ && window) {
+        if (auto textView = activeItem_->textView())
+            window->makeFirstResponder(std::static_pointer_cast<platform::Responder>(textView));
+    }
+}
+
+bool KQEditorViewController::editorIsLoadingData() const
+{
+    if (!activityIndicatorMaskView_)
+        return false;
+    auto window = docWindow();
+    return window && window->contentView() && activityIndicatorMaskView_->superview() == window->contentView();
+}
+
+void KQEditorViewController::invalidateTimers()
+{
+    if (quickStatsController_)
+        quickStatsController_->invalidateTimer();
+}
+
+void KQEditorViewController::cleanUp()
+{
+    readyToDisplayEditor_ = false;
+    if (editorTableView_) {
+        editorTableView_->setDataSource(nullptr);
+        editorTableView_->setDelegate(nullptr);
+    }
+    editorTableView_.reset();
+    tableViewWidthConstraint_.reset();
+    outlineItems_.clear();
+    explicitlyHiddenItems_.clear();
+    hiddenPositions_.clear();
+    displayItems_.clear();
+    selectedItems_.clear();
+    previousOutlineItems_.clear();
+    previousDisplayItems_.clear();
+    document_.reset();
+    docWindow_.reset();
+    multipleSelectionOrigin_.reset();
+    selectionEnd_.reset();
+    activeItem_.reset();
+    lastHoverItem_.reset();
+    menuController_.reset();
+    quickStatsController_.reset();
+    categoriesController_.reset();
+    operationsProxy_.reset();
+    contentContainerTop_.reset();
+    contentContainerTopHeightConstraint_.reset();
+    activityIndicatorMaskView_.reset();
+    docWindowDelegate_.reset();
+    editorScrollView_.reset();
+}
+
+bool KQEditorViewController::performEditorOperation(const std::shared_ptr<KQEditorOperation>& operation)
+{
+    return operationsProxy_ && operation ? operationsProxy_->performEditorOperation(operation) : false;
+}

@@ -1,0 +1,315 @@
+#pragma once
+
+#include "editor/KQEditorServices.h"
+#include "items/KQItemEditor.h"
+#include "platform/core/base/Value.h"
+#include "platform/core/text/Color.h"
+#include "platform/ui/tables/TableViewDataSource.h"
+#include "platform/ui/tables/TableViewDelegate.h"
+#include "platform/ui/views/ViewController.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class LayoutConstraint;
+class ScrollView;
+class TableView;
+class View;
+}  // namespace platform
+
+class KQAppPrefsController;
+class KQEditorOperation;
+class KQEditorOperationsPerformer;
+class KQItemViewController;
+class NSView_BackgroundColor;
+
+// The outline editor of one document window. It owns the flat outline list
+// (every item once, in document order; structure comes from the levels),
+// the explicitly hidden list and the display list derived from them, and
+// the one-column table that shows the display list below the title strip.
+// Every structural change runs inside an outline-order transaction; only
+// the outermost end renumbers and brings the table's rows into the new
+// order, synchronously: nothing else runs while a transaction is open.
+class KQEditorViewController : public platform::ViewController,
+                               public KQItemEditor,
+                               public platform::TableViewDataSource,
+                               public platform::TableViewDelegate {
+public:
+    using Item = KQItemViewController;
+    using ItemPtr = std::shared_ptr<KQItemViewController>;
+    using ItemList = std::vector<ItemPtr>;
+
+    static inline const QString NibName = QStringLiteral("KQEditorViewController");
+
+    // Makes the empty lists and a new uuid; the view (and with it prepare)
+    // comes on the first request for view().
+    KQEditorViewController();
+    ~KQEditorViewController() override;
+    static std::shared_ptr<KQEditorViewController> make();
+    QString className() const override { return QStringLiteral("KQEditorViewController"); }
+
+    // Life cycle.
+    void loadView() override;
+    void awakeFromNib() override;
+    void prepare();
+    void createMasteritem();
+    void loadEditorDefaults();
+    void applyHigherLevelUserPreferences();
+    void didBecomeDisplayReady();
+    bool readyToDisplayEditor() const { return readyToDisplayEditor_; }
+    void setReadyToDisplayEditor(bool ready) { readyToDisplayEditor_ = ready; }
+    bool editorIsLoadingData() const;
+    void invalidateTimers();
+    void cleanUp();
+    // Every structural change goes through here; false when nothing ran.
+    bool performEditorOperation(const std::shared_ptr<KQEditorOperation>& operation);
+    // The makers of the other subsystems' components; set before view().
+    void setServices(const KQEditorServices& services) { services_ = services; }
+    void setOperationsProxy(const std::shared_ptr<KQEditorOperationsPerformer>& proxy) { operationsProxy_ = proxy; }
+
+    // Loading, in its plain form: one item per item dictionary of the
+    // document dictionary's "outlineContent", items inside folded groups
+    // hidden, all in one transaction.
+    void loadOutlineFromDocumentDictionary(const platform::Dictionary& document);
+    void loadOutlineData(const platform::Array& itemDictionaries);
+
+    // A new item of this editor, its view loaded; not yet in the outline.
+    ItemPtr makeItem();
+
+    // The outline list, without copying: what the structure queries read.
+    const ItemList& outlineList() const { return outlineItems_; }
+    // Changing it; only inside a transaction, whose end renumbers.
+    void insertItemIntoOutline(const ItemPtr& item, size_t index);
+    void removeItemFromOutlineAtIndex(size_t index);
+    void moveItemInOutline(size_t from, size_t to);
+    const ItemList& explicitlyHiddenItems() const { return explicitlyHiddenItems_; }
+    ItemList nonDisplayItems() const { return explicitlyHiddenItems_; }
+    // The outline list without the hidden items. Outside a transaction it
+    // is the list the rows show.
+    const ItemList& displayRelevantOutlineItems() const;
+    const ItemList& visibleItems() const { return displayRelevantOutlineItems(); }
+    // The display list as it was when the outermost transaction opened;
+    // empty (and logged) while none is open.
+    ItemList displayRelevantPrevItems() const;
+    long displayedCount() const { return long(displayRelevantOutlineItems().size()); }
+
+    // Showing and hiding single items; the rows follow at the end of the
+    // enclosing transaction.
+    bool hideItem(const ItemPtr& item);
+    void makeItemPresent(const ItemPtr& item);
+    void makeManyItemsPresent(const ItemList& items);
+
+    // Outline-order transactions.
+    void beginEditingOutlineOrder();
+    void endEditingOutlineOrder();
+    void editOutlineOrder(const std::function<void()>& change);
+    bool inEditingOutlineItems() const { return transactionDepth_ > 0; }
+    quint64 editingOutlineOrderStackHeight() const { return transactionDepth_; }
+    void updateIndicesOfItems(const ItemList& items);
+    void updateRanksOfItems(const ItemList& items);
+    // Indices are positions, ranks display positions, every hidden flag
+    // matches the hidden list and the table has one row per displayed item
+    // plus the title strip. Fails the assertion "Correct number of items".
+    void checkOutlineConsistency() const;
+
+    // The table.
+    std::shared_ptr<platform::TableView> editorTableView() const { return editorTableView_; }
+    std::shared_ptr<platform::ScrollView> editorScrollView() const { return editorScrollView_.lock(); }
+    void setEditorScrollView(const std::shared_ptr<platform::ScrollView>& view) { editorScrollView_ = view; }
+    std::shared_ptr<NSView_BackgroundColor> contentContainerTop() const { return contentContainerTop_; }
+    std::shared_ptr<platform::LayoutConstraint> contentContainerTopHeightConstraint() const
+    {
+        return contentContainerTopHeightConstraint_;
+    }
+    void reloadEditor();
+    void orderItemViewsOfChangedItems(const ItemList& previousDisplay, const ItemList& display);
+
+    // Table data source and delegate.
+    long numberOfRowsInTableView(platform::TableView* tableView) override;
+    std::shared_ptr<platform::View> tableView_viewForTableColumn_row(platform::TableView* tableView,
+                                                                    platform::TableColumn* column,
+                                                                    long row) override;
+    std::shared_ptr<platform::TableRowView> tableView_rowViewForRow(platform::TableView* tableView,
+                                                                   long row) override;
+    double tableView_heightOfRow(platform::TableView* tableView, long row) override;
+    bool tableView_shouldSelectRow(platform::TableView* tableView, long row) override;
+    void tableView_didAddRowView_forRow(platform::TableView* tableView, platform::TableRowView* rowView,
+                                        long row) override;
+    void tableView_didRemoveRowView_forRow(platform::TableView* tableView, platform::TableRowView* rowView,
+                                           long row) override;
+
+    // State.
+    QString uuid() const override { return uuid_; }
+    float textSizeZoomfactor() const override { return textSizeZoomfactor_; }
+    bool showFullscreenClock() const { return showFullscreenClock_; }
+    void setShowFullscreenClock(bool show) { showFullscreenClock_ = show; }
+    bool useHighContrastNotes() const { return useHighContrastNotes_; }
+    void setUseHighContrastNotes(bool use) { useHighContrastNotes_ = use; }
+    bool showCategoryNameLabel() const override { return showCategoryNameLabel_; }
+    void setShowCategoryNameLabel(bool show) { showCategoryNameLabel_ = show; }
+    bool checkBoxesShown() const override { return checkBoxesShown_; }
+    void setCheckBoxesShown(bool shown) { checkBoxesShown_ = shown; }
+    void showCheckboxes(bool show);
+    bool windowFloatsOnTop() const { return windowFloatsOnTop_; }
+    void setWindowFloatsOnTop(bool floats) { windowFloatsOnTop_ = floats; }
+    bool convertToLatestFileFormatAfterLoading() const { return convertToLatestFileFormatAfterLoading_; }
+    void setConvertToLatestFileFormatAfterLoading(bool convert) { convertToLatestFileFormatAfterLoading_ = convert; }
+    float footerHeight() const override { return float(footerHeight_); }
+    KQThemeKind currentTheme() const override { return currentThemeColor_; }
+    platform::Color currentAccentColor() const override { return currentAccent_; }
+    std::shared_ptr<KQOutlineStyle> outlineStyle() const override { return outlineStyle_; }
+    std::shared_ptr<KQItemCategories> categoriesController() const override { return categoriesController_; }
+    std::shared_ptr<KQMenuService> menuController() const { return menuController_; }
+    std::shared_ptr<KQQuickStatsService> quickStatsController() const { return quickStatsController_; }
+    std::shared_ptr<platform::Object> document() const { return document_.lock(); }
+    void setDocument(const std::shared_ptr<platform::Object>& document) { document_ = document; }
+    std::shared_ptr<platform::Window> docWindow() const override { return docWindow_.lock(); }
+    void setDocWindow(const std::shared_ptr<platform::Window>& window);
+    std::shared_ptr<platform::Object> docWindowDelegate() const { return docWindowDelegate_; }
+    void setDocWindowDelegate(const std::shared_ptr<platform::Object>& delegate) { docWindowDelegate_ = delegate; }
+    std::shared_ptr<platform::View> activityIndicatorMaskView() const { return activityIndicatorMaskView_; }
+    void setActivityIndicatorMaskView(const std::shared_ptr<platform::View>& view) { activityIndicatorMaskView_ = view; }
+    ItemPtr activeItem() const { return activeItem_; }
+
+    // The item facade: structure.
+    std::vector<KQIndicatorEditor::ItemPtr> outlineItems() const override;
+    KQIndicatorEditor::ItemPtr getSuperItemOfSubitem(const KQIndicatorEditor::ItemPtr& item) const override;
+    std::vector<KQIndicatorEditor::ItemPtr> subitemsOfItem(const KQIndicatorEditor::ItemPtr& item) const override;
+    bool checkSubitemsOfIndex(int index) const override;
+    std::vector<KQItemEditor::ItemPtr> subitemsOfIndex(int index) const override;
+    int getItemCount() const override { return int(outlineItems_.size()); }
+    KQItemEditor::ItemPtr itemAtIndex(int index) const override;
+    int indexOfNextItemVisibleAfterIndex(int index) const override;
+    int indexOfNextItemVisibleBeforeIndex(int index) const override;
+
+    // The item facade: commands whose behaviour comes with later work
+    // answer neutrally here (see the .cpp files).
+    KQItemEditor::ItemPtr effectiveActiveItem() const override { return activeItem_; }
+    void setActiveItem(const KQItemEditor::ItemPtr& item) override;
+    void setActiveItemByIndex(int index) override;
+    bool checkLayerShiftAllowed(int index) const override;
+    void deleteSelected() override;
+    void toggleSubitemsOfIndex_registerUndo(int index, bool registerUndo) override;
+    void checkCheckboxOfItem(const KQItemEditor::ItemPtr& item) override;
+    void uncheckCheckboxOfItem(const KQItemEditor::ItemPtr& item) override;
+    void moveItemWithGlobalUuid_toItem_afterNotBefore(const QString& globalUuid, const KQItemEditor::ItemPtr& item,
+                                                     bool afterNotBefore) override;
+    void moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(const std::vector<QString>& globalUuids,
+                                                           const KQItemEditor::ItemPtr& item,
+                                                           bool afterNotBefore) override;
+    void makeVisibleByScrollingWithoutSettingActive(const KQItemEditor::ItemPtr& item) override;
+    void moveSelectedInDirectionDown(bool down) override;
+    void shiftLayerOfSelected(bool indent) override;
+    KQItemEditor::ItemPtr multipleSelectionOrigin() const override { return multipleSelectionOrigin_; }
+    void setMultipleSelectionOrigin(const KQItemEditor::ItemPtr& item) override { multipleSelectionOrigin_ = item; }
+    KQItemEditor::ItemPtr selectionEndItem() const override { return selectionEnd_; }
+    void setSelectionEndItem(const KQItemEditor::ItemPtr& item) override;
+    void setSelectionEndByIndex(int index) override;
+    void removeMultipleSelection() override;
+    void addItemAfterActive() override;
+    void addItemAtIndex_Layer(int index, int layer) override;
+    void editTitle() override;
+    bool categoryFilterActive() const override { return false; }
+    void disableCategoryFilterAndHighlightActiveItem() override;
+    void updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>& items) override;
+    void showItemGroupLineForItem(const KQItemEditor::ItemPtr& item) override;
+    void hideItemGroupLineLastDrawn() override;
+    void disableCategoryFilterAndHighlightItem(const KQItemEditor::ItemPtr& item) override;
+    KQItemEditor::ItemPtr hoistedItem() const override { return nullptr; }
+    void toggleHoist(const KQItemEditor::ItemPtr& item) override;
+    void hoistItemIfValid(const KQItemEditor::ItemPtr& item) override;
+    void hoistItemOrSuperitem(const KQItemEditor::ItemPtr& item) override;
+    bool hoistingItemAllowed(const KQItemEditor::ItemPtr& item) const override;
+    KQItemEditor::ItemPtr lastHoverItem() const override { return lastHoverItem_; }
+    void setLastHoverItem(const KQItemEditor::ItemPtr& item) override { lastHoverItem_ = item; }
+    void prepareAddToItemMenu() override;
+    void disableFilterModes() override;
+    void didBeginDraggingIndividualItem(const KQItemEditor::ItemPtr& item) override;
+    void didBeginDraggingItemAnyType() override;
+    void addImageData_withType_scaling_toItem_atPosition_reuseImageView(
+        const QByteArray& data, const QString& type, float scaling, const KQItemEditor::ItemPtr& item,
+        std::optional<unsigned long> position, const std::shared_ptr<KQInlineImageView>& reuseImageView) override;
+    void addImageFile_toItem(const platform::Url& file, const KQItemEditor::ItemPtr& item) override;
+    void removeAttachedImageWithView_fromItem(const std::shared_ptr<KQInlineImageView>& view,
+                                              const KQItemEditor::ItemPtr& item) override;
+    void moveImageWithView_ofItem_inDirectionDown(const std::shared_ptr<KQInlineImageView>& view,
+                                                  const KQItemEditor::ItemPtr& item, bool down) override;
+    void changeScaleOfAttachedImageWithView_ofItem_to(const std::shared_ptr<KQInlineImageView>& view,
+                                                      const KQItemEditor::ItemPtr& item, float scale) override;
+    void removeNoteFromItem(const std::shared_ptr<KQEditorTextViewItem>& item) override;
+    void addCategoryToSelected(int categoryId) override;
+    void addCategoryToSelected_createNewIfNotExistingWithName(int categoryId, const QString& name) override;
+    void pasteAfterActive() override;
+    void pastePlainTextStrings(const QStringList& strings) override;
+    void copySelected() override;
+    void cutSelected() override;
+    void followContentLink(const platform::Value& link) override;
+    void foldDownToLayer(int layer) override;
+    std::shared_ptr<platform::Responder> editorResponder() override;
+    std::shared_ptr<platform::Responder> documentResponder() override;
+
+private:
+    std::shared_ptr<KQEditorViewController> self();
+    void buildTable();
+    void appendHiddenItem(Item* item);
+    void removeHiddenItem(Item* item);
+    void invalidateDisplayList() { displayListValid_ = false; }
+    void placeContentView(platform::TableRowView* rowView, const std::shared_ptr<platform::View>& content,
+                          long row);
+
+    // The lists.
+    ItemList outlineItems_;
+    ItemList explicitlyHiddenItems_;
+    // Where each hidden item sits in explicitlyHiddenItems_, so that taking
+    // one off is a swap with the last: the list's order means nothing.
+    QHash<const Item*, size_t> hiddenPositions_;
+    mutable ItemList displayItems_;
+    mutable bool displayListValid_ = true;
+    ItemList selectedItems_;
+
+    // The transaction.
+    quint64 transactionDepth_ = 0;
+    ItemList previousOutlineItems_;
+    ItemList previousDisplayItems_;
+
+    QString uuid_;
+    bool readyToDisplayEditor_ = false;
+    bool convertToLatestFileFormatAfterLoading_ = false;
+    bool showFullscreenClock_ = false;
+    bool windowFloatsOnTop_ = false;
+    bool useHighContrastNotes_ = false;
+    bool showCategoryNameLabel_ = false;
+    bool checkBoxesShown_ = false;
+    qint32 footerHeight_ = 0;
+    float textSizeZoomfactor_ = 1.0f;
+    KQThemeKind currentThemeColor_ = KQThemeKindLight;
+    platform::Color currentAccent_;
+
+    ItemPtr activeItem_;
+    ItemPtr lastHoverItem_;
+    ItemPtr multipleSelectionOrigin_;
+    ItemPtr selectionEnd_;
+
+    // Helpers and views.
+    KQEditorServices services_;
+    std::shared_ptr<KQAppPrefsController> appPrefsController_;
+    std::shared_ptr<KQOutlineStyle> outlineStyle_;
+    std::shared_ptr<KQEditorOperationsPerformer> operationsProxy_;
+    std::shared_ptr<KQMenuService> menuController_;
+    std::shared_ptr<KQQuickStatsService> quickStatsController_;
+    std::shared_ptr<KQItemCategories> categoriesController_;
+    std::shared_ptr<platform::TableView> editorTableView_;
+    std::weak_ptr<platform::ScrollView> editorScrollView_;
+    std::shared_ptr<NSView_BackgroundColor> contentContainerTop_;
+    std::shared_ptr<platform::LayoutConstraint> contentContainerTopHeightConstraint_;
+    std::shared_ptr<platform::LayoutConstraint> tableViewWidthConstraint_;
+    std::shared_ptr<platform::View> activityIndicatorMaskView_;
+    std::weak_ptr<platform::Object> document_;
+    std::weak_ptr<platform::Window> docWindow_;
+    std::shared_ptr<platform::Object> docWindowDelegate_;
+};
+
+using KQEditorViewControllerPtr = std::shared_ptr<KQEditorViewController>;

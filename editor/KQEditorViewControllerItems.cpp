@@ -1,0 +1,201 @@
+#include "editor/KQEditorViewController.h"
+
+#include "items/KQItemViewController.h"
+
+#include <algorithm>
+
+// What the items ask of their editor. The structure answers come from the
+// outline list; commands whose work belongs to the editor's commands,
+// operations, hoisting, filter, drags and images do nothing here until
+// those arrive, and queries about them answer as an editor without them.
+
+namespace {
+
+KQEditorViewController::ItemPtr asItem(const KQIndicatorEditor::ItemPtr& item)
+{
+    return std::dynamic_pointer_cast<KQItemViewController>(item);
+}
+
+}  // namespace
+
+std::vector<KQIndicatorEditor::ItemPtr> KQEditorViewController::outlineItems() const
+{
+    return {outlineItems_.begin(), outlineItems_.end()};
+}
+
+KQEditorViewController::ItemPtr KQEditorViewController::itemAtIndex(int index) const
+{
+    return index >= 0 && size_t(index) < outlineItems_.size() ? outlineItems_[size_t(index)] : nullptr;
+}
+
+KQIndicatorEditor::ItemPtr KQEditorViewController::getSuperItemOfSubitem(const KQIndicatorEditor::ItemPtr& item) const
+{
+    // The nearest earlier item with a smaller level, found backwards from
+    // the item's stored index.
+    auto subitem = asItem(item);
+    if (!subitem)
+        return nullptr;
+    const int index = subitem->index();
+    if (index <= 0 || size_t(index) >= outlineItems_.size() || outlineItems_[size_t(index)] != subitem)
+        return nullptr;
+    for (int i = index - 1; i >= 0; --i)
+        if (outlineItems_[size_t(i)]->layer() < subitem->layer())
+            return outlineItems_[size_t(i)];
+    return nullptr;
+}
+
+std::vector<KQItemEditor::ItemPtr> KQEditorViewController::subitemsOfIndex(int index) const
+{
+    std::vector<ItemPtr> subitems;
+    if (index < 0 || size_t(index) >= outlineItems_.size())
+        return subitems;
+    const int level = outlineItems_[size_t(index)]->layer();
+    for (size_t i = size_t(index) + 1; i < outlineItems_.size() && outlineItems_[i]->layer() > level; ++i)
+        subitems.push_back(outlineItems_[i]);
+    return subitems;
+}
+
+std::vector<KQIndicatorEditor::ItemPtr> KQEditorViewController::subitemsOfItem(
+    const KQIndicatorEditor::ItemPtr& item) const
+{
+    auto parent = asItem(item);
+    if (!parent)
+        return {};
+    const auto subitems = subitemsOfIndex(parent->index());
+    return {subitems.begin(), subitems.end()};
+}
+
+bool KQEditorViewController::checkSubitemsOfIndex(int index) const
+{
+    return index >= 0 && size_t(index) + 1 < outlineItems_.size() &&
+           outlineItems_[size_t(index) + 1]->layer() > outlineItems_[size_t(index)]->layer();
+}
+
+int KQEditorViewController::indexOfNextItemVisibleAfterIndex(int index) const
+{
+    for (size_t i = size_t(std::max(index + 1, 0)); i < outlineItems_.size(); ++i)
+        if (!outlineItems_[i]->itemIsHidden())
+            return int(i);
+    return index;
+}
+
+int KQEditorViewController::indexOfNextItemVisibleBeforeIndex(int index) const
+{
+    for (int i = std::min(index, int(outlineItems_.size())) - 1; i >= 0; --i)
+        if (!outlineItems_[size_t(i)]->itemIsHidden())
+            return i;
+    return index;
+}
+
+// The active item: only remembered here; focus, scrolling and the
+// selection come with the active-item commands.
+void KQEditorViewController::setActiveItem(const KQItemEditor::ItemPtr& item)
+{
+    activeItem_ = item;
+}
+
+void KQEditorViewController::setActiveItemByIndex(int index)
+{
+    if (auto item = itemAtIndex(index))
+        setActiveItem(item);
+}
+
+void KQEditorViewController::setSelectionEndItem(const KQItemEditor::ItemPtr& item)
+{
+    selectionEnd_ = item;
+}
+
+void KQEditorViewController::setSelectionEndByIndex(int index)
+{
+    setSelectionEndItem(itemAtIndex(index));
+}
+
+void KQEditorViewController::removeMultipleSelection()
+{
+    selectedItems_.clear();
+    multipleSelectionOrigin_.reset();
+    selectionEnd_.reset();
+}
+
+// Neutral until the level commands: no shift is allowed.
+bool KQEditorViewController::checkLayerShiftAllowed(int) const
+{
+    return false;
+}
+
+// Neutral until hoisting: nothing may be hoisted.
+bool KQEditorViewController::hoistingItemAllowed(const KQItemEditor::ItemPtr&) const
+{
+    return false;
+}
+
+// Commands that do nothing until the editor's commands and operations arrive.
+void KQEditorViewController::deleteSelected() {}
+void KQEditorViewController::toggleSubitemsOfIndex_registerUndo(int, bool) {}
+void KQEditorViewController::checkCheckboxOfItem(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::uncheckCheckboxOfItem(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::moveItemWithGlobalUuid_toItem_afterNotBefore(const QString&, const KQItemEditor::ItemPtr&,
+                                                                         bool)
+{
+}
+void KQEditorViewController::moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(const std::vector<QString>&,
+                                                                               const KQItemEditor::ItemPtr&, bool)
+{
+}
+void KQEditorViewController::makeVisibleByScrollingWithoutSettingActive(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::moveSelectedInDirectionDown(bool) {}
+void KQEditorViewController::shiftLayerOfSelected(bool) {}
+void KQEditorViewController::addItemAfterActive() {}
+void KQEditorViewController::addItemAtIndex_Layer(int, int) {}
+void KQEditorViewController::editTitle() {}
+void KQEditorViewController::disableCategoryFilterAndHighlightActiveItem() {}
+void KQEditorViewController::updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>&) {}
+void KQEditorViewController::showItemGroupLineForItem(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::hideItemGroupLineLastDrawn() {}
+void KQEditorViewController::disableCategoryFilterAndHighlightItem(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::toggleHoist(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::hoistItemIfValid(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::hoistItemOrSuperitem(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::prepareAddToItemMenu() {}
+void KQEditorViewController::disableFilterModes() {}
+void KQEditorViewController::didBeginDraggingIndividualItem(const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::didBeginDraggingItemAnyType() {}
+void KQEditorViewController::addImageData_withType_scaling_toItem_atPosition_reuseImageView(
+    const QByteArray&, const QString&, float, const KQItemEditor::ItemPtr&, std::optional<unsigned long>,
+    const std::shared_ptr<KQInlineImageView>&)
+{
+}
+void KQEditorViewController::addImageFile_toItem(const platform::Url&, const KQItemEditor::ItemPtr&) {}
+void KQEditorViewController::removeAttachedImageWithView_fromItem(const std::shared_ptr<KQInlineImageView>&,
+                                                                  const KQItemEditor::ItemPtr&)
+{
+}
+void KQEditorViewController::moveImageWithView_ofItem_inDirectionDown(const std::shared_ptr<KQInlineImageView>&,
+                                                                      const KQItemEditor::ItemPtr&, bool)
+{
+}
+void KQEditorViewController::changeScaleOfAttachedImageWithView_ofItem_to(const std::shared_ptr<KQInlineImageView>&,
+                                                                          const KQItemEditor::ItemPtr&, float)
+{
+}
+void KQEditorViewController::removeNoteFromItem(const std::shared_ptr<KQEditorTextViewItem>&) {}
+void KQEditorViewController::addCategoryToSelected(int) {}
+void KQEditorViewController::addCategoryToSelected_createNewIfNotExistingWithName(int, const QString&) {}
+void KQEditorViewController::pasteAfterActive() {}
+void KQEditorViewController::pastePlainTextStrings(const QStringList&) {}
+void KQEditorViewController::copySelected() {}
+void KQEditorViewController::cutSelected() {}
+void KQEditorViewController::followContentLink(const platform::Value&) {}
+void KQEditorViewController::foldDownToLayer(int) {}
+
+std::shared_ptr<platform::Responder> KQEditorViewController::editorResponder()
+{
+    return self();
+}
+
+// The document is the responder the item's Touch Bar sends its checkbox
+// action to; none until the document owns the editor.
+std::shared_ptr<platform::Responder> KQEditorViewController::documentResponder()
+{
+    return std::dynamic_pointer_cast<platform::Responder>(document());
+}

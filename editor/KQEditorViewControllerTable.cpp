@@ -1,0 +1,270 @@
+#include "editor/KQEditorViewController.h"
+
+#include "foundation/ui/NSView_BackgroundColor.h"
+#include "items/KQItemBackView.h"
+#include "items/KQItemViewController.h"
+#include "platform/core/base/Assert.h"
+#include "platform/core/base/Log.h"
+#include "platform/ui/tables/IndexSet.h"
+#include "platform/ui/tables/TableRowView.h"
+#include "platform/ui/tables/TableView.h"
+#include "platform/ui/views/LayoutConstraint.h"
+#include "platform/ui/views/Window.h"
+
+#include <QHash>
+#include <algorithm>
+
+using platform::LayoutConstraint;
+using platform::LayoutConstraints;
+using platform::TableRowView;
+using platform::TableView;
+using platform::View;
+
+namespace {
+
+// Counts, among positions 0..n-1, those not yet taken, below a position:
+// how far down the rows still to be placed a given one stands.
+class OpenPositions {
+public:
+    explicit OpenPositions(size_t n) : tree_(n + 1, 0)
+    {
+        for (size_t i = 1; i <= n; ++i) {
+            tree_[i] += 1;
+            const size_t parent = i + (i & (~i + 1));
+            if (parent <= n)
+                tree_[parent] += tree_[i];
+        }
+    }
+    long openBelow(size_t position) const
+    {
+        long count = 0;
+        for (size_t i = position; i > 0; i -= i & (~i + 1))
+            count += tree_[i];
+        return count;
+    }
+    void take(size_t position)
+    {
+        for (size_t i = position + 1; i < tree_.size(); i += i & (~i + 1))
+            tree_[i] -= 1;
+    }
+
+private:
+    std::vector<long> tree_;
+};
+
+LayoutConstraints visualFormat(const QString& format, const std::shared_ptr<View>& view)
+{
+    return LayoutConstraint::constraintsWithVisualFormat(format, 0, {}, {{QStringLiteral("view"), view}});
+}
+
+LayoutConstraints joined(LayoutConstraints a, const LayoutConstraints& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+// Data source and delegate
+
+long KQEditorViewController::numberOfRowsInTableView(TableView*)
+{
+    return long(displayRelevantOutlineItems().size()) + 1;
+}
+
+std::shared_ptr<View> KQEditorViewController::tableView_viewForTableColumn_row(TableView*, platform::TableColumn*,
+                                                                              long row)
+{
+    if (row == 0)
+        return contentContainerTop_;
+    const ItemList& display = displayRelevantOutlineItems();
+    if (row < 0 || row > long(display.size())) {
+        platform::log(QStringLiteral("WARNING: Requested table view row content view out of bounds!"));
+        return nullptr;
+    }
+    return display[size_t(row - 1)]->view();
+}
+
+std::shared_ptr<TableRowView> KQEditorViewController::tableView_rowViewForRow(TableView*, long)
+{
+    // The editor's own row class comes with the table's view classes.
+    return std::make_shared<TableRowView>();
+}
+
+double KQEditorViewController::tableView_heightOfRow(TableView* tableView, long row)
+{
+    double height = 0;
+    const ItemList& display = displayRelevantOutlineItems();
+    if (row == 0 && contentContainerTop_) {
+        height = contentContainerTop_->intrinsicContentSize().height;
+        // Rows take their heights from their content's constraints: the
+        // strip's fixed height while it shows no title.
+        if (height <= 0 && contentContainerTopHeightConstraint_ && contentContainerTopHeightConstraint_->isActive())
+            height = contentContainerTopHeightConstraint_->constant();
+    } else if (row >= 1 && row <= long(display.size())) {
+        height = display[size_t(row - 1)]->view()->intrinsicContentSize().height;
+        if (height <= 0)
+            height = double(textSizeZoomfactor_) * 36.0;
+    }
+    if (height <= 0)
+        height = tableView ? tableView->rowHeight() : platform::TableView::DefaultRowHeight;
+    return height;
+}
+
+bool KQEditorViewController::tableView_shouldSelectRow(TableView*, long)
+{
+    return false;
+}
+
+void KQEditorViewController::tableView_didAddRowView_forRow(TableView* tableView, TableRowView* rowView, long row)
+{
+    if (!rowView)
+        return;
+    rowView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    std::shared_ptr<View> content = tableView_viewForTableColumn_row(tableView, nullptr, row);
+    if (!content) {
+        platform::log(QStringLiteral("WARNING: nil passed to didAddRowView:, no layout possible!"));
+        return;
+    }
+    placeContentView(rowView, content, row);
+}
+
+void KQEditorViewController::placeContentView(TableRowView* rowView, const std::shared_ptr<View>& content, long row)
+{
+    auto backView = std::dynamic_pointer_cast<KQItemBackView>(content);
+    auto rowViewPtr = rowView->sharedAs<TableRowView>();
+    if (row >= 1) {
+        if (backView)
+            backView->deactivateRelatedEditorConstraints();
+        content->removeFromSuperview();
+        if (editorTableView_ && rowView->superview() != editorTableView_)
+            editorTableView_->addSubview(rowViewPtr);
+        rowView->setViewAtColumn(0, content);
+    }
+    const LayoutConstraints held = rowView->constraints();
+    LayoutConstraint::deactivateConstraints(held);
+    rowView->removeConstraints(held);
+
+    LayoutConstraint::activateConstraints(visualFormat(QStringLiteral("H:|-0-[view]-0-|"), rowViewPtr));
+    const LayoutConstraints vertical = visualFormat(QStringLiteral("V:|-0-[view]-0-|"), content);
+    const LayoutConstraints horizontal = visualFormat(QStringLiteral("H:|-0-[view]-0@490-|"), content);
+    LayoutConstraint::activateConstraints(joined(vertical, horizontal));
+    if (row >= 1 && backView) {
+        backView->setRelatedEditorConstraintsV(vertical);
+        backView->setRelatedEditorConstraintsH(horizontal);
+    }
+}
+
+void KQEditorViewController::tableView_didRemoveRowView_forRow(TableView*, TableRowView* rowView, long row)
+{
+    if (row == 0 || !rowView)
+        return;
+    std::shared_ptr<View> content = rowView->viewAtColumn(0);
+    if (!content)
+        return;
+    if (auto backView = std::dynamic_pointer_cast<KQItemBackView>(content))
+        backView->deactivateRelatedEditorConstraints();
+    else
+        LayoutConstraint::deactivateConstraints(rowView->constraints());
+    content->removeFromSuperview();
+}
+
+// Row updates
+
+void KQEditorViewController::orderItemViewsOfChangedItems(const ItemList& previous, const ItemList& display)
+{
+    TableView* table = editorTableView_.get();
+    if (!table)
+        return;
+    // Rows before the first and after the last difference stay where they
+    // are; only the stretch between is compared, by position maps.
+    const size_t shorter = std::min(previous.size(), display.size());
+    size_t head = 0;
+    while (head < shorter && previous[head] == display[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < shorter - head && previous[previous.size() - 1 - tail] == display[display.size() - 1 - tail])
+        ++tail;
+    const size_t previousEnd = previous.size() - tail;
+    const size_t displayEnd = display.size() - tail;
+
+    QHash<const Item*, size_t> inDisplay;
+    inDisplay.reserve(qsizetype(displayEnd - head));
+    for (size_t q = head; q < displayEnd; ++q)
+        inDisplay.insert(display[q].get(), q);
+    QHash<const Item*, size_t> inPrevious;
+    inPrevious.reserve(qsizetype(previousEnd - head));
+    for (size_t p = head; p < previousEnd; ++p)
+        inPrevious.insert(previous[p].get(), p);
+
+    // Removals, then insertions: one table call each.
+    platform::IndexSet removedRows;
+    std::vector<const Item*> kept;
+    for (size_t p = head; p < previousEnd; ++p) {
+        if (inDisplay.contains(previous[p].get()))
+            kept.push_back(previous[p].get());
+        else
+            removedRows.addIndex(long(p) + 1);
+    }
+    platform::IndexSet addedRows;
+    for (size_t q = head; q < displayEnd; ++q)
+        if (!inPrevious.contains(display[q].get()))
+            addedRows.addIndex(long(q) + 1);
+    if (!removedRows.isEmpty()) {
+        table->removeRowsAtIndexes_withAnimation(removedRows, platform::TableViewAnimation::EffectNone);
+        table->layoutSubtreeIfNeeded();
+    }
+    if (!addedRows.isEmpty()) {
+        table->insertRowsAtIndexes_withAnimation(addedRows, platform::TableViewAnimation::EffectNone);
+        table->layoutSubtreeIfNeeded();
+    }
+
+    // The order the rows show now: the added items at their new places,
+    // the kept ones in their old order around them.
+    KQ_ASSERT(kept.size() + size_t(addedRows.count()) == displayEnd - head, "Correct number of items");
+    std::vector<const Item*> shown;
+    shown.reserve(displayEnd - head);
+    size_t nextKept = 0;
+    bool reordered = false;
+    for (size_t q = head; q < displayEnd; ++q) {
+        const Item* item = display[q].get();
+        shown.push_back(addedRows.containsIndex(long(q) + 1) ? item : kept[nextKept++]);
+        reordered = reordered || shown.back() != item;
+    }
+    if (!reordered)
+        return;
+
+    // Each display position in turn takes its item from further down. The
+    // rows not yet placed keep their current order, so the item's current
+    // row is the position plus the number of unplaced rows above it.
+    QHash<const Item*, size_t> shownAt;
+    shownAt.reserve(qsizetype(shown.size()));
+    for (size_t j = 0; j < shown.size(); ++j)
+        shownAt.insert(shown[j], j);
+    OpenPositions open(shown.size());
+    table->beginUpdates();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const size_t o = shownAt.value(display[head + i].get());
+        const size_t p = i + size_t(open.openBelow(o));
+        open.take(o);
+        if (p != i)
+            table->moveRowAtIndex_toIndex(long(head + p) + 1, long(head + i) + 1);
+    }
+    table->endUpdates();
+}
+
+void KQEditorViewController::reloadEditor()
+{
+    if (!editorTableView_)
+        return;
+    const platform::Range visible = editorTableView_->rowsInRect(editorTableView_->visibleRect());
+    const long firstVisible = visible.location;
+    auto window = docWindow();
+    auto responder = window ? window->firstResponder() : nullptr;
+    editorTableView_->reloadData();
+    editorTableView_->layoutSubtreeIfNeeded();
+    if (editorTableView_->numberOfRows() > firstVisible + 1)
+        editorTableView_->scrollRowToVisible(firstVisible + 1);
+    if (window && responder)
+        window->makeFirstResponder(responder);
+}

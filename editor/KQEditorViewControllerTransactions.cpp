@@ -1,0 +1,230 @@
+#include "editor/KQEditorViewController.h"
+
+#include "editor/KQItemHelper.h"
+#include "items/KQItemViewController.h"
+#include "platform/core/base/Assert.h"
+#include "platform/core/base/Log.h"
+#include "platform/ui/tables/TableView.h"
+
+#include <algorithm>
+
+// The outline list, the hidden list and the display list, and the
+// transactions that keep the items' numbers and the table's rows in step
+// with them.
+//
+// Costs: membership in the hidden list is the item's own flag, which only
+// hideItem and makeItemPresent change, together with the list; the list's
+// order means nothing, so an item leaves it by a swap with the last. The
+// display list is computed in one pass when it is first asked for after a
+// change and kept until the next change. An outermost end renumbers only
+// the positions the comparison reports.
+
+void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t index)
+{
+    if (!item)
+        return;
+    index = std::min(index, outlineItems_.size());
+    outlineItems_.insert(outlineItems_.begin() + long(index), item);
+    invalidateDisplayList();
+}
+
+void KQEditorViewController::removeItemFromOutlineAtIndex(size_t index)
+{
+    if (index >= outlineItems_.size())
+        return;
+    outlineItems_.erase(outlineItems_.begin() + long(index));
+    invalidateDisplayList();
+}
+
+void KQEditorViewController::moveItemInOutline(size_t from, size_t to)
+{
+    if (from >= outlineItems_.size() || to >= outlineItems_.size() || from == to)
+        return;
+    ItemPtr item = outlineItems_[from];
+    outlineItems_.erase(outlineItems_.begin() + long(from));
+    outlineItems_.insert(outlineItems_.begin() + long(to), std::move(item));
+    invalidateDisplayList();
+}
+
+const KQEditorViewController::ItemList& KQEditorViewController::displayRelevantOutlineItems() const
+{
+    if (!displayListValid_) {
+        displayItems_.clear();
+        displayItems_.reserve(outlineItems_.size() - std::min(outlineItems_.size(), explicitlyHiddenItems_.size()));
+        for (const ItemPtr& item : outlineItems_)
+            if (!item->itemIsHidden())
+                displayItems_.push_back(item);
+        displayListValid_ = true;
+    }
+    return displayItems_;
+}
+
+KQEditorViewController::ItemList KQEditorViewController::displayRelevantPrevItems() const
+{
+    if (transactionDepth_ == 0) {
+        platform::log(QStringLiteral("No prev outline items or prev hidden items to determine displayRelevantPrevItems!"));
+        return {};
+    }
+    return previousDisplayItems_;
+}
+
+// Hiding and showing
+
+void KQEditorViewController::appendHiddenItem(Item* item)
+{
+    hiddenPositions_.insert(item, explicitlyHiddenItems_.size());
+    explicitlyHiddenItems_.push_back(item->sharedAs<Item>());
+    item->setItemIsHidden(true);
+    invalidateDisplayList();
+}
+
+void KQEditorViewController::removeHiddenItem(Item* item)
+{
+    auto found = hiddenPositions_.find(item);
+    if (found == hiddenPositions_.end())
+        return;
+    const size_t position = found.value();
+    hiddenPositions_.erase(found);
+    if (position + 1 != explicitlyHiddenItems_.size()) {
+        explicitlyHiddenItems_[position] = std::move(explicitlyHiddenItems_.back());
+        hiddenPositions_[explicitlyHiddenItems_[position].get()] = position;
+    }
+    explicitlyHiddenItems_.pop_back();
+    item->setItemIsHidden(false);
+    invalidateDisplayList();
+}
+
+bool KQEditorViewController::hideItem(const ItemPtr& item)
+{
+    if (!item)
+        return false;
+    // Paging is switched off: nothing is paged out, and the paging
+    // controller can never page an item back in to stand for the last one.
+    const long pagedOut = 0;
+    const long shown = long(outlineItems_.size()) - (long(explicitlyHiddenItems_.size()) + pagedOut);
+    if (shown == 1)
+        return false;
+    if (hiddenPositions_.contains(item.get()))
+        return true;
+    appendHiddenItem(item.get());
+    return true;
+}
+
+void KQEditorViewController::makeItemPresent(const ItemPtr& item)
+{
+    if (!item || !hiddenPositions_.contains(item.get()))
+        return;
+    removeHiddenItem(item.get());
+    // With paging off no item lies inside a paged-out stretch, so none is
+    // paged out again here.
+}
+
+void KQEditorViewController::makeManyItemsPresent(const ItemList& items)
+{
+    if (items.empty())
+        return;
+    beginEditingOutlineOrder();
+    for (const ItemPtr& item : items)
+        makeItemPresent(item);
+    endEditingOutlineOrder();
+}
+
+// Transactions
+
+void KQEditorViewController::beginEditingOutlineOrder()
+{
+    if (transactionDepth_++ > 0)
+        return;
+    previousOutlineItems_ = outlineItems_;
+    previousDisplayItems_ = displayRelevantOutlineItems();
+}
+
+void KQEditorViewController::endEditingOutlineOrder()
+{
+    if (transactionDepth_ > 1) {
+        --transactionDepth_;
+        return;
+    }
+    if (transactionDepth_ == 0) {
+        platform::log(QStringLiteral("Called doneEditingOutlineItems without beginEditingOutlineItems!"));
+        return;
+    }
+    const ItemList& display = displayRelevantOutlineItems();
+    const std::vector<size_t> changedInList = KQItemHelper::diffPositions(outlineItems_, previousOutlineItems_);
+    const std::vector<size_t> changedInDisplay = KQItemHelper::diffPositions(display, previousDisplayItems_);
+    // The comparison hands over positions in the new lists, which are the
+    // new numbers: no item has to be looked up.
+    for (size_t position : changedInList)
+        outlineItems_[position]->setItemIndex(int(position));
+    for (size_t position : changedInDisplay)
+        display[position]->setRank(int(position));
+    // The rows follow at once, with every number already right. Nothing
+    // here runs the run loop, so no timer or input can reach the editor
+    // while the transaction is still open.
+    if (editorTableView_)
+        orderItemViewsOfChangedItems(previousDisplayItems_, display);
+    previousOutlineItems_.clear();
+    previousOutlineItems_.shrink_to_fit();
+    previousDisplayItems_.clear();
+    previousDisplayItems_.shrink_to_fit();
+    transactionDepth_ = 0;
+#ifndef NDEBUG
+    checkOutlineConsistency();
+#endif
+}
+
+void KQEditorViewController::editOutlineOrder(const std::function<void()>& change)
+{
+    beginEditingOutlineOrder();
+    if (change)
+        change();
+    endEditingOutlineOrder();
+}
+
+void KQEditorViewController::updateIndicesOfItems(const ItemList& items)
+{
+    for (const ItemPtr& item : items) {
+        if (!item)
+            continue;
+        // The stored index is right for every item the current change did
+        // not move; only the others are searched for.
+        const int stored = item->index();
+        if (stored >= 0 && size_t(stored) < outlineItems_.size() && outlineItems_[size_t(stored)] == item)
+            continue;
+        auto it = std::find(outlineItems_.begin(), outlineItems_.end(), item);
+        if (it != outlineItems_.end())
+            item->setItemIndex(int(it - outlineItems_.begin()));
+    }
+}
+
+void KQEditorViewController::updateRanksOfItems(const ItemList& items)
+{
+    const ItemList& display = displayRelevantOutlineItems();
+    for (const ItemPtr& item : items) {
+        if (!item)
+            continue;
+        const int stored = item->rank();
+        if (stored >= 0 && size_t(stored) < display.size() && display[size_t(stored)] == item)
+            continue;
+        auto it = item->itemIsHidden() ? display.end() : std::find(display.begin(), display.end(), item);
+        item->setRank(it == display.end() ? -1 : int(it - display.begin()));
+    }
+}
+
+void KQEditorViewController::checkOutlineConsistency() const
+{
+    bool consistent = transactionDepth_ == 0;
+    for (size_t i = 0; consistent && i < outlineItems_.size(); ++i)
+        consistent = outlineItems_[i]->index() == int(i) &&
+                     outlineItems_[i]->itemIsHidden() == hiddenPositions_.contains(outlineItems_[i].get());
+    const ItemList& display = displayRelevantOutlineItems();
+    for (size_t i = 0; consistent && i < display.size(); ++i)
+        consistent = display[i]->rank() == int(i);
+    if (consistent && editorTableView_) {
+        consistent = editorTableView_->numberOfRows() == long(display.size()) + 1;
+        for (size_t i = 0; consistent && i < display.size(); ++i)
+            consistent = editorTableView_->viewAtColumn_row_makeIfNecessary(0, long(i) + 1, false) ==
+                         display[i]->itemView();
+    }
+    KQ_ASSERT(consistent, "Correct number of items");
+}

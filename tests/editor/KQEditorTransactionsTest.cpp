@@ -1,0 +1,156 @@
+#include "EditorFixture.h"
+
+#include "platform/core/base/Assert.h"
+#include "platform/core/base/Log.h"
+
+namespace {
+
+using TransactionTest = EditorFixture;
+
+TEST_F(TransactionTest, OnlyTheOutermostEndRenumbers)
+{
+    auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}});
+    auto x = makeItem("X");
+    editor->beginEditingOutlineOrder();
+    editor->beginEditingOutlineOrder();
+    EXPECT_EQ(editor->editingOutlineOrderStackHeight(), 2u);
+    editor->insertItemIntoOutline(x, 0);
+    editor->endEditingOutlineOrder();
+    EXPECT_TRUE(editor->inEditingOutlineItems());
+    EXPECT_TRUE(indexChanges.isEmpty());
+    EXPECT_TRUE(rowCalls().isEmpty());
+    editor->endEditingOutlineOrder();
+    EXPECT_FALSE(editor->inEditingOutlineItems());
+    // A new item starts at index 0, so X's number does not change.
+    EXPECT_EQ(indexChanges, QStringList({"A:1", "B:2", "C:3", "D:4"}));
+    EXPECT_EQ(x->index(), 0);
+    EXPECT_EQ(rowCalls(), QStringList({"insert [1]"}));
+    editor->checkOutlineConsistency();
+}
+
+TEST_F(TransactionTest, RenumbersOnlyWhatTheChangeTouched)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KQEditorViewController&, const ItemPtr& extra)> change;
+        QStringList indexChanges;
+    };
+    const std::vector<Case> cases = {
+        {"append", [](KQEditorViewController& e, const ItemPtr& x) { e.insertItemIntoOutline(x, 4); }, {"E:4"}},
+        {"insert at the top", [](KQEditorViewController& e, const ItemPtr& x) { e.insertItemIntoOutline(x, 0); },
+         {"A:1", "B:2", "C:3", "D:4"}},
+        {"swap neighbours", [](KQEditorViewController& e, const ItemPtr&) { e.moveItemInOutline(1, 2); },
+         {"C:1", "B:2"}},
+        {"remove the last", [](KQEditorViewController& e, const ItemPtr&) { e.removeItemFromOutlineAtIndex(3); }, {}},
+        {"remove the second", [](KQEditorViewController& e, const ItemPtr&) { e.removeItemFromOutlineAtIndex(1); },
+         {"C:1", "D:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill({{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}});
+        auto extra = makeItem("E");
+        editor->beginEditingOutlineOrder();
+        c.change(*editor, extra);
+        editor->endEditingOutlineOrder();
+        EXPECT_EQ(indexChanges, c.indexChanges);
+        editor->checkOutlineConsistency();
+    }
+}
+
+TEST_F(TransactionTest, AnEndWithoutABeginIsLoggedAndChangesNothing)
+{
+    fill({{"A", 0}, {"B", 0}});
+    platform::LogCapture::clear();
+    editor->endEditingOutlineOrder();
+    EXPECT_TRUE(platform::LogCapture::contains("Called doneEditingOutlineItems without beginEditingOutlineItems!"));
+    EXPECT_EQ(editor->editingOutlineOrderStackHeight(), 0u);
+    EXPECT_TRUE(editor->displayRelevantPrevItems().empty());
+    EXPECT_TRUE(
+        platform::LogCapture::contains("No prev outline items or prev hidden items to determine displayRelevantPrevItems!"));
+    editor->checkOutlineConsistency();
+}
+
+TEST_F(TransactionTest, HidingSubitemsKeepsTheirRanksAndRenumbersTheItemsAfter)
+{
+    auto items = fill({{"A", 0}, {"B", 1}, {"C", 1}, {"D", 0}, {"E", 0}});
+    editor->beginEditingOutlineOrder();
+    EXPECT_TRUE(editor->hideItem(items[1]));
+    EXPECT_TRUE(editor->hideItem(items[2]));
+    EXPECT_EQ(editor->displayRelevantPrevItems().size(), 5u);
+    editor->endEditingOutlineOrder();
+    EXPECT_EQ(displayTexts(), QStringList({"A", "D", "E"}));
+    EXPECT_EQ(items[1]->rank(), 1);
+    EXPECT_EQ(items[2]->rank(), 2);
+    EXPECT_EQ(items[3]->rank(), 1);
+    EXPECT_EQ(items[4]->rank(), 2);
+    EXPECT_TRUE(items[1]->itemIsHidden());
+    EXPECT_EQ(editor->explicitlyHiddenItems().size(), 2u);
+    editor->checkOutlineConsistency();
+
+    editor->makeManyItemsPresent({items[1], items[2]});
+    EXPECT_EQ(displayTexts(), QStringList({"A", "B", "C", "D", "E"}));
+    EXPECT_FALSE(items[1]->itemIsHidden());
+    EXPECT_TRUE(editor->explicitlyHiddenItems().empty());
+    editor->checkOutlineConsistency();
+}
+
+TEST_F(TransactionTest, TheLastDisplayedItemIsNeverHidden)
+{
+    auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}});
+    editor->beginEditingOutlineOrder();
+    EXPECT_TRUE(editor->hideItem(items[0]));
+    EXPECT_TRUE(editor->hideItem(items[0]));   // already hidden
+    EXPECT_TRUE(editor->hideItem(items[1]));
+    EXPECT_FALSE(editor->hideItem(items[2]));  // the only one left
+    EXPECT_FALSE(editor->hideItem(items[0]));  // refused before anything else is looked at
+    editor->endEditingOutlineOrder();
+    EXPECT_EQ(displayTexts(), QStringList({"C"}));
+    EXPECT_EQ(editor->explicitlyHiddenItems().size(), 2u);
+    editor->checkOutlineConsistency();
+}
+
+TEST_F(TransactionTest, ShowingItemsInAnyOrderKeepsTheHiddenListWhole)
+{
+    // Items leave the hidden list by swapping with its last entry; taking
+    // them off in an order unlike the hiding order must keep every other
+    // entry findable.
+    std::vector<ItemPtr> items = fill({{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 0}});
+    editor->beginEditingOutlineOrder();
+    for (size_t i = 1; i < items.size(); ++i)
+        editor->hideItem(items[i]);
+    editor->endEditingOutlineOrder();
+    for (size_t i : {2u, 5u, 1u}) {
+        editor->beginEditingOutlineOrder();
+        editor->makeItemPresent(items[i]);
+        editor->endEditingOutlineOrder();
+        editor->checkOutlineConsistency();
+    }
+    EXPECT_EQ(displayTexts(), QStringList({"A", "B", "C", "F"}));
+    editor->makeManyItemsPresent({items[3], items[4]});
+    EXPECT_EQ(displayTexts(), QStringList({"A", "B", "C", "D", "E", "F"}));
+    EXPECT_TRUE(editor->explicitlyHiddenItems().empty());
+}
+
+TEST_F(TransactionTest, TheConsistencyCheckFindsAStaleIndex)
+{
+    auto items = fill({{"A", 0}, {"B", 0}});
+    items[1]->setIndex(7);
+    EXPECT_THROW(editor->checkOutlineConsistency(), platform::AssertionFailure);
+}
+
+TEST_F(TransactionTest, UpdateIndicesAndRanksOfGivenItems)
+{
+    auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}});
+    items[2]->setIndex(0);
+    items[2]->setRank(5);
+    auto stranger = makeItem("S");
+    stranger->setIndex(9);
+    editor->updateIndicesOfItems({items[2], stranger});
+    editor->updateRanksOfItems({items[2], stranger});
+    EXPECT_EQ(items[2]->index(), 2);
+    EXPECT_EQ(items[2]->rank(), 2);
+    EXPECT_EQ(stranger->index(), 9);  // not in the outline: left alone
+    EXPECT_EQ(stranger->rank(), -1);  // not displayed
+}
+
+}  // namespace
