@@ -173,10 +173,8 @@ bool KQCategoriesViewController::removeCategoryByID(int categoryId)
         if (const auto filter = ed->categoryFilterController())
             filter->disableCategoryFilterIfRenumberedByRemovalOf(categoryId);
     }
-    const auto undoManager = ed ? ed->undoManager() : nullptr;
-    // The items' cleared ids, their renumbering and the list form one step.
-    if (undoManager)
-        undoManager->beginUndoGrouping();
+    // The items' cleared ids, their renumbering and the list all land in the
+    // event's undo group: one step gives back ids and category together.
     if (ed)
         ed->removeCategoryFromItems(categoryId);
     const Value removed = categoriesArray_[categoryId];
@@ -185,13 +183,11 @@ bool KQCategoriesViewController::removeCategoryByID(int categoryId)
         for (int k = categoryId; k < numberOfCategories(); ++k)
             ed->replaceCategory_withCategory(k + 1, k);
     }
-    if (undoManager) {
+    if (const auto undoManager = ed ? ed->undoManager() : nullptr)
         undoManager->registerUndo(sharedAs<KQCategoriesViewController>(), removed,
                                   [categoryId](KQCategoriesViewController& self, Value& record) {
                                       self.restoreRemovedCategory(record, categoryId);
                                   });
-        undoManager->endUndoGrouping();
-    }
     return true;
 }
 

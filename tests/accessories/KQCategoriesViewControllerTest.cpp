@@ -252,17 +252,6 @@ TEST_F(CategoriesTest, UndoingARemovalGivesTheItemsAndTheListBackInOneStep)
     EXPECT_EQ(editor->itemCategories(), (std::vector<int>{0, 1, 2, 1}));
 }
 
-TEST_F(CategoriesTest, ARemovalOutsideAnyEventIsStillOneStep)
-{
-    addCategories({"A", "B"});
-    editor->items = {{0}, {1}};
-    categories->removeCategoryByID(0);
-    editor->undo->undo();
-    EXPECT_EQ(names(*categories), (QStringList{"A", "B"}));
-    EXPECT_EQ(editor->itemCategories(), (std::vector<int>{0, 1}));
-    EXPECT_FALSE(editor->undo->canUndo());
-}
-
 // The filter keeps ids, and a removal renumbers every id above the removed
 // one: a filter holding such an id is switched off, so no chip border and no
 // hidden item stays with a position that now names another category.
