@@ -304,23 +304,22 @@ Color KQCategoriesViewController::categoryColorForId(const Value& colorId) const
 
 int KQCategoriesViewController::numberOfItemsWithCategory(int categoryId) const
 {
-    const auto ed = editor();
-    if (!ed)
-        return 0;
-    int count = 0;
-    for (const auto& item : ed->outlineItemCategories())
-        count += item.categoryId == categoryId ? 1 : 0;
-    return count;
+    return countItemsWithCategory(categoryId, false);
 }
 
 int KQCategoriesViewController::numberOfItemsVisibleWithCategory(int categoryId) const
+{
+    return countItemsWithCategory(categoryId, true);
+}
+
+int KQCategoriesViewController::countItemsWithCategory(int categoryId, bool visibleOnly) const
 {
     const auto ed = editor();
     if (!ed)
         return 0;
     int count = 0;
     for (const auto& item : ed->outlineItemCategories())
-        count += item.categoryId == categoryId && !item.hidden ? 1 : 0;
+        count += item.categoryId == categoryId && !(visibleOnly && item.hidden) ? 1 : 0;
     return count;
 }
 

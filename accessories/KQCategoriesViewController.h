@@ -99,6 +99,7 @@ private:
     void setColorsFromHexStrings(const platform::Array& hexStrings);
     void restoreRemovedCategory(const platform::Value& record, int categoryId);
     void dropRestoredCategory(int categoryId);
+    int countItemsWithCategory(int categoryId, bool visibleOnly) const;
 
     std::weak_ptr<KQCategoriesEditor> editor_;
     platform::Array categoriesArray_;

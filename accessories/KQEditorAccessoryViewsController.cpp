@@ -33,6 +33,17 @@ double sumOfHeights(const std::vector<ViewPtr>& stack)
     return sum;
 }
 
+// Through the animator when animated, so a screen shows the move.
+void moveTo(const std::shared_ptr<platform::View>& view, Rect frame, bool animated)
+{
+    if (!view)
+        return;
+    if (animated)
+        view->animator().setFrame(frame);
+    else
+        view->setFrame(frame);
+}
+
 void leave(std::vector<ViewPtr>& stack, const ViewPtr& view)
 {
     stack.erase(std::remove(stack.begin(), stack.end(), view), stack.end());
@@ -150,12 +161,7 @@ void KQEditorAccessoryViewsController::addAccessoryViewBottom(const ViewPtr& vie
         scrollFrame.origin.y -= footerHeight;
     }
     AnimationContext::runAnimationGroup([&](AnimationContext&) {
-        if (scrollView) {
-            if (animated)
-                scrollView->animator().setFrame(scrollFrame);
-            else
-                scrollView->setFrame(scrollFrame);
-        }
+        moveTo(scrollView, scrollFrame, animated);
         const double x = view->frame().origin.x;
         view->setFrameOrigin({x, -height});
         if (animated)
@@ -187,12 +193,7 @@ void KQEditorAccessoryViewsController::removeAccessoryViewBottom(const ViewPtr& 
     std::weak_ptr<KQEditorAccessoryViewsController> weakSelf = sharedAs<KQEditorAccessoryViewsController>();
     AnimationContext::runAnimationGroup(
         [&](AnimationContext&) {
-            if (scrollView) {
-                if (animated)
-                    scrollView->animator().setFrame(scrollFrame);
-                else
-                    scrollView->setFrame(scrollFrame);
-            }
+            moveTo(scrollView, scrollFrame, animated);
             view->animator().setFrameOrigin({view->frame().origin.x, -height});
         },
         [weakSelf, view] {

@@ -1,7 +1,7 @@
 #include "accessories/KQCategoriesViewController.h"
 
-#include "FakeAccessoriesEditor.h"
-#include "RecordingCategoriesController.h"
+#include "CategoriesFixture.h"
+#include "TestColors.h"
 #include "foundation/KQAppPrefsController.h"
 #include "foundation/KQColorHelper.h"
 #include "platform/core/base/Log.h"
@@ -17,11 +17,6 @@ using platform::LogCapture;
 using platform::Value;
 
 namespace {
-
-Color hex(const char* text)
-{
-    return KQColorHelper::colorFromHexadecimalValue(QString::fromLatin1(text));
-}
 
 // Five colours followed by the darker shades that complete them to ten.
 Array withFallbacks(const QStringList& fiveTexts)
@@ -54,28 +49,13 @@ std::vector<unsigned> colorIds(const KQCategoriesViewController& categories)
     return ids;
 }
 
-// A controller wired to an editor fake, both as the editor's prepare makes them.
-class CategoriesTest : public ::testing::Test {
+class CategoriesTest : public CategoriesFixture {
 protected:
     void SetUp() override
     {
-        editor = std::make_shared<FakeAccessoriesEditor>();
-        categories = KQCategoriesViewController::make<RecordingCategoriesController>();
-        categories->setEditor(editor);
-        editor->categories = categories;
-        editor->filter = std::make_shared<KQCategoryFilterController>(editor);
-        categories->drawing.clear();
+        CategoriesFixture::SetUp();
         LogCapture::clear();
     }
-
-    void addCategories(const QStringList& list)
-    {
-        for (const QString& name : list)
-            ASSERT_GE(categories->addCategoryNamed(name), 0) << name.toStdString();
-    }
-
-    std::shared_ptr<FakeAccessoriesEditor> editor;
-    std::shared_ptr<RecordingCategoriesController> categories;
 };
 
 TEST(KQCategoriesViewControllerSchemesTest, BuiltInColorSchemesInOrderWithTheirExactTexts)
@@ -161,7 +141,7 @@ TEST_F(CategoriesTest, AddingAppendsRecordsWithTheNextLegacyColourAndColourId)
 
 TEST_F(CategoriesTest, AddingRefusesATakenNameButNotTheSameWordInOtherCase)
 {
-    addCategories({"Work"});
+    withCategories({"Work"});
     categories->drawing.clear();
     EXPECT_EQ(categories->addCategoryNamed(QStringLiteral("Work")), -2);
     EXPECT_TRUE(categories->drawing.isEmpty());
@@ -186,7 +166,7 @@ TEST_F(CategoriesTest, AShortColourListLimitsColourIdsButNotTheLegacyColours)
 {
     // A stored list of a length other than five or ten stays as stored.
     categories->setCustomCategoryColors(Array{hex("#111111"), hex("#222222"), hex("#333333")});
-    addCategories({"A", "B", "C"});
+    withCategories({"A", "B", "C"});
     EXPECT_FALSE(categories->colorIdForNextCategory());
     EXPECT_EQ(categories->addCategoryNamed(QStringLiteral("D")), 3);
 
@@ -197,8 +177,7 @@ TEST_F(CategoriesTest, AShortColourListLimitsColourIdsButNotTheLegacyColours)
 
 TEST_F(CategoriesTest, RemovingRenumbersTheCategoriesBehindAndFreesTheColour)
 {
-    addCategories({"A", "B", "C"});
-    editor->items = {{0}, {1}, {2}, {1}, {-1}};
+    withCategories({"A", "B", "C"}, {{0}, {1}, {2}, {1}, {-1}});
     categories->drawing.clear();
 
     EXPECT_TRUE(categories->removeCategoryByID(1));
@@ -218,7 +197,7 @@ TEST_F(CategoriesTest, RemovingRenumbersTheCategoriesBehindAndFreesTheColour)
 
 TEST_F(CategoriesTest, RemovingAnIdOutsideTheListChangesNothing)
 {
-    addCategories({"A"});
+    withCategories({"A"});
     for (int id : {-1, 1, 5}) {
         EXPECT_FALSE(categories->removeCategoryByID(id)) << id;
         EXPECT_FALSE(categories->removeCategory(Dictionary{{"name", "Other"}}));
@@ -231,8 +210,7 @@ TEST_F(CategoriesTest, RemovingAnIdOutsideTheListChangesNothing)
 
 TEST_F(CategoriesTest, UndoingARemovalGivesTheItemsAndTheListBackInOneStep)
 {
-    addCategories({"A", "B", "C"});
-    editor->items = {{0}, {1}, {2}, {1}};
+    withCategories({"A", "B", "C"}, {{0}, {1}, {2}, {1}});
     const Array before = categories->categoriesArray();
 
     platform::Application::dispatchEvent([&] { categories->removeCategoryByID(1); });
@@ -270,8 +248,7 @@ TEST_F(CategoriesTest, ARemovalSwitchesOffAFilterThatHoldsAnIdItRenumbersOrRemov
     };
     for (const Case& c : cases) {
         SetUp();
-        addCategories({"A", "B", "C"});
-        editor->items = {{0}, {1}, {2}, {-1}};
+        withCategories({"A", "B", "C"}, {{0}, {1}, {2}, {-1}});
         for (int id : c.filtered)
             editor->filter->addCategoryToFilterAndActivateById(id);
         ASSERT_TRUE(editor->filter->filterActive());
@@ -293,7 +270,7 @@ TEST_F(CategoriesTest, ARemovalSwitchesOffAFilterThatHoldsAnIdItRenumbersOrRemov
 
 TEST_F(CategoriesTest, QueriesAnswerNothingOutsideTheList)
 {
-    addCategories({"A", "B"});
+    withCategories({"A", "B"});
     EXPECT_TRUE(categories->categoryExists(-1));
     EXPECT_TRUE(categories->categoryExists(1));
     EXPECT_FALSE(categories->categoryExists(2));
@@ -330,8 +307,7 @@ TEST_F(CategoriesTest, ColourIdsOutsideTheColourListReadAsLightGrey)
 
 TEST_F(CategoriesTest, ItemCountsIncludeHiddenItemsUnlessOnlyVisibleOnesAreAsked)
 {
-    addCategories({"A", "B"});
-    editor->items = {{0, false}, {0, true}, {1, true}, {-1, false}, {-1, true}};
+    withCategories({"A", "B"}, {{0, false}, {0, true}, {1, true}, {-1, false}, {-1, true}});
     EXPECT_EQ(categories->numberOfItemsWithCategory(0), 2);
     EXPECT_EQ(categories->numberOfItemsVisibleWithCategory(0), 1);
     EXPECT_EQ(categories->numberOfItemsVisibleWithCategory(1), 0);
@@ -341,12 +317,12 @@ TEST_F(CategoriesTest, ItemCountsIncludeHiddenItemsUnlessOnlyVisibleOnesAreAsked
 
 TEST_F(CategoriesTest, TheLowestFreeColourIdIsReusedFirst)
 {
-    addCategories({"A", "B", "C", "D"});
+    withCategories({"A", "B", "C", "D"});
     categories->removeCategoryByID(2);
     categories->removeCategoryByID(0);
     EXPECT_EQ(colorIds(*categories), (std::vector<unsigned>{1, 3}));
     EXPECT_TRUE(categories->colorIdForNextCategory()->isIdenticalTo(Value::uint32(0)));
-    addCategories({"E", "F"});
+    withCategories({"E", "F"});
     EXPECT_EQ(colorIds(*categories), (std::vector<unsigned>{1, 3, 0, 2}));
 }
 
@@ -452,7 +428,7 @@ TEST_F(CategoriesTest, FirstPartySchemesNameOtherColoursThanTheBuiltInTable)
 TEST_F(CategoriesTest, LoadingAStoredSchemeKeepsEveryCategorysColourId)
 {
     KQAppPrefsController().writeFirstPartyDefaultsNonDestructive();
-    addCategories({"A"});
+    withCategories({"A"});
     categories->drawing.clear();
 
     categories->loadColorSchemeNamed(QStringLiteral("Gobi"));
@@ -505,7 +481,7 @@ TEST_F(CategoriesTest, SavingRefusesReservedAndStoredNames)
 
 TEST_F(CategoriesTest, RenamingTrimsAndKeepsTheLastUniqueName)
 {
-    addCategories({"Work", "Home"});
+    withCategories({"Work", "Home"});
     struct Step {
         QString chipText;
         QString nameAfter;
@@ -531,8 +507,7 @@ TEST_F(CategoriesTest, RenamingTrimsAndKeepsTheLastUniqueName)
 
 TEST_F(CategoriesTest, RemovingAllCategories)
 {
-    addCategories({"A", "B"});
-    editor->items = {{0}, {1}, {-1}};
+    withCategories({"A", "B"}, {{0}, {1}, {-1}});
     categories->removeAllCategoriesFromAllItems();
     EXPECT_EQ(names(*categories), (QStringList{"A", "B"}));
     EXPECT_EQ(editor->itemCategories(), (std::vector<int>{-1, -1, -1}));

@@ -1,7 +1,6 @@
 #include "accessories/KQCategoryFilterController.h"
 
-#include "FakeAccessoriesEditor.h"
-#include "RecordingCategoriesController.h"
+#include "CategoriesFixture.h"
 #include "platform/ui/menus/Menu.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/views/Application.h"
@@ -14,26 +13,8 @@ using platform::Value;
 
 namespace {
 
-class CategoryFilterTest : public ::testing::Test {
+class CategoryFilterTest : public CategoriesFixture {
 protected:
-    void SetUp() override
-    {
-        editor = std::make_shared<FakeAccessoriesEditor>();
-        categories = KQCategoriesViewController::make<RecordingCategoriesController>();
-        categories->setEditor(editor);
-        editor->categories = categories;
-        filter = std::make_shared<KQCategoryFilterController>(editor);
-        editor->filter = filter;
-    }
-
-    void withCategories(const QStringList& names, std::vector<FakeAccessoriesEditor::Item> items)
-    {
-        for (const QString& name : names)
-            categories->addCategoryNamed(name);
-        editor->items = std::move(items);
-        categories->drawing.clear();
-    }
-
     std::vector<int> filtered() const
     {
         std::vector<int> ids;
@@ -44,9 +25,6 @@ protected:
         return ids;
     }
 
-    std::shared_ptr<FakeAccessoriesEditor> editor;
-    std::shared_ptr<RecordingCategoriesController> categories;
-    std::shared_ptr<KQCategoryFilterController> filter;
 };
 
 TEST_F(CategoryFilterTest, AddingACategoryWithItemsFiltersAndShowsTheHeader)

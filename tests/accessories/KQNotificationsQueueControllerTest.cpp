@@ -1,6 +1,7 @@
 #include "accessories/KQNotificationsQueueController.h"
 
 #include "FakeEditorViews.h"
+#include "TestColors.h"
 #include "accessories/KQNotificationBarController.h"
 #include "accessories/KQNotificationBarControllerDelegate.h"
 #include "accessories/KQNotificationBarView.h"
@@ -18,11 +19,6 @@ using platform::Point;
 using platform::Rect;
 
 namespace {
-
-Color hex(const char* text)
-{
-    return KQColorHelper::colorFromHexadecimalValue(QString::fromLatin1(text));
-}
 
 class NotificationsTest : public ::testing::Test {
 protected:
