@@ -37,6 +37,7 @@ std::shared_ptr<platform::Button> rowButton(platform::InterfaceFile& file, Rect 
     if (auto artwork = platform::Image::named(QString::fromLatin1(image)))
         button->setImage(*artwork);
     button->setImageScaling(platform::ImageScaling::ProportionallyDown);
+    button->setImagePosition(platform::CellImagePosition::ImageOnly);
     button->setTarget(owner);
     button->setAction(QString::fromLatin1(action));
     return button;

@@ -230,6 +230,7 @@ void KQItemViewController::showShowItemButton(bool show)
     if (auto image = platform::Image::named(QStringLiteral("NSQuickLookTemplate")))
         button->setImage(*image);
     button->setImageScaling(platform::ImageScaling::ProportionallyDown);
+    button->setImagePosition(platform::CellImagePosition::ImageOnly);
     button->setFrameSize(platform::Size{ShowItemButtonSide, ShowItemButtonSide});
     button->setAutoresizingMask(platform::AutoresizingMask::MinYMargin);
     const double height = row ? row->frame().size.height : 0;
