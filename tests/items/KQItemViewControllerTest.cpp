@@ -355,6 +355,7 @@ TEST_F(ItemCategoryTest, LabelFollowsTheSwitchAndTheCategory)
     EXPECT_EQ(item->categoryLabelView(), nullptr);
     item->setShowCategoryNameLabel(true);
     ASSERT_NE(item->categoryLabelView(), nullptr);
+    EXPECT_EQ(item->categoryLabelView()->superview(), item->attachmentContainer());
     EXPECT_EQ(item->categoryLabelView()->categoryLabel()->stringValue(), QStringLiteral("Work"));
     EXPECT_EQ(item->categoryLabelView()->categoryLabel()->textColor(), red);
     editor->categories->categories[0].name = QStringLiteral("Office");
