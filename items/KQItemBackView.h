@@ -41,6 +41,8 @@ public:
     void setItem(const std::shared_ptr<KQItemViewController>& item) { item_ = item; }
 
     // The background lives in the layer; clear means white at alpha 0.
+    void setBackgroundColor(const std::optional<platform::Color>& color);
+    std::optional<platform::Color> backgroundColor() const;
     void removeBackgroundColor();
 
     // Category shape and group line.

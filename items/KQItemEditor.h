@@ -18,6 +18,8 @@ class KQItemViewController;
 class KQOutlineStyle;
 
 namespace platform {
+class Menu;
+class ScrollView;
 class Window;
 }
 
@@ -103,6 +105,11 @@ public:
     virtual void setLastHoverItem(const ItemPtr& item) = 0;
     virtual void prepareAddToItemMenu() = 0;
     virtual float footerHeight() const = 0;
+    // The add-to-item menu of the editor's interface file; an editor without
+    // one pops nothing up.
+    virtual std::shared_ptr<platform::Menu> addToItemMenu() const { return nullptr; }
+    // The scroll view the rows live in; the add-to-item menu is placed in it.
+    virtual std::shared_ptr<platform::ScrollView> editorScrollView() const = 0;
 
     // Pinching in on a row leaves the category filter and hoisting.
     virtual void disableFilterModes() = 0;

@@ -1,14 +1,15 @@
 #include "items/KQItemViewController.h"
 
 #include "foundation/KQOutlineStyle.h"
-#include "foundation/ui/NSView_BackgroundColor.h"
 #include "items/KQCheckboxButton.h"
 #include "items/KQItemAttachmentContainerView.h"
+#include "items/KQItemBackView.h"
 #include "items/KQItemIndicatorView.h"
 #include "items/KQTriangleButton.h"
 #include "platform/core/base/Format.h"
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/TextField.h"
 #include "items/KQItemTextView.h"
 #include "items/KQNotesTextView.h"
 #include "platform/ui/text/TextView.h"
@@ -25,25 +26,61 @@ using platform::Rect;
 
 namespace {
 
+// A borderless image button of the row that sends its action to the item.
+std::shared_ptr<platform::Button> rowButton(platform::InterfaceFile& file, Rect frame, const char* image,
+                                            const std::shared_ptr<KQItemViewController>& owner, const char* action)
+{
+    auto button = file.make<platform::Button>(frame);
+    button->setButtonType(platform::ButtonType::MomentaryChange);
+    button->setBordered(false);
+    button->setTitle(QString());
+    if (auto artwork = platform::Image::named(QString::fromLatin1(image)))
+        button->setImage(*artwork);
+    button->setImageScaling(platform::ImageScaling::ProportionallyDown);
+    button->setImagePosition(platform::CellImagePosition::ImageOnly);
+    button->setTarget(owner);
+    button->setAction(QString::fromLatin1(action));
+    return button;
+}
+
 // The row as the interface file lays it out: the fold triangle and the level
-// indicator left of the text, the text view filling the rest, the add-note
-// button and the checkbox.
+// indicator left of the text, the text view filling the rest, the count of
+// folded subitems beside the triangle, the hoist and add-note buttons at the
+// right and the checkbox.
 void buildItemInterface(platform::InterfaceFile& file)
 {
     auto owner = file.ownerAs<KQItemViewController>();
-    auto root = file.make<NSView_BackgroundColor>(Rect{0, 0, 600, 30});
+    auto root = file.make<KQItemBackView>(Rect{0, 0, 600, 30});
     auto triangle = file.make<KQTriangleButton>(Rect{4, 9, 12, 12});
+    triangle->setTarget(owner);
+    triangle->setAction(QStringLiteral("pushFoldItem:"));
     auto indicator = KQItemIndicatorView::make(Rect{20, 7, 16, 16});
     file.add(indicator);
     auto text = file.make<KQItemTextView>(Rect{44, 3, 520, 24});
     auto container = file.make<KQItemAttachmentContainerView>(Rect{44, 0, 520, 0});
-    auto noteButton = file.make<platform::Button>(Rect{568, 7, 16, 16});
+    auto noteButton = rowButton(file, Rect{568, 7, 16, 16}, "moreButton", owner, "pushaddAndEditNote:");
     auto checkbox = file.make<KQCheckboxButton>(Rect{0, 7, 16, 16});
-    auto hoist = file.make<platform::Button>(Rect{548, 7, 16, 16});
+    checkbox->setTarget(owner);
+    checkbox->setAction(QStringLiteral("pushCheckbox:"));
+    auto hoist = rowButton(file, Rect{548, 7, 16, 16}, "hoist", owner, "pushLock:");
     hoist->setHidden(true);
+    for (const auto& right : {noteButton, hoist})
+        right->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
+    auto count = file.make<platform::TextField>(Rect{516, 7, 30, 16});
+    count->setAlignment(platform::TextAlignment::Right);
+    count->setEditable(false);
+    count->setSelectable(false);
+    count->setBordered(false);
+    count->setBezeled(false);
+    count->setDrawsBackground(false);
+    count->setTextColor(platform::Color::lightGrayColor());
+    count->setFont(platform::Font::fontWithName(QStringLiteral("Helvetica Neue"), 11));
+    count->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
+    count->setHidden(true);
     for (const platform::ViewPtr& view : {platform::ViewPtr(triangle), platform::ViewPtr(indicator),
                                           platform::ViewPtr(container), platform::ViewPtr(noteButton),
-                                          platform::ViewPtr(checkbox), platform::ViewPtr(hoist)})
+                                          platform::ViewPtr(checkbox), platform::ViewPtr(hoist),
+                                          platform::ViewPtr(count)})
         root->addSubview(view);
     root->addSubview(text);
     auto leading = indicator->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), 20);
@@ -51,6 +88,7 @@ void buildItemInterface(platform::InterfaceFile& file)
     if (!owner)
         return;
     owner->setView(root);
+    owner->setSubitemsLabel(count);
     owner->setItemView(root);
     owner->setIndicator(indicator);
     owner->setDisclosureTriangle(triangle);
@@ -124,6 +162,8 @@ void KQItemViewController::setUp()
         textView_->setDelegate(self());
         textView_->setItemController(self());
     }
+    if (auto row = backView())
+        row->setItem(self());
     if (disclosureTriangle_)
         disclosureTriangle_->setItem(self());
 
@@ -236,7 +276,7 @@ void KQItemViewController::layerShift_Check_UpdateEditor_Animate(bool deeper, bo
     drawForLayer_Animate(layer_, animate);
     auto hoist = hoistButton();
     if (hoist && !hoist->isHidden() && ed && !ed->hoistingItemAllowed(self()) && ed->hoistedItem().get() != this)
-        hoist->setHidden(true);
+        showHoistButton(false);
     if (!subitems.empty() && subitemsAreHidden_ && layer_ > 0) {
         for (const auto& subitem : subitems)
             if (subitem)
@@ -363,43 +403,40 @@ void KQItemViewController::setBackgroundColor(const Color& color)
         removeBackgroundColor();
         return;
     }
-    if (auto root = std::dynamic_pointer_cast<NSView_BackgroundColor>(itemView_)) {
-        root->setBackgroundColor(color);
-        root->setNeedsDisplay(true);
-    }
+    if (auto row = backView())
+        row->setBackgroundColor(color);
 }
 
 void KQItemViewController::removeBackgroundColor()
 {
-    if (auto root = std::dynamic_pointer_cast<NSView_BackgroundColor>(itemView_)) {
-        root->setBackgroundColor(std::nullopt);
-        root->setNeedsDisplay(true);
-    }
+    if (auto row = backView())
+        row->removeBackgroundColor();
 }
 
 std::optional<Color> KQItemViewController::backgroundColor() const
 {
-    auto root = std::dynamic_pointer_cast<NSView_BackgroundColor>(itemView_);
-    return root ? root->backgroundColor() : std::nullopt;
+    auto row = backView();
+    std::optional<Color> color = row ? row->backgroundColor() : std::nullopt;
+    // A cleared row holds a fully transparent colour: it shows none.
+    if (color && color->alphaComponent() == 0)
+        return std::nullopt;
+    return color;
 }
 
-void KQItemViewController::triangleButtonHoverBegan()
+std::shared_ptr<KQItemBackView> KQItemViewController::backView() const
 {
-    if (auto ed = editor())
-        ed->showItemGroupLineForItem(self());
+    return std::dynamic_pointer_cast<KQItemBackView>(itemView_);
 }
 
-void KQItemViewController::triangleButtonHoverEnded()
+void KQItemViewController::viewDidLayout()
 {
-    if (auto ed = editor())
-        ed->hideItemGroupLineLastDrawn();
+    updateContentBoundingRect();
 }
 
-void KQItemViewController::redrawItem()
+void KQItemViewController::windowDidEndLiveResize()
 {
-    showCheckbox(showCheckbox_);
-    drawForLayer_Animate(layer_, false);
-    if (itemView_)
-        itemView_->setNeedsDisplay(true);
+    // The resize's start silenced the statistics for every item; typing
+    // after it has to reach them again.
+    dontInformOthersAboutTextChanges_ = false;
+    redrawItem();
 }
-

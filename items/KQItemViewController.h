@@ -23,12 +23,14 @@
 #include <vector>
 
 namespace platform {
+class Box;
 class Button;
 class ImageView;
 class Pasteboard;
 class LayoutConstraint;
 class TextField;
 class TextView;
+class Timer;
 class View;
 }  // namespace platform
 
@@ -36,8 +38,11 @@ class View;
 // note, category, check mark, fold and hide state) and the controller of the
 // row that shows it. Everything about other items and undo lives in the
 // editor, reached through a weak reference.
+class GrayBackView;
+class KQCategoryLabelView;
 class KQCheckboxButton;
 class KQItemAttachmentContainerView;
+class KQItemBackView;
 class KQPrintingItemView;
 class KQItemIndicatorView;
 class KQItemTextView;
@@ -65,6 +70,8 @@ public:
     // Creation and wiring.
     void loadView() override;
     void awakeFromNib() override;
+    void viewDidLayout() override;
+    const platform::ActionTable& actionTable() const override;
     void setUp();
     void setEditor(const std::shared_ptr<KQItemEditor>& editor);
     std::shared_ptr<KQItemEditor> editor() const { return editor_.lock(); }
@@ -204,7 +211,7 @@ public:
     bool showCategoryNameLabel() const { return showCategoryNameLabel_; }
     void setShowCategoryNameLabel(bool show);
     // The colour the row shows for the category; none without one.
-    const std::optional<platform::Color>& categoryColor() const { return categoryColor_; }
+    std::optional<platform::Color> categoryColor() const;
 
     // Check mark, fold and hide state.
     void setIsChecked(bool checked);
@@ -230,6 +237,7 @@ public:
     bool drawSeperatorLine() const { return drawSeperatorLine_; }
     void setDrawSeperatorLine(bool draw) { drawSeperatorLine_ = draw; }
     bool drawForCategoryFilter() const { return drawForCategoryFilter_; }
+    // Stores the flag only; callers redraw the disclosure and separator.
     void drawItemForCategoryFilter(bool draw) { drawForCategoryFilter_ = draw; }
 
     // Fonts and colours.
@@ -255,12 +263,11 @@ public:
     std::optional<platform::Color> backgroundColor() const;
     void useOddRowBackgroundColor(bool odd);
     void visibleRankDidChange();
-    // The fold triangle's hover shows and hides the group line.
-    void triangleButtonHoverBegan() override;
-    void triangleButtonHoverEnded() override;
     // Hooks; the index hook does nothing yet.
     virtual void indexDidChange() {}
-    void redrawItem() override;
+    // Every item after the document window's live resize: the row is laid
+    // out again and text changes reach the statistics again.
+    void windowDidEndLiveResize();
 
     // Editing life cycle. The end-editing mode: 0 only ends editing, 1 adds
     // an item after this one, 2 activates the previous visible item, 3 the
@@ -284,10 +291,60 @@ public:
     void removeAllHighlightedRanges();
     void updateTouchbarContent();
 
-    // Row display: the insert line a drag over the row shows.
+    // Row display. A full re-layout of the row; the category shape follows
+    // the indicator and the text.
+    void redrawItem() override;
+    void updateContentBoundingRect();
+    void subitemsDidChange() { redrawDisclosureInterface(); }
+    // Triangle (state on = unfolded), the "+n" label of folded subitems.
+    void redrawDisclosureInterface();
+    // Dotted tiles along the bottom edge while drawSeperatorLine is on;
+    // tiles are only ever added as the row grows.
+    void redrawSeperatorLine();
+    const std::vector<std::shared_ptr<platform::ImageView>>& dottedLineImageViews() const { return dottedLineImageViews_; }
+    qint32 dottedLineDrawnWidth() const { return dottedLineDrawnWidth_; }
+    // The insert line a drag over the row shows: along the bottom edge for
+    // after, along the top edge for before.
     void drawInsertLine_afterNoteBefore(bool draw, bool after);
+    std::shared_ptr<platform::Box> seperatorLineBox() const { return seperatorLineBox_; }
+    // The grey highlight and its blinking. A new highlight cancels the one
+    // still running, so no chain ever ends with the highlight shown.
+    void displayHighlightingMask(bool display);
+    void highlightItemWithNumberOfBlinks_delay(int blinks, float delay);
+    void performBlinking();
+    void performLockBlinking();
+    std::shared_ptr<GrayBackView> highlightingMask() const { return highlightingMask_; }
+    qint32 blinkCount() const { return blinkCount_; }
+    bool blinkStateOn() const { return blinkStateOn_; }
+    std::shared_ptr<platform::Timer> animationTimer() const { return animationTimer_; }
+    // The button that reveals the item while the category filter shows it.
+    void showShowItemButton(bool show);
+    std::shared_ptr<platform::Button> showItemButton() const { return showItemButton_; }
+    // Shown only while the category filter is off and hoisting is possible.
+    void showHoistButton(bool show);
+    // 0 none, 1 head, 2 middle, 3 end of the editor's group line.
+    void drawItemGroupLinePartOfType_ForLayer(unsigned type, int level);
+    void itemWillBecomeVisible() {}
+    platform::Rect itemSizeForWidth(float /*width*/) const { return platform::Rect(); }
 
-    // Drops of dragged items on this item's row, forwarded to the editor.
+    // Button actions and hover. Each asks the editor, which makes the change.
+    void pushFoldItem(const platform::ObjectPtr& sender = nullptr);
+    void pushLock(const platform::ObjectPtr& sender = nullptr);
+    void pushaddAndEditNote(const platform::ObjectPtr& sender = nullptr);
+    void pushCheckbox(const platform::ObjectPtr& sender = nullptr);
+    void pushShowItem(const platform::ObjectPtr& sender = nullptr);
+    // The fold triangle's hover shows and hides the group line.
+    void triangleButtonHoverBegan() override;
+    void triangleButtonHoverEnded() override;
+    // The pointer entered or left the row.
+    void itemHoverBegan();
+    void itemHoverEnded();
+    void visuallyPrepareForDragging();
+
+    // Requests passed on to the editor: hoisting, and drops of dragged items
+    // on this item's row.
+    void requestHoisting();
+    void requestHoistingOfSelfOrSuperitem();
     void moveItemWithGlobalUuid_afterNotBeforeSelf(const QString& globalUuid, bool afterNotBefore);
     void moveItemsWithGlobalUuids_afterNotBeforeSelf(const std::vector<QString>& globalUuids, bool afterNotBefore);
 
@@ -314,11 +371,13 @@ public:
     std::shared_ptr<KQItemTextView> textView() const override { return textView_; }
     void setTextView(const std::shared_ptr<KQItemTextView>& view) { textView_ = view; }
     std::shared_ptr<KQNotesTextView> notesTextView() const override { return notesTextView_; }
-    std::shared_ptr<platform::TextField> categoryLabelView() const { return categoryLabelView_; }
+    std::shared_ptr<KQCategoryLabelView> categoryLabelView() const { return categoryLabelView_; }
     std::shared_ptr<KQItemIndicatorView> indicator() const { return indicator_; }
     void setIndicator(const std::shared_ptr<KQItemIndicatorView>& view) { indicator_ = view; }
     std::shared_ptr<KQTriangleButton> disclosureTriangle() const { return disclosureTriangle_; }
     void setDisclosureTriangle(const std::shared_ptr<KQTriangleButton>& button) { disclosureTriangle_ = button; }
+    std::shared_ptr<platform::TextField> subitemsLabel() const { return subitemsLabel_.lock(); }
+    void setSubitemsLabel(const std::shared_ptr<platform::TextField>& label) { subitemsLabel_ = label; }
     std::shared_ptr<platform::LayoutConstraint> indicatorLeadingConstraint() const { return indicatorLeading_.lock(); }
     void setIndicatorLeadingConstraint(const std::shared_ptr<platform::LayoutConstraint>& c) { indicatorLeading_ = c; }
     std::shared_ptr<KQItemAttachmentContainerView> attachmentContainer() const { return attachmentContainer_.lock(); }
@@ -335,6 +394,8 @@ public:
 
 private:
     std::shared_ptr<KQItemViewController> self();
+    // The row view, when the item's view is one.
+    std::shared_ptr<KQItemBackView> backView() const;
     long indexOfImageView(const ImageViewPtr& view) const;
     void loadImagesFromRepresentation(const platform::Value& data, const platform::Value& types,
                                       const platform::Value& scales);
@@ -384,7 +445,18 @@ private:
     platform::Color itemNoteColor_;
     float indentationDepth_ = 0;
     int maxAllowedLevel_ = 0;
-    std::optional<platform::Color> categoryColor_;
+
+    // Row display.
+    std::vector<std::shared_ptr<platform::ImageView>> dottedLineImageViews_;
+    qint32 dottedLineDrawnWidth_ = 0;
+    std::shared_ptr<platform::Box> seperatorLineBox_;
+    std::shared_ptr<GrayBackView> highlightingMask_;
+    qint32 blinkCount_ = 0;
+    bool blinkStateOn_ = false;
+    qint32 lockBlinkCount_ = 0;
+    bool lockBlinkStateOn_ = false;
+    std::shared_ptr<platform::Timer> animationTimer_;
+    std::shared_ptr<platform::Button> showItemButton_;
 
     // Layout measures.
     float baseLayerIndent_Indicator_ = 0;
@@ -410,9 +482,10 @@ private:
     std::shared_ptr<KQItemTextView> textView_;
     std::shared_ptr<KQNotesTextView> notesTextView_;
     std::shared_ptr<KQNotesTextView> removedNotesTextView_;
-    std::shared_ptr<platform::TextField> categoryLabelView_;
+    std::shared_ptr<KQCategoryLabelView> categoryLabelView_;
     std::shared_ptr<KQItemIndicatorView> indicator_;
     std::shared_ptr<KQTriangleButton> disclosureTriangle_;
+    std::weak_ptr<platform::TextField> subitemsLabel_;
     std::weak_ptr<platform::LayoutConstraint> indicatorLeading_;
     std::weak_ptr<KQItemAttachmentContainerView> attachmentContainer_;
     std::weak_ptr<platform::Button> hoistButton_;

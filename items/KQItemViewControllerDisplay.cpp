@@ -1,5 +1,263 @@
 #include "items/KQItemViewController.h"
 
-void KQItemViewController::drawInsertLine_afterNoteBefore(bool /*draw*/, bool /*after*/)
+#include "foundation/KQCapabilityManager.h"
+#include "foundation/ui/GrayBackView.h"
+#include "foundation/ui/KQAppearanceManager.h"
+#include "items/KQItemBackView.h"
+#include "items/KQItemIndicatorView.h"
+#include "items/KQItemTextView.h"
+#include "items/KQNotesTextView.h"
+#include "items/KQTriangleButton.h"
+#include "platform/core/base/Format.h"
+#include "platform/core/base/SinglePrecision.h"
+#include "platform/core/runtime/Timer.h"
+#include "platform/ui/controls/Box.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/TextField.h"
+
+#include <cmath>
+
+using platform::Rect;
+
+namespace {
+
+constexpr double SeparatorTileAlpha = 0.8;
+constexpr double InsertLineHeight = 2;
+constexpr double HighlightAlpha = 0.3;
+constexpr double ShowItemButtonAlpha = 0.43;
+constexpr double ShowItemButtonSide = 17;
+
+Rect frameOf(const std::shared_ptr<platform::View>& view)
 {
+    return view ? view->frame() : Rect();
+}
+
+}  // namespace
+
+void KQItemViewController::redrawItem()
+{
+    drawForLayer_Animate(layer_, false);
+    redrawDisclosureInterface();
+    showCheckbox(showCheckbox_);
+    redrawSeperatorLine();
+    if (textView_)
+        textView_->setNeedsDisplay(true);
+    if (notesTextView_)
+        notesTextView_->setNeedsDisplay(true);
+    updateContentBoundingRect();
+}
+
+void KQItemViewController::updateContentBoundingRect()
+{
+    auto row = backView();
+    if (!row)
+        return;
+    const Rect indicator = frameOf(indicator_);
+    const Rect text = frameOf(textView_);
+    row->setCategoryShapeRect(Rect(indicator.origin.x - 6, text.origin.y - 2,
+                                   text.size.width + indicator.size.width + 15, text.size.height + 6));
+}
+
+void KQItemViewController::redrawDisclosureInterface()
+{
+    if (disclosureTriangle_)
+        disclosureTriangle_->setHidden(!(hasSubitems() && !drawForCategoryFilter_));
+    if (auto label = subitemsLabel()) {
+        const bool shown = subitemsAreHidden_ && !drawForCategoryFilter_;
+        label->setHidden(!shown);
+        if (shown) {
+            auto ed = editor();
+            const auto count = ed ? ed->subitemsOfIndex(index_).size() : 0;
+            label->setStringValue(platform::format(QStringLiteral("+%i"), int(count)));
+        }
+    }
+    if (disclosureTriangle_)
+        disclosureTriangle_->setState(subitemsAreHidden_ ? platform::ControlStateValue::Off
+                                                         : platform::ControlStateValue::On);
+}
+
+void KQItemViewController::redrawSeperatorLine()
+{
+    auto row = backView();
+    if (!drawSeperatorLine_) {
+        if (dottedLineImageViews_.empty())
+            return;
+        for (const auto& tile : dottedLineImageViews_)
+            tile->removeFromSuperview();
+        dottedLineImageViews_ = {};
+        dottedLineDrawnWidth_ = 0;
+        return;
+    }
+    if (!row)
+        return;
+    const float width = float(row->frame().size.width);
+    if (!(width > float(dottedLineDrawnWidth_)))
+        return;
+    const platform::Image tile = platform::Image::named(QStringLiteral("dottedLinePart")).value_or(platform::Image());
+    const platform::Size size = tile.size();
+    while (width > float(dottedLineDrawnWidth_)) {
+        // A missing or too narrow tile would never cover the row.
+        const qint32 covered = qint32(double(dottedLineDrawnWidth_) + size.width);
+        if (covered <= dottedLineDrawnWidth_)
+            break;
+        auto view = std::make_shared<platform::ImageView>(Rect(platform::Point{double(dottedLineDrawnWidth_), 0}, size));
+        view->setImage(tile);
+        view->setAlphaValue(SeparatorTileAlpha);
+        row->addSubview(view);
+        dottedLineImageViews_.push_back(view);
+        dottedLineDrawnWidth_ = covered;
+    }
+}
+
+void KQItemViewController::drawInsertLine_afterNoteBefore(bool draw, bool after)
+{
+    auto row = backView();
+    if (!draw) {
+        if (seperatorLineBox_)
+            seperatorLineBox_->removeFromSuperview();
+        seperatorLineBox_.reset();
+        return;
+    }
+    if (!row)
+        return;
+    if (!seperatorLineBox_) {
+        seperatorLineBox_ = std::make_shared<platform::Box>();
+        seperatorLineBox_->setBoxType(platform::BoxType::Custom);
+        seperatorLineBox_->setBorderType(platform::BoxBorderType::NoBorder);
+        seperatorLineBox_->setFillColor(KQAppearanceManager::editorOverlayUIColor());
+        row->addSubview(seperatorLineBox_);
+    }
+    const Rect frame = row->frame();
+    const double y = after ? 0 : frame.size.height - InsertLineHeight;
+    seperatorLineBox_->setFrame(Rect(0, y, frame.size.width, InsertLineHeight));
+}
+
+// Highlight
+
+void KQItemViewController::displayHighlightingMask(bool display)
+{
+    // One mask at most: a second one would stay behind and keep swallowing
+    // the row's clicks.
+    if (highlightingMask_) {
+        highlightingMask_->removeFromSuperview();
+        highlightingMask_.reset();
+    }
+    if (!display)
+        return;
+    auto row = backView();
+    if (!row)
+        return;
+    highlightingMask_ = std::make_shared<GrayBackView>(row->bounds());
+    highlightingMask_->setAlphaValue(HighlightAlpha);
+    row->addSubview(highlightingMask_);
+}
+
+void KQItemViewController::highlightItemWithNumberOfBlinks_delay(int blinks, float delay)
+{
+    // A chain still running would tick against the new count and could end
+    // with the row left grey; the new highlight starts from a clean row.
+    if (animationTimer_)
+        animationTimer_->invalidate();
+    if (blinkStateOn_ || highlightingMask_) {
+        blinkStateOn_ = false;
+        displayHighlightingMask(false);
+    }
+    blinkCount_ = 2 * blinks;
+    auto me = self();
+    animationTimer_ = platform::Timer::scheduledTimer(
+        double(delay), false, [me] { me->performBlinking(); }, me);
+}
+
+void KQItemViewController::performBlinking()
+{
+    if (blinkCount_ <= 0)
+        return;
+    blinkStateOn_ = !blinkStateOn_;
+    displayHighlightingMask(blinkStateOn_);
+    auto me = self();
+    animationTimer_ = platform::Timer::scheduledTimer(
+        platform::singlePrecision(0.08), false, [me] { me->performBlinking(); }, me);
+    --blinkCount_;
+}
+
+void KQItemViewController::performLockBlinking()
+{
+    if (lockBlinkCount_ <= 0)
+        return;
+    lockBlinkStateOn_ = !lockBlinkStateOn_;
+    if (auto hoist = hoistButton())
+        hoist->setAlphaValue(lockBlinkStateOn_ ? 0.0 : 1.0);
+    auto me = self();
+    animationTimer_ = platform::Timer::scheduledTimer(
+        platform::singlePrecision(0.2), false, [me] { me->performLockBlinking(); }, me);
+    --lockBlinkCount_;
+}
+
+// Buttons of the active and the hovered row
+
+void KQItemViewController::showShowItemButton(bool show)
+{
+    auto row = backView();
+    auto ed = editor();
+    if (!show) {
+        if (showItemButton_ && row && showItemButton_->superview() == row)
+            showItemButton_->removeFromSuperview();
+        if (ed && ed->categoryFilterActive())
+            return;
+        if (subitemsAreHidden_) {
+            if (disclosureTriangle_)
+                disclosureTriangle_->setHidden(false);
+            if (auto label = subitemsLabel())
+                label->setHidden(false);
+        }
+        return;
+    }
+    if (disclosureTriangle_)
+        disclosureTriangle_->setHidden(true);
+    if (auto label = subitemsLabel())
+        label->setHidden(true);
+    if (auto hoist = hoistButton())
+        hoist->setHidden(true);
+    if (showItemButton_)
+        showItemButton_->removeFromSuperview();
+    auto button = std::make_shared<platform::Button>();
+    button->setTarget(self());
+    button->setAction(QStringLiteral("pushShowItem:"));
+    button->setBordered(false);
+    button->setButtonType(platform::ButtonType::MomentaryChange);
+    button->setTitle(QString());
+    if (auto image = platform::Image::named(QStringLiteral("NSQuickLookTemplate")))
+        button->setImage(*image);
+    button->setImageScaling(platform::ImageScaling::ProportionallyDown);
+    button->setImagePosition(platform::CellImagePosition::ImageOnly);
+    button->setFrameSize(platform::Size{ShowItemButtonSide, ShowItemButtonSide});
+    button->setAutoresizingMask(platform::AutoresizingMask::MinYMargin);
+    const double height = row ? row->frame().size.height : 0;
+    button->setFrameOrigin(platform::Point{12, std::ceil(height - 23)});
+    button->setAlphaValue(ShowItemButtonAlpha);
+    showItemButton_ = button;
+    if (row && button->superview() != row)
+        row->addSubview(button);
+}
+
+void KQItemViewController::showHoistButton(bool show)
+{
+    auto hoist = hoistButton();
+    if (!hoist)
+        return;
+    auto ed = editor();
+    const bool shown = show && !(ed && ed->categoryFilterActive()) && KQCapabilityManager::hoistingPossible();
+    hoist->setHidden(!shown);
+    hoist->setAlphaValue(shown ? 1.0 : 0.0);
+}
+
+void KQItemViewController::drawItemGroupLinePartOfType_ForLayer(unsigned type, int level)
+{
+    auto row = backView();
+    if (!row)
+        return;
+    row->setGroupLineTypeToDraw(type);
+    row->setLayerToDrawGroupLineFor(level);
+    row->setNeedsDisplay(true);
 }

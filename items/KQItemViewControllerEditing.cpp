@@ -75,10 +75,12 @@ void KQItemViewController::beginEditing()
             btnaddAndEditNote_->setHidden(false);
             btnaddAndEditNote_->setAlphaValue(0.8);
         }
-        if (ed->hoistingItemAllowed(self()) || ed->hoistedItem().get() == this) {
-            if (auto hoist = hoistButton())
-                hoist->setHidden(false);
-        }
+        if (ed->hoistingItemAllowed(self()) || ed->hoistedItem().get() == this)
+            showHoistButton(true);
+        // Under the category filter the active row carries the button that
+        // reveals it; the item left before gave its button up.
+        if (ed->categoryFilterActive())
+            showShowItemButton(true);
     }
     updateTouchbarContent();
     if (auto window = ed->docWindow())
@@ -132,6 +134,7 @@ void KQItemViewController::leaveEditing()
     auto ed = editor();
     if (auto hoist = hoistButton(); hoist && !(ed && ed->hoistedItem().get() == this))
         hoist->setHidden(true);
+    showShowItemButton(false);
     coverTextViews();
 }
 

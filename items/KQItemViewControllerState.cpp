@@ -1,7 +1,9 @@
 #include "items/KQItemCategories.h"
 #include "items/KQItemViewController.h"
 
+#include "items/KQCategoryLabelView.h"
 #include "items/KQCheckboxButton.h"
+#include "items/KQItemBackView.h"
 #include "items/KQItemIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
@@ -29,8 +31,8 @@ void KQItemViewController::setCategoryByID(int categoryId)
     categoryID_ = categoryId;
     if (categoryId != -1)
         refreshCategoryColor();
-    else
-        categoryColor_.reset();
+    else if (auto row = backView())
+        row->setCategoryColor(std::nullopt);
     // A categorised item's indicator keeps its own colour next to the category's.
     if (indicator_)
         indicator_->setDontUseAccentColor(categoryId != -1);
@@ -47,14 +49,13 @@ void KQItemViewController::setCategoryByID(int categoryId)
         return;
     }
     if (!categoryLabelView_) {
-        categoryLabelView_ = std::make_shared<platform::TextField>();
-        categoryLabelView_->setEditable(false);
-        categoryLabelView_->setBordered(false);
+        categoryLabelView_ = std::make_shared<KQCategoryLabelView>();
         addToContainer(categoryLabelView_);
     }
-    categoryLabelView_->setStringValue(categories->nameForCategoryId(categoryId).value_or(QString()));
     const platform::Array records = categories->categoriesArray();
-    categoryLabelView_->setTextColor(categories->categoryColorForId(records.at(categoryId)[QStringLiteral("colorId")]));
+    categoryLabelView_->setCategoryName_withColor(
+        categories->nameForCategoryId(categoryId).value_or(QString()),
+        categories->categoryColorForId(records.at(categoryId)[QStringLiteral("colorId")]));
     updateTouchbarContent();
 }
 
@@ -70,13 +71,19 @@ void KQItemViewController::refreshCategoryColor()
     Color color = categories->categoryColorForId(records.at(categoryID_)[QStringLiteral("colorId")]);
     if (currentThemeColor_ == KQThemeKindDark)
         color = color.colorWithAlphaComponent(0.7);
-    if (categoryColor_ && *categoryColor_ == color)
+    const auto current = categoryColor();
+    if (current && *current == color)
         return;
-    categoryColor_ = color;
-    if (itemView_)
-        itemView_->setNeedsDisplay(true);
+    if (auto row = backView())
+        row->setCategoryColor(color);
     if (categoryLabelView_)
-        categoryLabelView_->setTextColor(color);
+        categoryLabelView_->setColor(color);
+}
+
+std::optional<Color> KQItemViewController::categoryColor() const
+{
+    auto row = backView();
+    return row ? row->categoryColor() : std::nullopt;
 }
 
 void KQItemViewController::refreshCategory()
@@ -86,7 +93,7 @@ void KQItemViewController::refreshCategory()
     auto ed = editor();
     auto categories = ed ? ed->categoriesController() : nullptr;
     if (categories && categoryLabelView_)
-        categoryLabelView_->setStringValue(categories->nameForCategoryId(categoryID_).value_or(QString()));
+        categoryLabelView_->setCategoryName(categories->nameForCategoryId(categoryID_).value_or(QString()));
     refreshCategoryColor();
 }
 

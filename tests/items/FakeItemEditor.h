@@ -4,6 +4,8 @@
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemEditor.h"
 #include "items/KQItemViewController.h"
+#include "platform/ui/menus/Menu.h"
+#include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/views/Window.h"
 
 #include <QStringList>
@@ -33,6 +35,9 @@ public:
     bool categoryFilter = false;
     ItemPtr origin;
     ItemPtr selectionEnd;
+    float footer = 0;
+    std::shared_ptr<platform::Menu> addMenu = std::make_shared<platform::Menu>(QStringLiteral("Add"));
+    std::shared_ptr<platform::ScrollView> scrollView;
     mutable QStringList calls;
 
     std::vector<ItemPtr> outline;
@@ -191,6 +196,9 @@ public:
     void toggleSubitemsOfIndex_registerUndo(int index, bool registerUndo) override
     {
         calls << QStringLiteral("toggleSubitemsOfIndex:registerUndo: %1 %2").arg(index).arg(registerUndo);
+        // The editor folds or unfolds the group of the item at the index.
+        if (auto item = itemAtIndex(index))
+            item->setSubitemsAreHidden(!item->subitemsAreHidden());
     }
     void checkCheckboxOfItem(const ItemPtr& item) override { record(QStringLiteral("checkCheckboxOfItem:"), item); }
     void uncheckCheckboxOfItem(const ItemPtr& item) override
@@ -232,7 +240,9 @@ public:
     ItemPtr lastHoverItem() const override { return hoverItem; }
     void setLastHoverItem(const ItemPtr& item) override { hoverItem = item; }
     void prepareAddToItemMenu() override { calls << QStringLiteral("prepareAddToItemMenu"); }
-    float footerHeight() const override { return 0; }
+    float footerHeight() const override { return footer; }
+    std::shared_ptr<platform::Menu> addToItemMenu() const override { return addMenu; }
+    std::shared_ptr<platform::ScrollView> editorScrollView() const override { return scrollView; }
     void disableFilterModes() override { calls << QStringLiteral("disableFilterModes"); }
     void didBeginDraggingIndividualItem(const ItemPtr& item) override
     {

@@ -35,11 +35,7 @@ protected:
 
     KQItemViewControllerPtr makeItem(const QString& text)
     {
-        auto item = KQItemViewController::make();
-        item->view();
-        item->setEditor(editor);
-        item->loadAppearanceDataFromEditor();
-        item->setItemString(text);
+        auto item = makeAttachedItem(editor, text);
         item->setIndex(int(items.size()));
         window->contentView()->addSubview(item->view());
         return item;

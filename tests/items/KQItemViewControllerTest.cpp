@@ -1,5 +1,6 @@
 #include "FakeItemEditor.h"
 #include "tests/support/Printers.h"
+#include "items/KQCategoryLabelView.h"
 #include "items/KQCheckboxButton.h"
 #include "items/KQItemAttachmentContainerView.h"
 #include "items/KQItemIndicatorView.h"
@@ -354,11 +355,12 @@ TEST_F(ItemCategoryTest, LabelFollowsTheSwitchAndTheCategory)
     EXPECT_EQ(item->categoryLabelView(), nullptr);
     item->setShowCategoryNameLabel(true);
     ASSERT_NE(item->categoryLabelView(), nullptr);
-    EXPECT_EQ(item->categoryLabelView()->stringValue(), QStringLiteral("Work"));
-    EXPECT_EQ(item->categoryLabelView()->textColor(), red);
+    EXPECT_EQ(item->categoryLabelView()->superview(), item->attachmentContainer());
+    EXPECT_EQ(item->categoryLabelView()->categoryLabel()->stringValue(), QStringLiteral("Work"));
+    EXPECT_EQ(item->categoryLabelView()->categoryLabel()->textColor(), red);
     editor->categories->categories[0].name = QStringLiteral("Office");
     item->refreshCategory();
-    EXPECT_EQ(item->categoryLabelView()->stringValue(), QStringLiteral("Office"));
+    EXPECT_EQ(item->categoryLabelView()->categoryLabel()->stringValue(), QStringLiteral("Office"));
     item->setCategoryByID(-1);
     EXPECT_EQ(item->categoryLabelView(), nullptr);
 }

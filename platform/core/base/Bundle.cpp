@@ -1,6 +1,7 @@
 #include "platform/core/base/Bundle.h"
 
 #include "platform/core/base/FileSystem.h"
+#include "platform/core/base/TestReset.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +59,7 @@ Bundle::Bundle()
         if (!dir.isEmpty() && QFileInfo(dir).isDir())
             resourceDirs_.append(QDir::cleanPath(dir));
     }
+    initialResourceDirs_ = resourceDirs_;
 }
 
 Bundle& Bundle::main()
@@ -112,6 +114,16 @@ void Bundle::addResourceDirectory(const QString& dir)
     QMutexLocker lock(&bundleMutex());
     resourceDirs_.prepend(dir);
 }
+
+void Bundle::resetResourceDirectories()
+{
+    QMutexLocker lock(&bundleMutex());
+    resourceDirs_ = initialResourceDirs_;
+}
+
+namespace {
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { Bundle::main().resetResourceDirectories(); });
+}  // namespace
 
 std::optional<QString> Bundle::pathForResource(const QString& name, const QString& extension) const
 {

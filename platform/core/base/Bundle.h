@@ -28,14 +28,17 @@ public:
     std::optional<QString> pathForResource(const QString& name, const QString& extension = QString()) const;
     std::optional<QByteArray> dataForResource(const QString& name, const QString& extension = QString()) const;
 
-    // Folders searched for resources, first match wins. Tests may add their own.
+    // Folders searched for resources, first match wins. Tests may add their
+    // own; every test starts with the folders the bundle started with.
     QStringList resourceDirectories() const;
     void addResourceDirectory(const QString& dir);
+    void resetResourceDirectories();
 
 private:
     Bundle();
     Dictionary info_;
     QStringList resourceDirs_;
+    QStringList initialResourceDirs_;
 };
 
 }  // namespace platform
