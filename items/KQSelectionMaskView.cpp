@@ -46,11 +46,8 @@ Size KQSelectionMaskView::intrinsicContentSize() const
 
 void KQSelectionMaskView::layout()
 {
-    // Follow the rows on every pass, but ask again only when they moved or
-    // changed size, so a pass settles.
-    const platform::Point origin = frame().origin;
-    if (intrinsicContentSize() != frame().size || frame().origin != origin)
-        invalidateIntrinsicContentSize();
+    // The rows may have moved or changed height since the last pass.
+    invalidateIntrinsicContentSize();
     View::layout();
 }
 
