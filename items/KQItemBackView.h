@@ -107,6 +107,8 @@ private:
     void viewDidMoveToSuperview() override;
     void pasteboardFinishedWithDataProvider(platform::Pasteboard* pasteboard) override;
     bool isItemDrag(platform::DraggingSession& info) const;
+    // Generic for items, copy for images and files, else none.
+    unsigned dropOperationFor(platform::DraggingSession& info) const;
     bool dropsBelowHalf(platform::DraggingSession& info) const;
     void attachDroppedImages(platform::DraggingSession& info, const std::shared_ptr<KQItemViewController>& item);
 

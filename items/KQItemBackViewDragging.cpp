@@ -99,9 +99,8 @@ bool KQItemBackView::dropsBelowHalf(DraggingSession& info) const
     return location.y < bounds().height() / 2;
 }
 
-unsigned KQItemBackView::draggingEntered(DraggingSession& info)
+unsigned KQItemBackView::dropOperationFor(DraggingSession& info) const
 {
-    draggingDestinationCurrentlySelected_ = true;
     if (isItemDrag(info))
         return Generic;
     if (carriesAny(info, {TIFF, PNG, FileURL}))
@@ -109,17 +108,19 @@ unsigned KQItemBackView::draggingEntered(DraggingSession& info)
     return None;
 }
 
+unsigned KQItemBackView::draggingEntered(DraggingSession& info)
+{
+    draggingDestinationCurrentlySelected_ = true;
+    return dropOperationFor(info);
+}
+
 unsigned KQItemBackView::draggingUpdated(DraggingSession& info)
 {
     draggingDestinationCurrentlySelected_ = true;
-    if (isItemDrag(info)) {
+    if (isItemDrag(info))
         if (auto item = this->item())
             item->drawInsertLine_afterNoteBefore(true, dropsBelowHalf(info));
-        return Generic;
-    }
-    if (carriesAny(info, {TIFF, PNG, FileURL}))
-        return Copy;
-    return None;
+    return dropOperationFor(info);
 }
 
 void KQItemBackView::draggingExited(DraggingSession& info)

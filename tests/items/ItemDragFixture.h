@@ -13,6 +13,16 @@
 #include <memory>
 #include <vector>
 
+// The moves and image attachments among what the editor was told.
+inline QStringList movesAndAttachments(const FakeItemEditor& editor)
+{
+    QStringList found;
+    for (const QString& call : editor.calls)
+        if (call.startsWith(QStringLiteral("moveItems")) || call.startsWith(QStringLiteral("addImage")))
+            found << call;
+    return found;
+}
+
 // A window of stacked item rows (600 points wide, the first at the top),
 // each the view of an item of a recording editor. Rows left out of the
 // window stand for rows inside a folded group.
@@ -28,6 +38,8 @@ protected:
     std::shared_ptr<platform::Window> window =
         std::make_shared<platform::Window>(platform::Rect(0, 0, 600, 400), platform::WindowStyleMask::Titled);
     std::vector<Row> rows;
+
+    QStringList movesAndAttachments() const { return ::movesAndAttachments(*editor); }
 
     Row addRow(const QString& text, double height = 30, bool displayed = true)
     {

@@ -60,15 +60,6 @@ protected:
         return DraggingSession::beginDraggingSessionWithItems(dragging, dragEvent(head, 0, 0), nullptr, source);
     }
 
-    QStringList movesAndAttachments() const
-    {
-        QStringList found;
-        for (const QString& call : editor->calls)
-            if (call.startsWith(QStringLiteral("moveItems")) || call.startsWith(QStringLiteral("addImage")))
-                found << call;
-        return found;
-    }
-
     Row head, first, second, target;
     std::shared_ptr<PlainSource> source;
 };
@@ -301,8 +292,9 @@ TEST_F(RowDragTest, DroppedImagesAttachOneImagePerKindAndFilesGoToTheEditor)
     DragSimulator fileDrag;
     EXPECT_EQ(fileDrag.moveTo(window, inWindow(target, Point{300, 5})), DragOperation::Copy);
     fileDrag.drop();
-    EXPECT_EQ(movesAndAttachments(), (QStringList{QStringLiteral("addImageFile:toItem: file:///tmp/a.png target"),
-                                                  QStringLiteral("addImageFile:toItem: file:///tmp/b%20c.jpg target")}));
+    EXPECT_EQ(movesAndAttachments(),
+              (QStringList{QStringLiteral("addImageFile:toItem: file:///tmp/a.png target"),
+                           QStringLiteral("addImageFile:toItem: file:///tmp/b%20c.jpg target")}));
 }
 
 // An editor that attaches dropped image data to the item, as the real one does.

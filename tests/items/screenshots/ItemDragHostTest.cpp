@@ -6,6 +6,7 @@
 #include "items/KQSelectionMaskView.h"
 #include "platform/ui/pasteboard/DraggingSession.h"
 #include "tests/items/FakeItemEditor.h"
+#include "tests/items/ItemDragFixture.h"
 #include "tests/items/FakeSelectionMaskEditor.h"
 #include "tests/items/TestImageData.h"
 
@@ -62,15 +63,6 @@ protected:
         mouse(h, QEvent::MouseMove, from + QPointF(4, 0), Qt::NoButton, Qt::LeftButton);
     }
 
-    QStringList movesAndAttachments() const
-    {
-        QStringList found;
-        for (const QString& call : editor->calls)
-            if (call.startsWith(QStringLiteral("moveItems")) || call.startsWith(QStringLiteral("addImage")))
-                found << call;
-        return found;
-    }
-
     std::shared_ptr<FakeItemEditor> editor = std::make_shared<FakeItemEditor>();
     std::vector<Row> rows;
 };
@@ -84,8 +76,8 @@ TEST_F(ItemDragHostTest, ARowDraggedOntoTheLowerHalfOfAnotherMovesAfterIt)
     mouse(h, QEvent::MouseMove, at(h, rows[2], 30), Qt::NoButton, Qt::LeftButton);
     mouse(h, QEvent::MouseMove, at(h, rows[2], 8), Qt::NoButton, Qt::LeftButton);
     mouse(h, QEvent::MouseButtonRelease, at(h, rows[2], 8), Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(waitFor([&] { return !movesAndAttachments().isEmpty(); }));
-    EXPECT_EQ(movesAndAttachments(),
+    ASSERT_TRUE(waitFor([&] { return !movesAndAttachments(*editor).isEmpty(); }));
+    EXPECT_EQ(movesAndAttachments(*editor),
               QStringList{QStringLiteral("moveItemsWithGlobalUuids:toItem:afterNotBeforeSelf: 1 row 3 1")});
     EXPECT_EQ(editor->movedGlobalUuids, std::vector<QString>{rows[0].item->globalUuid()});
 }
@@ -105,7 +97,8 @@ TEST_F(ItemDragHostTest, CancelOverARowMovesNothing)
     mouse(h, QEvent::MouseButtonRelease, QPointF(-40, 60), Qt::LeftButton, Qt::NoButton);
     settle();
     EXPECT_FALSE(rows[2].view->draggingDestinationCurrentlySelected());
-    EXPECT_TRUE(movesAndAttachments().isEmpty()) << movesAndAttachments().join(QLatin1Char('\n')).toStdString();
+    const QStringList effects = movesAndAttachments(*editor);
+    EXPECT_TRUE(effects.isEmpty()) << effects.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ItemDragHostTest, AnImageDragFromAnotherProgramThatLeavesAttachesNothing)
@@ -125,15 +118,15 @@ TEST_F(ItemDragHostTest, AnImageDragFromAnotherProgramThatLeavesAttachesNothing)
     QApplication::sendEvent(h, &leave);
     settle();
     EXPECT_FALSE(rows[1].view->draggingDestinationCurrentlySelected());
-    EXPECT_TRUE(movesAndAttachments().isEmpty());
+    EXPECT_TRUE(movesAndAttachments(*editor).isEmpty());
 
     // The same drag dropped attaches its image.
     QDragEnterEvent again(over.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(h, &again);
     QDropEvent drop(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(h, &drop);
-    EXPECT_EQ(movesAndAttachments().size(), 1);
-    EXPECT_TRUE(movesAndAttachments().value(0).contains(QStringLiteral(" png 1 row 2 ")));
+    EXPECT_EQ(movesAndAttachments(*editor).size(), 1);
+    EXPECT_TRUE(movesAndAttachments(*editor).value(0).contains(QStringLiteral(" png 1 row 2 ")));
 }
 
 // ---- the selection overlay on screen ----
