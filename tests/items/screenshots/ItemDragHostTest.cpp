@@ -67,6 +67,18 @@ protected:
     std::vector<Row> rows;
 };
 
+TEST_F(ItemDragHostTest, TheDesktopsMouseMovesStartARowDragOnlyOnceTheyAreTwoPointsLong)
+{
+    host::HostWindow* h = showRows();
+    const QPointF from = at(h, rows[1], 20);
+    mouse(h, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(h, QEvent::MouseMove, from + QPointF(1, 1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(platform::DraggingSession::current(), nullptr);
+    mouse(h, QEvent::MouseMove, from + QPointF(1, 3), Qt::NoButton, Qt::LeftButton);
+    EXPECT_NE(platform::DraggingSession::current(), nullptr);
+    mouse(h, QEvent::MouseButtonRelease, from + QPointF(1, 3), Qt::LeftButton, Qt::NoButton);
+}
+
 TEST_F(ItemDragHostTest, ARowDraggedOntoTheLowerHalfOfAnotherMovesAfterIt)
 {
     host::HostWindow* h = showRows();
