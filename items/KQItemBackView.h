@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ui/NSView_BackgroundColor.h"
+#include "items/KQItemDragging.h"
 #include "platform/core/base/Geometry.h"
 #include "platform/core/text/Color.h"
 #include "platform/ui/pasteboard/DraggingDestination.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/pasteboard/PasteboardItemDataProvider.h"
 
 #include <QString>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,7 +32,7 @@ class KQItemBackView : public NSView_BackgroundColor,
 public:
     // The pasteboard type of dragged items: one pasteboard item per outline
     // item, its string the item's global UUID.
-    static inline const QString ItemDraggingType = QStringLiteral("com.kelquor.itemDraggingType");
+    static constexpr const QString& ItemDraggingType = KQItemDragging::ItemDraggingType;
 
     explicit KQItemBackView(platform::Rect frame = platform::Rect());
     QString className() const override { return QStringLiteral("KQItemBackView"); }
@@ -91,6 +91,9 @@ public:
     unsigned draggingEntered(platform::DraggingSession& info) override;
     unsigned draggingUpdated(platform::DraggingSession& info) override;
     void draggingExited(platform::DraggingSession& info) override;
+    // Notes that the drag was released over this row with an operation: only
+    // such a drag moves items or attaches images when it ends.
+    bool performDragOperation(platform::DraggingSession& info) override;
     void draggingEnded(platform::DraggingSession& info) override;
     bool draggingDestinationCurrentlySelected() const { return draggingDestinationCurrentlySelected_; }
 
@@ -101,6 +104,16 @@ public:
     bool subtreeLayoutStarted() const { return subtreeLayoutStarted_; }
 
 private:
+    // Registers the row for the dragged types once it is in a view tree
+    // (registration needs the shared row).
+    void viewDidMoveToSuperview() override;
+    void pasteboardFinishedWithDataProvider(platform::Pasteboard* pasteboard) override;
+    bool isItemDrag(platform::DraggingSession& info) const;
+    // Generic for items, copy for images and files, else none.
+    unsigned dropOperationFor(platform::DraggingSession& info) const;
+    bool dropsBelowHalf(platform::DraggingSession& info) const;
+    void attachDroppedImages(platform::DraggingSession& info, const std::shared_ptr<KQItemViewController>& item);
+
     std::weak_ptr<KQItemViewController> item_;
     std::optional<platform::Color> categoryColor_;
     platform::Rect categoryShapeRect_;
@@ -114,5 +127,7 @@ private:
     double heightBeforePagingOut_ = 0;
     std::weak_ptr<KQItemPlaceholderView> replacedBy_;
     // Items whose global UUIDs the drag pasteboard has still to ask for.
-    std::deque<std::shared_ptr<KQItemViewController>> itemsToWriteToPasteBoard_;
+    KQItemDragging itemsToWriteToPasteBoard_;
+    // The drag released over this row (its sequence number; 0: none).
+    long droppedDragSequence_ = 0;
 };

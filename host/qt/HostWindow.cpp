@@ -454,6 +454,13 @@ void HostWindow::sendMouse(EventType type, QMouseEvent* event, long clickCount)
         type, toWindow(event->position()), KeyMapping::modifierFlags(event->modifiers()),
         double(event->timestamp()) / 1000.0, windowNumber_, nullptr, ++eventNumber_, clickCount,
         type == EventType::LeftMouseUp || type == EventType::MouseMoved ? 0.0f : 1.0f);
+    // Moves and drags carry how far the pointer went since the last mouse
+    // event, in points with y growing downwards, as the original reports it.
+    const QPointF position = event->position();
+    if (lastMousePosition_ && (type == EventType::MouseMoved || type == EventType::LeftMouseDragged ||
+                               type == EventType::RightMouseDragged || type == EventType::OtherMouseDragged))
+        e.setDelta(position.x() - lastMousePosition_->x(), position.y() - lastMousePosition_->y());
+    lastMousePosition_ = position;
     switch (event->button() != Qt::NoButton ? event->button() : event->buttons() & Qt::LeftButton ? Qt::LeftButton
             : event->buttons() & Qt::RightButton ? Qt::RightButton : event->buttons() ? Qt::MiddleButton : Qt::NoButton) {
     case Qt::RightButton: e.setButtonNumber(1); break;

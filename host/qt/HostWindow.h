@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QMenuBar;
 
@@ -88,6 +89,8 @@ private:
     Qt::MouseButton lastClickButton_ = Qt::NoButton;
     long clickCount_ = 0;
     long eventNumber_ = 0;
+    // Where the previous mouse event was, for the deltas of moves and drags.
+    std::optional<QPointF> lastMousePosition_;
 };
 
 }  // namespace host

@@ -212,9 +212,12 @@ public:
                      .arg(globalUuid, name(item))
                      .arg(after);
     }
+    // The UUIDs of the last move of several items, as handed over.
+    std::vector<QString> movedGlobalUuids;
     void moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(const std::vector<QString>& globalUuids,
                                                            const ItemPtr& item, bool after) override
     {
+        movedGlobalUuids = globalUuids;
         calls << QStringLiteral("moveItemsWithGlobalUuids:toItem:afterNotBeforeSelf: %1 %2 %3")
                      .arg(globalUuids.size())
                      .arg(name(item))
