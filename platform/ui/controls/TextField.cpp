@@ -1,5 +1,6 @@
 #include "platform/ui/controls/TextField.h"
 
+#include "platform/core/text/ParagraphStyle.h"
 #include "platform/core/text/TextAttributes.h"
 #include "platform/core/text/TextMeasurer.h"
 #include "platform/ui/drawing/Painter.h"
@@ -149,7 +150,15 @@ void TextField::drawRect(Painter& painter, Rect)
             painter.drawAttributedStringInRect(*placeholderAttributed_, box);
         return;
     }
-    painter.drawAttributedStringInRect(attributedStringValue(), box);
+    AttributedString text = attributedStringValue();
+    // A plain value takes the field's alignment; an attributed one keeps the
+    // paragraph styles it brought.
+    if (!attributed_ && alignment() != TextAlignment::Natural) {
+        ParagraphStyle style;
+        style.alignment = alignment();
+        text.addAttribute(NSParagraphStyleAttributeName, Value(style), Range{0, text.length()});
+    }
+    painter.drawAttributedStringInRect(text, box);
 }
 
 }  // namespace platform

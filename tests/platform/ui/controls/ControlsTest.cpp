@@ -1,4 +1,5 @@
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/drawing/QtPainter.h"
 #include "platform/ui/drawing/RecordingPainter.h"
 #include "platform/ui/panels/ColorPanel.h"
 #include "platform/ui/panels/FontManager.h"
@@ -16,7 +17,10 @@
 #include "platform/ui/views/ViewController.h"
 #include "tests/support/Printers.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -326,5 +330,35 @@ TEST(ButtonDrawing, APushButtonCentresItsTitleAndACheckboxPutsItRightOfItsBox)
             EXPECT_GE(title.origin.x, 18);
         // Something is stroked around the bezel or the box.
         EXPECT_FALSE(painter.operationsOfKind(PaintOperation::Kind::StrokePath).empty());
+    }
+}
+
+TEST(TextFieldDrawing, APlainValueIsDrawnWithTheFieldsAlignment)
+{
+    struct Case {
+        TextAlignment alignment;
+        double expectedMid;  // where the ink's middle lies, of 200 points
+    };
+    for (const Case c : {Case{TextAlignment::Left, 15}, Case{TextAlignment::Center, 100},
+                         Case{TextAlignment::Right, 185}}) {
+        auto field = std::make_shared<TextField>(Rect(0, 0, 200, 20));
+        field->setBezeled(false);
+        field->setStringValue(QStringLiteral("MMM"));
+        field->setAlignment(c.alignment);
+        QImage canvas(200, 20, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        {
+            QtPainter painter(&canvas, Size{200, 20}, false);
+            field->displayRectIgnoringOpacity(field->bounds(), painter);
+        }
+        int left = 200, right = -1;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (qGray(canvas.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, left) << "nothing drawn";
+        EXPECT_NEAR((left + right) / 2.0, c.expectedMid, 16) << int(c.alignment);
     }
 }
