@@ -1,6 +1,7 @@
 #include "editor/KQItemPagingController.h"
 
 #include "editor/KQItemPlaceholderView.h"
+#include "editor/KQOutlineDocumentView.h"
 #include "editor/KQItemsFetcher.h"
 #include "items/KQItemBackView.h"
 #include "items/KQItemViewController.h"

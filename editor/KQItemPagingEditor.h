@@ -7,10 +7,10 @@
 
 class KQItemViewController;
 class KQItemsFetcher;
+class KQOutlineDocumentView;
 
 namespace platform {
 class ClipView;
-class View;
 }  // namespace platform
 
 // What item paging reads and changes of its editor. The editor implements it.
@@ -33,7 +33,7 @@ public:
     virtual void clearActiveItem() = 0;
 
     // The view the item views lie in and the clip view showing it.
-    virtual std::shared_ptr<platform::View> outlineDocView() const = 0;
+    virtual std::shared_ptr<KQOutlineDocumentView> outlineDocView() const = 0;
     virtual std::shared_ptr<platform::ClipView> editorClipView() const = 0;
 
     virtual void beginEditingOutlineOrder() = 0;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "FakeOutlineSource.h"
-#include "editor/KQFlippedCoorsView.h"
 #include "editor/KQItemPagingController.h"
 #include "editor/KQItemPagingEditor.h"
 #include "editor/KQItemsFetcher.h"
+#include "editor/KQOutlineDocumentView.h"
 #include "editor/KQOutlineViewsEditor.h"
 #include "platform/ui/tables/ScrollView.h"
 
@@ -48,7 +48,7 @@ struct FakePagingEditor : KQItemPagingEditor, KQOutlineViewsEditor {
     ItemPtr activeItem() const override { return active; }
     void setActiveItemPagedOut(const ItemPtr& item) override { activePagedOut = item; }
     void clearActiveItem() override { active = nullptr; }
-    std::shared_ptr<platform::View> outlineDocView() const override { return docView; }
+    std::shared_ptr<KQOutlineDocumentView> outlineDocView() const override { return docView; }
     std::shared_ptr<platform::ClipView> editorClipView() const override { return scrollView->contentView(); }
     void beginEditingOutlineOrder() override { ++transactionDepth, ++transactions; }
     void endEditingOutlineOrder() override { --transactionDepth; }
@@ -60,7 +60,7 @@ struct FakePagingEditor : KQItemPagingEditor, KQOutlineViewsEditor {
 
     std::shared_ptr<FakeOutlineSource> outline = std::make_shared<FakeOutlineSource>();
     std::shared_ptr<KQItemsFetcher> fetcher = std::make_shared<KQItemsFetcher>();
-    std::shared_ptr<KQFlippedCoorsView> docView = std::make_shared<KQFlippedCoorsView>();
+    std::shared_ptr<KQOutlineDocumentView> docView = std::make_shared<KQOutlineDocumentView>();
     std::shared_ptr<platform::ScrollView> scrollView =
         std::make_shared<platform::ScrollView>(platform::Rect(0, 0, 400, 200));
     std::shared_ptr<KQItemPagingController> paging;
