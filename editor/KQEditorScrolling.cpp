@@ -40,7 +40,7 @@ void KQEditorScrolling::makeVisibleByScrollingWithoutSettingActive(const ItemPtr
                 makeVisibleByScrollingWithoutSettingActive(super);
         return;
     }
-    const auto table = owner->editorTable();
+    const auto table = owner->editorTableView();
     const long position = owner->displayPositionOfItem(item);
     const long row = position + 1;
     if (table && position >= 0 && row < table->numberOfRows()) {
@@ -54,7 +54,7 @@ void KQEditorScrolling::makeVisibleByScrollingWithoutSettingActive(const ItemPtr
 void KQEditorScrolling::makeTitleVisibleByScrolling()
 {
     const auto owner = editor_.lock();
-    const auto table = owner ? owner->editorTable() : nullptr;
+    const auto table = owner ? owner->editorTableView() : nullptr;
     if (!table || table->numberOfRows() == 0)
         return;
     table->scrollRowToVisible(0);
@@ -108,7 +108,7 @@ std::vector<KQEditorScrolling::ItemPtr> KQEditorScrolling::itemsInCurrentVisible
 {
     std::vector<ItemPtr> inView;
     const auto owner = editor_.lock();
-    const auto table = owner ? owner->editorTable() : nullptr;
+    const auto table = owner ? owner->editorTableView() : nullptr;
     const auto scrollView = owner ? owner->editorScrollView() : nullptr;
     if (!table || !scrollView)
         return inView;
@@ -117,7 +117,7 @@ std::vector<KQEditorScrolling::ItemPtr> KQEditorScrolling::itemsInCurrentVisible
     const auto clip = scrollView->contentView();
     const platform::Rect visible = table->convertRect_fromView(clip->bounds(), clip.get());
     const platform::Range rows = table->rowsInRect(visible);
-    const auto displayed = owner->visibleItems();
+    const auto& displayed = owner->visibleItems();
     for (qint64 row = std::max<qint64>(rows.location, 1); row < qint64(rows.location + rows.length); ++row) {
         if (size_t(row - 1) >= displayed.size())
             break;
@@ -140,7 +140,7 @@ void KQEditorScrolling::didLayoutSubtreeOfOutlineDocView()
     const auto saved = std::move(itemsInLastVisibleRect_);
     itemsInLastVisibleRect_.clear();
     const auto owner = editor_.lock();
-    const auto table = owner ? owner->editorTable() : nullptr;
+    const auto table = owner ? owner->editorTableView() : nullptr;
     const auto scrollView = owner ? owner->editorScrollView() : nullptr;
     if (!table || !scrollView)
         return;

@@ -22,14 +22,14 @@ public:
 
     virtual ~KQEditorScrollingEditor() = default;
 
-    virtual std::shared_ptr<platform::TableView> editorTable() const = 0;
+    virtual std::shared_ptr<platform::TableView> editorTableView() const = 0;
     virtual std::shared_ptr<platform::ScrollView> editorScrollView() const = 0;
     virtual std::shared_ptr<KQOutlineDocumentView> outlineDocView() const = 0;
     virtual std::shared_ptr<KQItemsFetcher> itemsFetcher() const = 0;
     virtual std::shared_ptr<KQItemPagingController> pagingController() const = 0;
 
     // The display list, and a displayed item's position in it (-1 for any other item).
-    virtual std::vector<ItemPtr> visibleItems() const = 0;
+    virtual const std::vector<ItemPtr>& visibleItems() const = 0;
     virtual long displayPositionOfItem(const ItemPtr& item) const = 0;
     virtual void setActiveItem(const ItemPtr& item) = 0;
 

@@ -37,7 +37,7 @@ const std::vector<KQItemPagingController::ItemPtr>& KQItemPagingController::outl
     const auto owner = editor();
     const auto fetcher = owner ? owner->itemsFetcher() : nullptr;
     const auto source = fetcher ? fetcher->editor() : nullptr;
-    return source ? source->fetcherOutlineItems() : noItems();
+    return source ? source->outlineList() : noItems();
 }
 
 platform::Rect KQItemPagingController::rectInDocument(const ItemPtr& item) const
@@ -116,7 +116,7 @@ void KQItemPagingController::updateForScrollPosition_scrollingEnded(double posit
             docView->layoutSubtreeIfNeeded();
     }
 
-    const auto visible = owner->visibleItems();
+    const auto& visible = owner->visibleItems();
     if (!visible.empty()) {
         itemsVisibleFrom_ = rectInDocument(visible.front()).minY();
         itemsVisibleTo_ = rectInDocument(visible.back()).maxY();
@@ -303,7 +303,7 @@ bool KQItemPagingController::pageOutItem_usingPlaceholder(const ItemPtr& item, c
     const auto owner = editor();
     if (!target || !owner)
         return false;
-    if (owner->numberOfDisplayedItems() <= 1) {
+    if (owner->displayedCount() <= 1) {
         platform::log(QStringLiteral("Tried to page out all items! Min one required"));
         return false;
     }

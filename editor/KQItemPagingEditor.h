@@ -23,8 +23,8 @@ public:
     // The structure queries over the outline list (which it also reads through).
     virtual std::shared_ptr<KQItemsFetcher> itemsFetcher() const = 0;
     // The display list, and its length: the outline without the explicitly hidden items.
-    virtual std::vector<ItemPtr> visibleItems() const = 0;
-    virtual long numberOfDisplayedItems() const = 0;
+    virtual const std::vector<ItemPtr>& visibleItems() const = 0;
+    virtual long displayedCount() const = 0;
 
     // An active item that is paged out is remembered apart, and the editor
     // then has no active item.

@@ -15,7 +15,7 @@ const KQItemsFetcher::Items& noItems()
 const KQItemsFetcher::Items& KQItemsFetcher::items() const
 {
     const auto source = editor();
-    return source ? source->fetcherOutlineItems() : noItems();
+    return source ? source->outlineList() : noItems();
 }
 
 // ---- visible neighbours ----

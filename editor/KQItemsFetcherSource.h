@@ -10,5 +10,5 @@ class KQItemViewController;
 class KQItemsFetcherSource {
 public:
     virtual ~KQItemsFetcherSource() = default;
-    virtual const std::vector<std::shared_ptr<KQItemViewController>>& fetcherOutlineItems() const = 0;
+    virtual const std::vector<std::shared_ptr<KQItemViewController>>& outlineList() const = 0;
 };

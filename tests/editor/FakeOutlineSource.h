@@ -10,7 +10,7 @@
 // An outline list made of real items with the given levels, numbered by
 // position, for the classes that read the editor's list.
 struct FakeOutlineSource : KQItemsFetcherSource {
-    const std::vector<KQItemViewControllerPtr>& fetcherOutlineItems() const override { return items; }
+    const std::vector<KQItemViewControllerPtr>& outlineList() const override { return items; }
 
     KQItemViewControllerPtr add(int level)
     {

@@ -36,15 +36,15 @@ struct FakePagingEditor : KQItemPagingEditor, KQOutlineViewsEditor {
     KQItemViewControllerPtr item(int i) const { return outline->items[size_t(i)]; }
 
     std::shared_ptr<KQItemsFetcher> itemsFetcher() const override { return fetcher; }
-    std::vector<ItemPtr> visibleItems() const override
+    const std::vector<ItemPtr>& visibleItems() const override
     {
-        std::vector<ItemPtr> shown;
+        shown.clear();
         for (const auto& i : outline->items)
             if (!i->itemIsHidden())
                 shown.push_back(i);
         return shown;
     }
-    long numberOfDisplayedItems() const override { return long(visibleItems().size()); }
+    long displayedCount() const override { return long(visibleItems().size()); }
     ItemPtr activeItem() const override { return active; }
     void setActiveItemPagedOut(const ItemPtr& item) override { activePagedOut = item; }
     void clearActiveItem() override { active = nullptr; }
@@ -64,6 +64,7 @@ struct FakePagingEditor : KQItemPagingEditor, KQOutlineViewsEditor {
     std::shared_ptr<platform::ScrollView> scrollView =
         std::make_shared<platform::ScrollView>(platform::Rect(0, 0, 400, 200));
     std::shared_ptr<KQItemPagingController> paging;
+    mutable std::vector<ItemPtr> shown;
     double nextTop = 0;
     ItemPtr active;
     ItemPtr activePagedOut;

@@ -61,12 +61,12 @@ struct FakeScrollingEditor : KQEditorScrollingEditor, platform::TableViewDataSou
     }
     double tableView_heightOfRow(platform::TableView*, long row) override { return row == 0 ? 20 : 30; }
 
-    std::shared_ptr<platform::TableView> editorTable() const override { return table; }
+    std::shared_ptr<platform::TableView> editorTableView() const override { return table; }
     std::shared_ptr<platform::ScrollView> editorScrollView() const override { return scrollView; }
     std::shared_ptr<KQOutlineDocumentView> outlineDocView() const override { return docView; }
     std::shared_ptr<KQItemsFetcher> itemsFetcher() const override { return fetcher; }
     std::shared_ptr<KQItemPagingController> pagingController() const override { return paging; }
-    std::vector<ItemPtr> visibleItems() const override { return displayed; }
+    const std::vector<ItemPtr>& visibleItems() const override { return displayed; }
     long displayPositionOfItem(const ItemPtr& item) const override
     {
         for (size_t i = 0; i < displayed.size(); ++i)
