@@ -327,24 +327,23 @@ bool KQItemPagingController::pageOutItem_usingPlaceholder(const ItemPtr& item, c
 
 void KQItemPagingController::pageInItem(const ItemPtr& item)
 {
-    if (!item || !pagedOutSet_.count(item.get()))
+    if (!item)
         return;
-    if (const auto placeholder = placeholderOf(item))
-        placeholder->removePlaceholderForItem(item);
-    recordOnRowView(*item, nullptr, std::nullopt);
-    pagedOutItems_.erase(std::find(pagedOutItems_.begin(), pagedOutItems_.end(), item));
-    pagedOutSet_.erase(item.get());
-
-    const auto owner = editor();
-    const auto fetcher = owner ? owner->itemsFetcher() : nullptr;
-    if (item == itemViewsRemovedFromItemToEnd_) {
-        const auto next = fetcher ? fetcher->nextItemVisibleAfterItem(item) : nullptr;
-        itemViewsRemovedFromItemToEnd_ = next == item ? nullptr : next;
+    if (pagedOutSet_.count(item.get())) {
+        if (const auto placeholder = placeholderOf(item))
+            placeholder->removePlaceholderForItem(item);
+        recordOnRowView(*item, nullptr, std::nullopt);
+        pagedOutItems_.erase(std::find(pagedOutItems_.begin(), pagedOutItems_.end(), item));
+        pagedOutSet_.erase(item.get());
     }
-    if (item == itemViewsRemovedBeginningToItem_) {
-        const auto previous = fetcher ? fetcher->nextItemVisibleBeforeItem(item) : nullptr;
-        itemViewsRemovedBeginningToItem_ = previous == item ? nullptr : previous;
-    }
+    // A boundary paged back in passes to the next visible item beyond it,
+    // even when the boundary itself was not paged out (a page-in pass can
+    // leave one there): so paging in at either side always moves on, and
+    // draining every paged-out item comes to an end.
+    if (item == itemViewsRemovedFromItemToEnd_)
+        itemViewsRemovedFromItemToEnd_ = visibleNeighbour(item, true);
+    if (item == itemViewsRemovedBeginningToItem_)
+        itemViewsRemovedBeginningToItem_ = visibleNeighbour(item, false);
 }
 
 bool KQItemPagingController::pageInOneItemAtAnySide()
@@ -398,24 +397,24 @@ void KQItemPagingController::updatePagedOutItemData(const ItemPtr& item)
         placeholder->updateGhostItem(item);
 }
 
-KQItemPagingController::ItemPtr KQItemPagingController::firstVisibleItemTop() const
+KQItemPagingController::ItemPtr KQItemPagingController::visibleNeighbour(const ItemPtr& item, bool after) const
 {
     const auto owner = editor();
     const auto fetcher = owner ? owner->itemsFetcher() : nullptr;
-    if (!fetcher || !itemViewsRemovedBeginningToItem_)
+    if (!fetcher || !item)
         return nullptr;
-    const auto next = fetcher->nextItemVisibleAfterItem(itemViewsRemovedBeginningToItem_);
-    return next == itemViewsRemovedBeginningToItem_ ? nullptr : next;
+    const auto next = after ? fetcher->nextItemVisibleAfterItem(item) : fetcher->nextItemVisibleBeforeItem(item);
+    return next == item ? nullptr : next;
+}
+
+KQItemPagingController::ItemPtr KQItemPagingController::firstVisibleItemTop() const
+{
+    return visibleNeighbour(itemViewsRemovedBeginningToItem_, true);
 }
 
 KQItemPagingController::ItemPtr KQItemPagingController::firstVisibleItemBottom() const
 {
-    const auto owner = editor();
-    const auto fetcher = owner ? owner->itemsFetcher() : nullptr;
-    if (!fetcher || !itemViewsRemovedFromItemToEnd_)
-        return nullptr;
-    const auto previous = fetcher->nextItemVisibleBeforeItem(itemViewsRemovedFromItemToEnd_);
-    return previous == itemViewsRemovedFromItemToEnd_ ? nullptr : previous;
+    return visibleNeighbour(itemViewsRemovedFromItemToEnd_, false);
 }
 
 float KQItemPagingController::minimalPagingTriggerDifferenceHeight() const

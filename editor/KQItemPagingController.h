@@ -82,6 +82,8 @@ private:
     platform::Rect rectInDocument(const ItemPtr& item) const;
     double walkingHeight(const ItemPtr& item) const;
     PlaceholderPtr placeholderOf(const ItemPtr& item) const;
+    // The next visible item after (before) the item; nothing when there is none.
+    ItemPtr visibleNeighbour(const ItemPtr& item, bool after) const;
     const std::vector<ItemPtr>& outlineItems() const;
     int boundaryIndex(const ItemPtr& boundary, int none) const;
     void drainPagedOutItems();

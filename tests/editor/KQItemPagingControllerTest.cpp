@@ -122,6 +122,22 @@ TEST_F(ItemPagingTest, PagedOutItemsMoveTheBoundariesAndComeBackAtEitherSide)
     EXPECT_EQ(bottom->heightToDisplay(), 0.0);
 }
 
+TEST_F(ItemPagingTest, DrainingEndsEvenWhenABoundaryIsNotPagedOut)
+{
+    paging->setPagingEnabled(true);
+    ASSERT_TRUE(paging->pageOutItem_usingPlaceholder(editor->item(9), bottom));
+    ASSERT_TRUE(paging->pageOutItem_usingPlaceholder(editor->item(19), bottom));
+    // Item 9 comes back: the boundary passes to item 10, which stays in place.
+    paging->pageInItem(editor->item(9));
+    ASSERT_EQ(boundary(paging->itemViewsRemovedFromItemToEnd()), 10);
+
+    paging->setPagingEnabled(false);
+    paging->updateForScrollPosition_scrollingEnded(0, true);
+    EXPECT_TRUE(paging->pagedOutItems().empty());
+    EXPECT_TRUE(bottom->replacedItems().empty());
+    EXPECT_EQ(paging->itemViewsRemovedFromItemToEnd(), nullptr);
+}
+
 TEST_F(ItemPagingTest, TheLastDisplayedItemIsNeverPagedOut)
 {
     paging->setPagingEnabled(true);
