@@ -60,6 +60,14 @@ TEST_F(EditorAreaTest, ThePreparedEditorHasItsAreaViewsAndHelpers)
     EXPECT_FALSE(paging->pageInOneItemAtAnySide());
 }
 
+TEST_F(EditorAreaTest, NoRowOfTheEditorTableCanBeSelected)
+{
+    fill({{"A", 0}, {"B", 0}});
+    table()->selectRowIndexes_byExtendingSelection(platform::IndexSet{0, 1, 2}, false);
+    EXPECT_EQ(table()->selectedRow(), -1);
+    EXPECT_EQ(table()->selectedRowIndexes().count(), 0);
+}
+
 TEST_F(EditorAreaTest, TheItemsStructureQuestionsAreAnsweredByTheFetcher)
 {
     const auto items = fill({{"A", 0}, {"B", 1}, {"C", 2}, {"D", 1}, {"E", 0}});
