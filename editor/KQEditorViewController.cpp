@@ -1,9 +1,14 @@
 #include "editor/KQEditorViewController.h"
 
+#include "editor/KQDocumentClipView.h"
+#include "editor/KQDocumentScrollView.h"
 #include "editor/KQDocumentWindowService.h"
 #include "editor/KQEditorOperationsPerformer.h"
 #include "editor/KQMenuService.h"
+#include "editor/KQItemPlaceholderView.h"
+#include "editor/KQOutlineDocumentView.h"
 #include "editor/KQQuickStatsService.h"
+#include "editor/KQTableView.h"
 #include "foundation/KQAppPrefsController.h"
 #include "foundation/KQOutlineStyle.h"
 #include "foundation/ui/NSView_BackgroundColor.h"
@@ -35,8 +40,10 @@ namespace {
 void buildEditorInterface(platform::InterfaceFile& file)
 {
     auto owner = file.ownerAs<KQEditorViewController>();
-    auto root = file.make<platform::View>(Rect{0, 0, 600, 400});
-    auto scrollView = file.make<platform::ScrollView>(Rect{0, 0, 600, 400});
+    auto root = file.make<KQOutlineDocumentView>(Rect{0, 0, 600, 400});
+    auto scrollView = file.make<KQDocumentScrollView>(Rect{0, 0, 600, 400});
+    auto clipView = std::make_shared<KQDocumentClipView>();
+    scrollView->setContentView(clipView);
     scrollView->setHasVerticalScroller(true);
     root->addSubview(scrollView);
     LayoutConstraint::activateConstraints(LayoutConstraint::constraintsWithVisualFormat(
@@ -48,6 +55,11 @@ void buildEditorInterface(platform::InterfaceFile& file)
         return;
     owner->setView(root);
     owner->setEditorScrollView(scrollView);
+    owner->setOutlineDocView(root);
+    scrollView->setEditor(owner);
+    clipView->setEditor(owner);
+    // Paging stays off, so the placeholders never take a place in the view tree.
+    owner->setItemPlaceholders(file.make<KQItemPlaceholderView>(), file.make<KQItemPlaceholderView>());
 }
 
 }  // namespace
@@ -99,6 +111,7 @@ void KQEditorViewController::prepare()
     contentContainerTopHeightConstraint_->setActive(true);
 
     buildTable();
+    prepareEditorArea();
 
     // The helpers of the other subsystems; each is optional.
     outlineStyle_ = std::make_shared<KQOutlineStyle>();
@@ -123,7 +136,7 @@ void KQEditorViewController::prepare()
 void KQEditorViewController::buildTable()
 {
     auto scrollView = editorScrollView();
-    auto table = std::make_shared<platform::TableView>(scrollView ? scrollView->bounds() : Rect());
+    auto table = KQTableView::make(scrollView ? scrollView->bounds() : Rect());
     table->setTranslatesAutoresizingMaskIntoConstraints(false);
     table->setUsesAutomaticRowHeights(true);
     table->setRowSizeStyle(platform::TableViewRowSizeStyle::Custom);
@@ -146,6 +159,7 @@ void KQEditorViewController::buildTable()
             LayoutConstraint::constraintWithItem(table, LayoutAttribute::Width, LayoutRelation::Equal, scrollView,
                                                  LayoutAttribute::Width, 1.0, 0.0);
         tableViewWidthConstraint_->setActive(true);
+        table->setTableViewWidthConstraint(tableViewWidthConstraint_);
     }
 }
 
@@ -236,6 +250,7 @@ void KQEditorViewController::invalidateTimers()
 
 void KQEditorViewController::cleanUp()
 {
+    cleanUpEditorArea();
     readyToDisplayEditor_ = false;
     if (editorTableView_) {
         editorTableView_->setDataSource(nullptr);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "editor/KQEditorScrollingEditor.h"
 #include "editor/KQEditorServices.h"
+#include "editor/KQItemPagingEditor.h"
+#include "editor/KQItemsFetcherSource.h"
+#include "editor/KQOutlineViewsEditor.h"
 #include "items/KQItemEditor.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/text/Color.h"
@@ -14,7 +18,9 @@
 #include <vector>
 
 namespace platform {
+class ClipView;
 class LayoutConstraint;
+struct Notification;
 class ScrollView;
 class TableView;
 class View;
@@ -23,6 +29,11 @@ class View;
 class KQAppPrefsController;
 class KQEditorOperation;
 class KQEditorOperationsPerformer;
+class KQEditorScrolling;
+class KQItemPagingController;
+class KQItemPlaceholderView;
+class KQItemsFetcher;
+class KQOutlineDocumentView;
 class KQItemViewController;
 class NSView_BackgroundColor;
 
@@ -35,6 +46,10 @@ class NSView_BackgroundColor;
 // order, synchronously: nothing else runs while a transaction is open.
 class KQEditorViewController : public platform::ViewController,
                                public KQItemEditor,
+                               public KQItemsFetcherSource,
+                               public KQItemPagingEditor,
+                               public KQEditorScrollingEditor,
+                               public KQOutlineViewsEditor,
                                public platform::TableViewDataSource,
                                public platform::TableViewDelegate {
 public:
@@ -251,8 +266,37 @@ public:
     std::shared_ptr<platform::Responder> editorResponder() override;
     std::shared_ptr<platform::Responder> documentResponder() override;
 
+    // The structure queries, the editor's area views, scrolling and item
+    // paging (KQEditorViewControllerScrolling.cpp).
+    std::shared_ptr<KQItemsFetcher> itemsFetcher() const override { return itemsFetcher_; }
+    std::shared_ptr<KQItemPagingController> pagingController() const override { return pagingController_; }
+    std::shared_ptr<KQOutlineDocumentView> outlineDocView() const override { return outlineDocView_; }
+    void setOutlineDocView(const std::shared_ptr<KQOutlineDocumentView>& view) { outlineDocView_ = view; }
+    void setItemPlaceholders(const std::shared_ptr<KQItemPlaceholderView>& top,
+                             const std::shared_ptr<KQItemPlaceholderView>& bottom);
+    std::shared_ptr<platform::ClipView> editorClipView() const override;
+    long displayPositionOfItem(const ItemPtr& item) const override;
+    void makeVisibleByScrolling(const ItemPtr& item);
+    void makeTitleVisibleByScrolling();
+    void setReceiveContinuousScrollingUpdates(bool receive);
+    void scrollEvent(const platform::Notification& notification);
+    void docViewAnimationFinished();
+    ItemList itemsInCurrentVisibleRect() const;
+    void saveLogicalScrollPointToRestoreAfterNextRelayout();
+    void didLayoutSubtreeOfOutlineDocView();
+    ItemPtr activeItemPagedOut() const { return activeItemPagedOut_; }
+    void setActiveItemPagedOut(const ItemPtr& item) override { activeItemPagedOut_ = item; }
+    void clearActiveItem() override { activeItem_ = nullptr; }
+    double lastScrollEventPosition() const { return lastScrollEventPosition_; }
+    void setLastScrollEventPosition(double position) override { lastScrollEventPosition_ = position; }
+    platform::Size lastOutlineDocViewSize() const override { return lastOutlineDocViewSize_; }
+    void setLastOutlineDocViewSize(platform::Size size) override { lastOutlineDocViewSize_ = size; }
+    void unhoist() override;
+
 private:
     std::shared_ptr<KQEditorViewController> self();
+    void prepareEditorArea();
+    void cleanUpEditorArea();
     void buildTable();
     void appendHiddenItem(Item* item);
     void removeHiddenItem(Item* item);
@@ -310,6 +354,17 @@ private:
     std::weak_ptr<platform::Object> document_;
     std::weak_ptr<platform::Window> docWindow_;
     std::shared_ptr<platform::Object> docWindowDelegate_;
+
+    // Structure queries, the area views, scrolling and paging.
+    std::shared_ptr<KQItemsFetcher> itemsFetcher_;
+    std::shared_ptr<KQItemPagingController> pagingController_;
+    std::shared_ptr<KQOutlineDocumentView> outlineDocView_;
+    std::shared_ptr<KQItemPlaceholderView> itemPlaceholderTop_;
+    std::shared_ptr<KQItemPlaceholderView> itemPlaceholderBottom_;
+    std::shared_ptr<KQEditorScrolling> scrolling_;
+    ItemPtr activeItemPagedOut_;
+    double lastScrollEventPosition_ = 0;
+    platform::Size lastOutlineDocViewSize_;
 };
 
 using KQEditorViewControllerPtr = std::shared_ptr<KQEditorViewController>;

@@ -9,15 +9,6 @@
 // operations, hoisting, filter, drags and images do nothing here until
 // those arrive, and queries about them answer as an editor without them.
 
-namespace {
-
-KQEditorViewController::ItemPtr asItem(const KQIndicatorEditor::ItemPtr& item)
-{
-    return std::dynamic_pointer_cast<KQItemViewController>(item);
-}
-
-}  // namespace
-
 std::vector<KQIndicatorEditor::ItemPtr> KQEditorViewController::outlineItems() const
 {
     return {outlineItems_.begin(), outlineItems_.end()};
@@ -26,65 +17,6 @@ std::vector<KQIndicatorEditor::ItemPtr> KQEditorViewController::outlineItems() c
 KQEditorViewController::ItemPtr KQEditorViewController::itemAtIndex(int index) const
 {
     return index >= 0 && size_t(index) < outlineItems_.size() ? outlineItems_[size_t(index)] : nullptr;
-}
-
-KQIndicatorEditor::ItemPtr KQEditorViewController::getSuperItemOfSubitem(const KQIndicatorEditor::ItemPtr& item) const
-{
-    // The nearest earlier item with a smaller level, found backwards from
-    // the item's stored index.
-    auto subitem = asItem(item);
-    if (!subitem)
-        return nullptr;
-    const int index = subitem->index();
-    if (index <= 0 || size_t(index) >= outlineItems_.size() || outlineItems_[size_t(index)] != subitem)
-        return nullptr;
-    for (int i = index - 1; i >= 0; --i)
-        if (outlineItems_[size_t(i)]->layer() < subitem->layer())
-            return outlineItems_[size_t(i)];
-    return nullptr;
-}
-
-std::vector<KQItemEditor::ItemPtr> KQEditorViewController::subitemsOfIndex(int index) const
-{
-    std::vector<ItemPtr> subitems;
-    if (index < 0 || size_t(index) >= outlineItems_.size())
-        return subitems;
-    const int level = outlineItems_[size_t(index)]->layer();
-    for (size_t i = size_t(index) + 1; i < outlineItems_.size() && outlineItems_[i]->layer() > level; ++i)
-        subitems.push_back(outlineItems_[i]);
-    return subitems;
-}
-
-std::vector<KQIndicatorEditor::ItemPtr> KQEditorViewController::subitemsOfItem(
-    const KQIndicatorEditor::ItemPtr& item) const
-{
-    auto parent = asItem(item);
-    if (!parent)
-        return {};
-    const auto subitems = subitemsOfIndex(parent->index());
-    return {subitems.begin(), subitems.end()};
-}
-
-bool KQEditorViewController::checkSubitemsOfIndex(int index) const
-{
-    return index >= 0 && size_t(index) + 1 < outlineItems_.size() &&
-           outlineItems_[size_t(index) + 1]->layer() > outlineItems_[size_t(index)]->layer();
-}
-
-int KQEditorViewController::indexOfNextItemVisibleAfterIndex(int index) const
-{
-    for (size_t i = size_t(std::max(index + 1, 0)); i < outlineItems_.size(); ++i)
-        if (!outlineItems_[i]->itemIsHidden())
-            return int(i);
-    return index;
-}
-
-int KQEditorViewController::indexOfNextItemVisibleBeforeIndex(int index) const
-{
-    for (int i = std::min(index, int(outlineItems_.size())) - 1; i >= 0; --i)
-        if (!outlineItems_[size_t(i)]->itemIsHidden())
-            return i;
-    return index;
 }
 
 // The active item: only remembered here; focus, scrolling and the
@@ -142,7 +74,6 @@ void KQEditorViewController::moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(
                                                                                const KQItemEditor::ItemPtr&, bool)
 {
 }
-void KQEditorViewController::makeVisibleByScrollingWithoutSettingActive(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::moveSelectedInDirectionDown(bool) {}
 void KQEditorViewController::shiftLayerOfSelected(bool) {}
 void KQEditorViewController::addItemAfterActive() {}

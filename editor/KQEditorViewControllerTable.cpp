@@ -1,5 +1,6 @@
 #include "editor/KQEditorViewController.h"
 
+#include "editor/KQTableRowView.h"
 #include "foundation/ui/NSView_BackgroundColor.h"
 #include "items/KQItemBackView.h"
 #include "items/KQItemViewController.h"
@@ -87,8 +88,7 @@ std::shared_ptr<View> KQEditorViewController::tableView_viewForTableColumn_row(T
 
 std::shared_ptr<TableRowView> KQEditorViewController::tableView_rowViewForRow(TableView*, long)
 {
-    // The editor's own row class comes with the table's view classes.
-    return std::make_shared<TableRowView>();
+    return std::make_shared<KQTableRowView>();
 }
 
 double KQEditorViewController::tableView_heightOfRow(TableView* tableView, long row)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/tables/TableView.h"
+
+#include <memory>
+
+// The editor's table: an invisible header, the accessibility label "Editor
+// area", and every proposed first responder accepted, so clicks reach the
+// text views in its rows.
+class KQTableView : public platform::TableView {
+public:
+    // The table with its header view in place.
+    static std::shared_ptr<KQTableView> make(platform::Rect frame = platform::Rect());
+    explicit KQTableView(platform::Rect frame = platform::Rect());
+    QString className() const override { return QStringLiteral("KQTableView"); }
+
+    // The constraint making the table as wide as its scroll view; the editor sets it.
+    platform::LayoutConstraintPtr tableViewWidthConstraint() const { return tableViewWidthConstraint_; }
+    void setTableViewWidthConstraint(const platform::LayoutConstraintPtr& c) { tableViewWidthConstraint_ = c; }
+
+    bool validateProposedFirstResponder_forEvent(platform::Responder* responder, const platform::Event* event) override;
+
+private:
+    platform::LayoutConstraintPtr tableViewWidthConstraint_;
+};
