@@ -90,41 +90,68 @@ QPen penFor(const BezierPath& path, const QColor& color)
     return pen;
 }
 
-// Three box blurs approximate a Gaussian of the blur radius.
+// Three box blurs of the alpha channel approximate a Gaussian of the blur
+// radius. The colour goes away: the caller colours the result afterwards.
 void blurAlpha(QImage& image, int radius)
 {
-    if (radius <= 0)
-        return;
     const int w = image.width(), h = image.height();
-    std::vector<int> line(std::max(w, h));
-    auto pass = [&](bool horizontal) {
-        const int outer = horizontal ? h : w;
-        const int inner = horizontal ? w : h;
-        for (int o = 0; o < outer; ++o) {
-            for (int channel = 0; channel < 4; ++channel) {
-                auto at = [&](int i) -> uchar& {
-                    const int x = horizontal ? i : o;
-                    const int y = horizontal ? o : i;
-                    return image.scanLine(y)[x * 4 + channel];
-                };
+    if (w == 0 || h == 0)
+        return;
+    std::vector<int> alpha(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * size_t(w) + size_t(x)] = qAlpha(row[x]);
+    }
+    if (radius > 0) {
+        std::vector<int> line(size_t(std::max(w, h)));
+        const int window = 2 * radius + 1;
+        auto pass = [&](bool horizontal) {
+            const int outer = horizontal ? h : w;
+            const int inner = horizontal ? w : h;
+            const size_t step = horizontal ? 1 : size_t(w);
+            for (int o = 0; o < outer; ++o) {
+                int* const first = alpha.data() + (horizontal ? size_t(o) * size_t(w) : size_t(o));
                 for (int i = 0; i < inner; ++i)
-                    line[i] = at(i);
+                    line[size_t(i)] = first[size_t(i) * step];
                 int sum = 0;
-                const int window = 2 * radius + 1;
-                for (int i = -radius; i <= radius; ++i)
-                    sum += (i >= 0 && i < inner) ? line[i] : 0;
+                for (int i = 0; i <= radius && i < inner; ++i)
+                    sum += line[size_t(i)];
                 for (int i = 0; i < inner; ++i) {
-                    at(i) = uchar(sum / window);
+                    first[size_t(i) * step] = sum / window;
                     const int add = i + radius + 1, drop = i - radius;
-                    sum += (add < inner ? line[add] : 0) - (drop >= 0 ? line[drop] : 0);
+                    sum += (add < inner ? line[size_t(add)] : 0) - (drop >= 0 ? line[size_t(drop)] : 0);
                 }
             }
+        };
+        for (int i = 0; i < 3; ++i) {
+            pass(true);
+            pass(false);
         }
-    };
-    for (int i = 0; i < 3; ++i) {
-        pass(true);
-        pass(false);
     }
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = qRgba(0, 0, 0, alpha[size_t(y) * size_t(w) + size_t(x)]);
+    }
+}
+
+// The pixels a silhouette covers; empty when it covers none.
+QRect paintedArea(const QImage& image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace
@@ -236,7 +263,7 @@ void QtPainter::withShadow(const std::function<void(QPainter&)>& paint)
         const QColor color = ColorBridge::toQColor(shadow->shadowColor);
         QPaintDevice* device = painter_->device();
         if (color.alpha() > 0 && device && device->width() > 0 && device->height() > 0) {
-            // The shape alone, coloured with the shadow, blurred and laid
+            // The shape alone, blurred, coloured with the shadow and laid
             // under the real drawing at the offset.
             QImage silhouette(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
             silhouette.fill(Qt::transparent);
@@ -250,13 +277,23 @@ void QtPainter::withShadow(const std::function<void(QPainter&)>& paint)
                 }
                 sp.setWorldTransform(state().transform * deviceScale);
                 paint(sp);
-                sp.resetTransform();
-                sp.setClipping(false);
-                sp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                sp.fillRect(silhouette.rect(), color);
             }
-            // Three passes of a box a third of the radius wide reach about the radius.
-            blurAlpha(silhouette, int(std::lround(shadow->shadowBlurRadius / 3 * deviceScale_)));
+            // Three passes of a box a third of the radius wide reach about the
+            // radius. Only the shape and what the blur spreads it to are
+            // blurred: a view's shadow falls on every shape inside it, and
+            // blurring the whole device for each made such views crawl.
+            const int box = int(std::lround(shadow->shadowBlurRadius / 3 * deviceScale_));
+            const QRect painted = paintedArea(silhouette);
+            const QRect area = painted.isNull()
+                                   ? QRect()
+                                   : painted.adjusted(-3 * box, -3 * box, 3 * box, 3 * box) & silhouette.rect();
+            QImage blurred = silhouette.copy(area);
+            blurAlpha(blurred, box);
+            if (!blurred.isNull()) {
+                QPainter tint(&blurred);
+                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                tint.fillRect(blurred.rect(), color);
+            }
             QPainter& p = *painter_;
             p.save();
             p.resetTransform();
@@ -264,8 +301,9 @@ void QtPainter::withShadow(const std::function<void(QPainter&)>& paint)
             p.setOpacity(std::clamp(state().alpha, 0.0, 1.0));
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             // Offsets are unflipped: a negative height moves down on screen.
-            p.drawImage(QPointF(shadow->shadowOffset.width * deviceScale_, -shadow->shadowOffset.height * deviceScale_),
-                        silhouette);
+            p.drawImage(QPointF(area.left() + shadow->shadowOffset.width * deviceScale_,
+                                area.top() - shadow->shadowOffset.height * deviceScale_),
+                        blurred);
             p.restore();
         }
     }
