@@ -259,6 +259,36 @@ TEST(QtPainterTest, ShadowOffsetIsUnflippedAndBlurSpreadsIt)
     EXPECT_EQ(at(blurred, 20, 0).alpha(), 0);
 }
 
+TEST(QtPainterTest, ShadowTakesItsColourOnceAndReachesTheCanvasEdge)
+{
+    // A half-transparent blue shadow of a red square touching the right
+    // edge: the shadow keeps the colour's own alpha (not its square), and
+    // the blur still spreads along the edge the square touches.
+    QImage canvas = blankCanvas(40, 40);
+    {
+        QtPainter painter(&canvas, Size{40, 40}, true);
+        painter.setShadow(Shadow{rgb(0, 0, 1, 0.5), 0, Size{0, -6}});
+        painter.setColor(rgb(1, 0, 0));
+        painter.fillRect(Rect(20, 10, 20, 20));
+    }
+    const QColor shadow = at(canvas, 30, 33);
+    EXPECT_NEAR(shadow.alpha(), 128, 2);
+    EXPECT_EQ(shadow.blue(), 255);
+    EXPECT_EQ(shadow.red(), 0);
+    EXPECT_TRUE(isRed(at(canvas, 39, 20)));
+
+    QImage blurred = blankCanvas(40, 40);
+    {
+        QtPainter painter(&blurred, Size{40, 40}, true);
+        painter.setShadow(Shadow{rgb(0, 0, 0, 1), 6, Size{0, -6}});
+        painter.setColor(rgb(1, 0, 0));
+        painter.fillRect(Rect(20, 10, 20, 20));
+    }
+    EXPECT_GT(at(blurred, 39, 37).alpha(), 0);
+    EXPECT_GT(at(blurred, 17, 20).alpha(), 0);
+    EXPECT_EQ(at(blurred, 5, 20).alpha(), 0);
+}
+
 TEST(ShadowTest, CurrentSystemsHalveAlphaAndBlur)
 {
     // The uniform black shadow of the preview tiles: alpha 0.2, radius 2, offset y 2.
