@@ -21,10 +21,10 @@ using platform::Rect;
 
 namespace {
 
-// The panel: the tiles in a scroll view above a bar with the two buttons.
-// The tiles' document view keeps the standard (unflipped) coordinates, so
-// the first scroll, to the document's full height, shows its top: the first
-// theme.
+// The panel (flipped, like every themed background): the two buttons along
+// its top, the tiles in a scroll view below them. The tiles' document view
+// keeps the standard (unflipped) coordinates, so the first scroll, to the
+// document's full height, shows its top: the first theme.
 void buildThemeSelectorInterface(platform::InterfaceFile& file)
 {
     auto owner = file.ownerAs<KQThemeSelectorViewController>();
@@ -39,7 +39,6 @@ void buildThemeSelectorInterface(platform::InterfaceFile& file)
 
     auto done = file.make<platform::Button>(Rect(250, 10, 100, 28));
     done->setTitle(platform::localized("Done"));
-    done->setKeyEquivalent(QStringLiteral("\r"));
     done->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
     auto defaults = file.make<platform::Button>(Rect(10, 10, 180, 28));
     defaults->setTitle(platform::localized("Default Themes…"));

@@ -10,6 +10,8 @@
 #include "foundation/KQColorHelper.h"
 #include "platform/core/runtime/Clock.h"
 
+#include "tests/foundation/ui/ThemePreviewSamples.h"
+
 #include <gtest/gtest.h>
 
 using platform::Color;
@@ -40,17 +42,7 @@ protected:
 TEST_F(KQThemePreviewOutlineItemTest, TilesShowThreeRealItemsReadOnlyWithNoteAndChecks)
 {
     auto tile = KQThemePreviewView::make(Rect(0, 0, 320, 160));
-    struct Expected {
-        const char* text;
-        int level;
-        const char* note;
-        bool checked;
-    };
-    const Expected expected[] = {
-        {"Lorem ipsum", 0, nullptr, false},
-        {"Dolar sit amet", 1, "Lorem ipsum is a well known placeholder text", false},
-        {"Consectetuer adipiscing elit.", 2, nullptr, true},
-    };
+    const auto& expected = themePreviewSamples;
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         auto item = itemOf(tile, i);

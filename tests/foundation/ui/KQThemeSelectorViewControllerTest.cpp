@@ -13,7 +13,11 @@
 #include "platform/ui/drawing/Layer.h"
 #include "platform/ui/drawing/RecordingPainter.h"
 #include "platform/ui/tables/ScrollView.h"
+#include "platform/ui/views/Application.h"
+#include "platform/ui/views/ApplicationDelegate.h"
 #include "platform/ui/views/Window.h"
+
+#include "tests/foundation/ui/ThemePreviewSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,20 @@ private:
     KQThemeSelectorViewController& selector_;
 };
 
+// The application-wide menu target, reached at the end of the responder chain.
+class RecordingMenuTarget : public platform::Responder, public platform::ApplicationDelegate {
+public:
+    void showPrefsWindowSelectTabThemes() { ++themesTabRequests; }
+    const platform::ActionTable& actionTable() const override
+    {
+        static const platform::ActionTable table = platform::ActionTable::of<RecordingMenuTarget>(
+            &platform::Responder::actionTable(),
+            {{"showPrefsWindowSelectTabThemes", &RecordingMenuTarget::showPrefsWindowSelectTabThemes}});
+        return table;
+    }
+    int themesTabRequests = 0;
+};
+
 class KQThemeSelectorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,6 +127,14 @@ protected:
             if (auto tile = std::dynamic_pointer_cast<KQThemePreviewView>(view))
                 result.push_back(tile);
         return result;
+    }
+    std::shared_ptr<platform::Button> buttonWithAction(const char* action) const
+    {
+        for (const auto& view : selector->view()->subviews())
+            if (auto button = std::dynamic_pointer_cast<platform::Button>(view))
+                if (button->action() == QString::fromLatin1(action) && button->target() == selector)
+                    return button;
+        return nullptr;
     }
     KQThemePreviewViewPtr tile(const char* name) const
     {
@@ -318,12 +344,9 @@ TEST_F(KQThemeSelectorTest, DoneTellsTheDelegateFirstThenZoomsOutAndLeaves)
     clock->advance(0.3);
     tile("Purple")->invisibleButton()->performClick();
 
-    auto done = std::find_if(selector->view()->subviews().begin(), selector->view()->subviews().end(), [](auto& v) {
-        auto button = std::dynamic_pointer_cast<platform::Button>(v);
-        return button && button->action() == QStringLiteral("pushSelectionDone:");
-    });
-    ASSERT_NE(done, selector->view()->subviews().end());
-    std::dynamic_pointer_cast<platform::Button>(*done)->performClick();
+    auto done = buttonWithAction("pushSelectionDone:");
+    ASSERT_TRUE(done);
+    done->performClick();
 
     ASSERT_EQ(delegate->finished.size(), 1u);
     EXPECT_TRUE(delegate->finished[0].animationsThen.isEmpty());
@@ -341,6 +364,19 @@ TEST_F(KQThemeSelectorTest, DoneTellsTheDelegateFirstThenZoomsOutAndLeaves)
     clock->advance(0.05);
     EXPECT_EQ(selector->view()->superview(), nullptr);
     EXPECT_TRUE(layer->animations().empty());
+}
+
+TEST_F(KQThemeSelectorTest, DefaultThemesAsksTheMenuTargetForThePreferencesThemesTab)
+{
+    auto defaults = buttonWithAction("pushSelectDefaultThemes:");
+    ASSERT_TRUE(defaults);
+    defaults->performClick();  // nobody to answer yet: nothing happens
+
+    auto menuTarget = std::make_shared<RecordingMenuTarget>();
+    platform::Application::sharedApplication().setDelegate(menuTarget);
+    defaults->performClick();
+    EXPECT_EQ(menuTarget->themesTabRequests, 1);
+    EXPECT_EQ(selector->view()->superview(), editorView);  // the panel stays
 }
 
 TEST_F(KQThemeSelectorTest, DismissingWithoutADelegateOrAnOpeningAnimation)
@@ -378,17 +414,7 @@ TEST_F(KQThemePreviewViewTest, ThreeSampleItemsStackedWithTheirTextsLevelsNoteAn
 {
     auto tile = KQThemePreviewView::make(Rect(0, 0, 300, 200));
     tile->layoutSubtreeIfNeeded();
-    struct Expected {
-        const char* text;
-        int level;
-        const char* note;
-        bool checked;
-    };
-    const Expected expected[] = {
-        {"Lorem ipsum", 0, "", false},
-        {"Dolar sit amet", 1, "Lorem ipsum is a well known placeholder text", false},
-        {"Consectetuer adipiscing elit.", 2, "", true},
-    };
+    const auto& expected = themePreviewSamples;
     auto content = tile->previewContentView();
     double top = content->bounds().minY();  // the content view is flipped
     for (size_t i = 0; i < 3; ++i) {
