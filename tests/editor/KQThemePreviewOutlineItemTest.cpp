@@ -88,11 +88,11 @@ TEST_F(KQThemePreviewOutlineItemTest, ADarkTileDrawsWhiteTextOnDarkWithTheOddRow
             EXPECT_EQ(item->backgroundColor(), std::nullopt);
     }
 
-    // A light theme keeps black text; its odd-row colour is see-through.
+    // A light theme keeps black text, and its see-through odd-row colour
+    // leaves the middle row without a background of its own.
     auto light = selector->themePreviewForThemeName(QStringLiteral("Minimal light"));
     EXPECT_EQ(itemOf(light, 0)->textView()->textColor(), Color::blackColor());
-    ASSERT_TRUE(itemOf(light, 1)->backgroundColor());
-    EXPECT_EQ(itemOf(light, 1)->backgroundColor()->alphaComponent(), 0);
+    EXPECT_EQ(itemOf(light, 1)->backgroundColor(), std::nullopt);
     EXPECT_EQ(light->previewContentView()->backgroundColor(), Color::whiteColor());
 }
 
