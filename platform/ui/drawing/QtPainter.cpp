@@ -8,6 +8,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace platform {
 
@@ -136,20 +137,24 @@ void blurAlpha(QImage& image, int radius)
     }
 }
 
-// The pixels a silhouette covers; empty when it covers none.
+// The pixels a silhouette covers; empty when it covers none. A premultiplied
+// pixel is all zero exactly when it is transparent.
 QRect paintedArea(const QImage& image)
 {
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    const int w = image.width(), h = image.height();
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
+        const auto* end = row + w;
+        const auto* first = std::find_if(row, end, [](QRgb p) { return p != 0; });
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                        [](QRgb p) { return p != 0; });
+        left = std::min(left, int(first - row));
+        right = std::max(right, int(last.base() - row) - 1);
+        top = std::min(top, y);
+        bottom = y;
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -262,27 +267,38 @@ void QtPainter::withShadow(const std::function<void(QPainter&)>& paint)
     if (shadow) {
         const QColor color = ColorBridge::toQColor(shadow->shadowColor);
         QPaintDevice* device = painter_->device();
-        if (color.alpha() > 0 && device && device->width() > 0 && device->height() > 0) {
+        const QTransform deviceScale = QTransform::fromScale(deviceScale_, deviceScale_);
+        // Three passes of a box a third of the radius wide reach about the radius.
+        const int box = int(std::lround(shadow->shadowBlurRadius / 3 * deviceScale_));
+        // The shape is clipped, so its silhouette lies inside the clip: only
+        // that part of the device, and the blur's reach around it, is drawn
+        // into (nothing at all for a shape clipped away, as in a scrolled-out
+        // view).
+        const QRect deviceRect = device ? QRect(0, 0, device->width(), device->height()) : QRect();
+        QRect region = deviceRect;
+        if (state().clip) {
+            const QRect clip = deviceScale.map(*state().clip).boundingRect().toAlignedRect();
+            region = clip.isEmpty() ? QRect() : clip.adjusted(-3 * box, -3 * box, 3 * box, 3 * box) & deviceRect;
+        }
+        if (color.alpha() > 0 && !region.isEmpty()) {
             // The shape alone, blurred, coloured with the shadow and laid
             // under the real drawing at the offset.
-            QImage silhouette(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+            QImage silhouette(region.size(), QImage::Format_ARGB32_Premultiplied);
             silhouette.fill(Qt::transparent);
             {
                 QPainter sp(&silhouette);
                 sp.setRenderHint(QPainter::Antialiasing);
-                const QTransform deviceScale = QTransform::fromScale(deviceScale_, deviceScale_);
+                const QTransform toRegion = deviceScale * QTransform::fromTranslate(-region.left(), -region.top());
                 if (state().clip) {
-                    sp.setWorldTransform(deviceScale);
+                    sp.setWorldTransform(toRegion);
                     sp.setClipPath(*state().clip);
                 }
-                sp.setWorldTransform(state().transform * deviceScale);
+                sp.setWorldTransform(state().transform * toRegion);
                 paint(sp);
             }
-            // Three passes of a box a third of the radius wide reach about the
-            // radius. Only the shape and what the blur spreads it to are
-            // blurred: a view's shadow falls on every shape inside it, and
-            // blurring the whole device for each made such views crawl.
-            const int box = int(std::lround(shadow->shadowBlurRadius / 3 * deviceScale_));
+            // Only the shape and what the blur spreads it to are blurred: a
+            // view's shadow falls on every shape inside it, and blurring the
+            // whole device for each made such views crawl.
             const QRect painted = paintedArea(silhouette);
             const QRect area = painted.isNull()
                                    ? QRect()
@@ -301,8 +317,8 @@ void QtPainter::withShadow(const std::function<void(QPainter&)>& paint)
             p.setOpacity(std::clamp(state().alpha, 0.0, 1.0));
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             // Offsets are unflipped: a negative height moves down on screen.
-            p.drawImage(QPointF(area.left() + shadow->shadowOffset.width * deviceScale_,
-                                area.top() - shadow->shadowOffset.height * deviceScale_),
+            p.drawImage(QPointF(region.left() + area.left() + shadow->shadowOffset.width * deviceScale_,
+                                region.top() + area.top() - shadow->shadowOffset.height * deviceScale_),
                         blurred);
             p.restore();
         }

@@ -287,6 +287,27 @@ TEST(QtPainterTest, ShadowTakesItsColourOnceAndReachesTheCanvasEdge)
     EXPECT_GT(at(blurred, 39, 37).alpha(), 0);
     EXPECT_GT(at(blurred, 17, 20).alpha(), 0);
     EXPECT_EQ(at(blurred, 5, 20).alpha(), 0);
+
+    // A clipped shape casts the shadow of what is left of it, which spreads
+    // past the clip; a shape clipped away casts none.
+    QImage clipped = blankCanvas(60, 60);
+    {
+        QtPainter painter(&clipped, Size{60, 60}, true);
+        painter.setShadow(Shadow{rgb(0, 0, 0, 1), 6, Size{0, -6}});
+        painter.setColor(rgb(1, 0, 0));
+        painter.saveGraphicsState();
+        painter.clipToRect(Rect(20, 20, 20, 20));
+        painter.fillRect(Rect(0, 0, 60, 60));
+        painter.restoreGraphicsState();
+        painter.clipToRect(Rect(0, 0, 5, 5));
+        painter.fillRect(Rect(50, 50, 10, 10));
+    }
+    EXPECT_TRUE(isRed(at(clipped, 30, 30)));
+    EXPECT_EQ(at(clipped, 10, 30).alpha(), 0);
+    EXPECT_EQ(at(clipped, 30, 46).red(), 0);
+    EXPECT_GT(at(clipped, 30, 46).alpha(), 100);
+    EXPECT_GT(at(clipped, 17, 30).alpha(), 0);
+    EXPECT_EQ(at(clipped, 2, 2).alpha(), 0);
 }
 
 TEST(ShadowTest, CurrentSystemsHalveAlphaAndBlur)
