@@ -116,6 +116,18 @@ TEST_F(ThemeSelectorScreenshotTest, TheSelectorShowsItsFirstTilesInTheirThemes)
     EXPECT_GT(whitePixelsIn(image, h, darkText, textArea), 5);
     EXPECT_LT(whitePixelsIn(image, h, lightText, textArea),
               int(textArea.width() * textArea.height()) - 5);
+
+    // A click on the dark tile moves the selection, and the ring with it.
+    click(h, centerOf(h, dark));
+    ASSERT_TRUE(waitFor([&] { return dark->isSelected(); }));
+    EXPECT_FALSE(light->isSelected());
+    w->contentView()->setNeedsDisplay(true);
+    settle();
+    const QImage after = h->grab().toImage();
+    after.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/theme-selector-dark-chosen.png"));
+    EXPECT_TRUE(near(pixelAt(after, h, dark, Point{4, dark->bounds().midY()}), qhex("#0a7bff"), 30));
+    EXPECT_FALSE(near(pixelAt(after, h, light, Point{4, light->bounds().midY()}), qhex("#0a7bff"), 30));
+    EXPECT_EQ(selector->selectedThemeDict()->value(QStringLiteral("name")).string(), QStringLiteral("Minimal dark"));
 }
 
 }  // namespace
