@@ -102,6 +102,7 @@ void KQEditorViewController::prepare()
 {
     loadEditorDefaults();
     currentAccent_ = platform::Color::blackColor();
+    prepareSelection();
 
     contentContainerTop_ = std::make_shared<NSView_BackgroundColor>();
     contentContainerTop_->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -251,6 +252,7 @@ void KQEditorViewController::invalidateTimers()
 void KQEditorViewController::cleanUp()
 {
     cleanUpEditorArea();
+    cleanUpSelection();
     readyToDisplayEditor_ = false;
     if (editorTableView_) {
         editorTableView_->setDataSource(nullptr);

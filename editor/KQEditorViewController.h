@@ -2,10 +2,12 @@
 
 #include "editor/KQEditorScrollingEditor.h"
 #include "editor/KQEditorServices.h"
+#include "editor/KQHighlightingEditor.h"
 #include "editor/KQItemPagingEditor.h"
 #include "editor/KQItemsFetcherSource.h"
 #include "editor/KQOutlineViewsEditor.h"
 #include "items/KQItemEditor.h"
+#include "items/KQSelectionMaskEditor.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/text/Color.h"
 #include "platform/ui/tables/TableViewDataSource.h"
@@ -30,11 +32,13 @@ class KQAppPrefsController;
 class KQEditorOperation;
 class KQEditorOperationsPerformer;
 class KQEditorScrolling;
+class KQHighlightingController;
 class KQItemPagingController;
 class KQItemPlaceholderView;
 class KQItemsFetcher;
 class KQOutlineDocumentView;
 class KQItemViewController;
+class KQSelectionMaskView;
 class NSView_BackgroundColor;
 
 // The outline editor of one document window. It owns the flat outline list
@@ -50,6 +54,8 @@ class KQEditorViewController : public platform::ViewController,
                                public KQItemPagingEditor,
                                public KQEditorScrollingEditor,
                                public KQOutlineViewsEditor,
+                               public KQSelectionMaskEditor,
+                               public KQHighlightingEditor,
                                public platform::TableViewDataSource,
                                public platform::TableViewDelegate {
 public:
@@ -202,7 +208,10 @@ public:
 
     // The item facade: commands whose behaviour comes with later work
     // answer neutrally here (see the .cpp files).
-    KQItemEditor::ItemPtr effectiveActiveItem() const override { return activeItem_; }
+    KQItemEditor::ItemPtr effectiveActiveItem() const override
+    {
+        return activeItem_ ? activeItem_ : activeItemPagedOut_;
+    }
     void setActiveItem(const KQItemEditor::ItemPtr& item) override;
     void setActiveItemByIndex(int index) override;
     bool checkLayerShiftAllowed(int index) const override;
@@ -293,6 +302,39 @@ public:
     void setLastOutlineDocViewSize(platform::Size size) override { lastOutlineDocViewSize_ = size; }
     void unhoist() override;
 
+    // ---- Active item, multiple selection and group line
+    // (KQEditorViewControllerSelection.cpp) ----
+    ItemPtr getActiveItem() const { return activeItem_; }
+    // Makes the item active and focuses its text, without scrolling; false
+    // when it already was and its text (or anything else) has the focus.
+    bool setActiveItemWithoutScrolling(const ItemPtr& item);
+    void setActiveItemToFirstDisplayRelevant();
+    // Ends the multiple selection and leaves no item active.
+    void deactivateActiveItem();
+    void setParentItemActive();
+    void setRootItemActive();
+    // The multiple selection: from the active item (always its top) to the
+    // selection end, hidden items included, then the end's subitems when its
+    // group is folded.
+    const ItemList& selectedItems() const { return selectedItems_; }
+    ItemPtr getMultipleSelectionOrigin() const { return multipleSelectionOrigin_; }
+    ItemPtr getSelectionEndItem() const { return selectionEnd_; }
+    void selectAllItems();
+    void selectCurrentGroup();
+    void selectCurrentParentsGroup();
+    void selectCurrentRootGroup();
+    // Shows the overlay over the displayed items between two outline
+    // indices, given in either order.
+    void showSelectionMaskFromIndex_ToIndex(int from, int to);
+    // What a command acts on: the selection, else the active item with its
+    // subitems when its group is folded, else the active item alone.
+    std::vector<ItemPtr> itemsToWorkOn() const override;
+    std::shared_ptr<KQSelectionMaskView> highlightingMask() const { return highlightingMask_; }
+    std::shared_ptr<KQHighlightingController> highlightingController() const { return highlightingController_; }
+    // How long a followed content link waits before it scrolls to its item.
+    static constexpr double ContentLinkDelay = 0.2;
+    // ---- end of active item, multiple selection and group line ----
+
 private:
     std::shared_ptr<KQEditorViewController> self();
     void prepareEditorArea();
@@ -365,6 +407,13 @@ private:
     ItemPtr activeItemPagedOut_;
     double lastScrollEventPosition_ = 0;
     platform::Size lastOutlineDocViewSize_;
+
+    // ---- Active item, multiple selection and group line ----
+    void prepareSelection();
+    void cleanUpSelection();
+    std::shared_ptr<KQSelectionMaskView> highlightingMask_;
+    std::shared_ptr<KQHighlightingController> highlightingController_;
+    // ---- end of active item, multiple selection and group line ----
 };
 
 using KQEditorViewControllerPtr = std::shared_ptr<KQEditorViewController>;

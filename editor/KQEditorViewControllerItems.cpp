@@ -19,36 +19,6 @@ KQEditorViewController::ItemPtr KQEditorViewController::itemAtIndex(int index) c
     return index >= 0 && size_t(index) < outlineItems_.size() ? outlineItems_[size_t(index)] : nullptr;
 }
 
-// The active item: only remembered here; focus, scrolling and the
-// selection come with the active-item commands.
-void KQEditorViewController::setActiveItem(const KQItemEditor::ItemPtr& item)
-{
-    activeItem_ = item;
-}
-
-void KQEditorViewController::setActiveItemByIndex(int index)
-{
-    if (auto item = itemAtIndex(index))
-        setActiveItem(item);
-}
-
-void KQEditorViewController::setSelectionEndItem(const KQItemEditor::ItemPtr& item)
-{
-    selectionEnd_ = item;
-}
-
-void KQEditorViewController::setSelectionEndByIndex(int index)
-{
-    setSelectionEndItem(itemAtIndex(index));
-}
-
-void KQEditorViewController::removeMultipleSelection()
-{
-    selectedItems_.clear();
-    multipleSelectionOrigin_.reset();
-    selectionEnd_.reset();
-}
-
 // Neutral until the level commands: no shift is allowed.
 bool KQEditorViewController::checkLayerShiftAllowed(int) const
 {
@@ -81,8 +51,6 @@ void KQEditorViewController::addItemAtIndex_Layer(int, int) {}
 void KQEditorViewController::editTitle() {}
 void KQEditorViewController::disableCategoryFilterAndHighlightActiveItem() {}
 void KQEditorViewController::updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>&) {}
-void KQEditorViewController::showItemGroupLineForItem(const KQItemEditor::ItemPtr&) {}
-void KQEditorViewController::hideItemGroupLineLastDrawn() {}
 void KQEditorViewController::disableCategoryFilterAndHighlightItem(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::toggleHoist(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::hoistItemIfValid(const KQItemEditor::ItemPtr&) {}
@@ -116,7 +84,6 @@ void KQEditorViewController::pasteAfterActive() {}
 void KQEditorViewController::pastePlainTextStrings(const QStringList&) {}
 void KQEditorViewController::copySelected() {}
 void KQEditorViewController::cutSelected() {}
-void KQEditorViewController::followContentLink(const platform::Value&) {}
 void KQEditorViewController::foldDownToLayer(int) {}
 
 std::shared_ptr<platform::Responder> KQEditorViewController::editorResponder()
