@@ -58,7 +58,7 @@ bool KQEditorViewController::setActiveItemWithoutScrolling(const ItemPtr& item)
 
 void KQEditorViewController::setActiveItem(const KQItemEditor::ItemPtr& item)
 {
-    // Clearing goes through deactivateActiveItem; nothing names no item.
+    // Nothing to activate; clearing the active item is deactivateActiveItem.
     if (!item)
         return;
     hideItemGroupLineLastDrawn();
