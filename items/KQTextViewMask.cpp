@@ -56,10 +56,12 @@ void KQTextViewMask::mouseUp(const Event& event)
     }
     if (!i)
         return;
-    if (Event::currentModifierFlags() & EventModifierFlags::Shift)
-        i->setSelectionEndFlag(true);
+    // The row has already made a Shift-click the end of the selection and
+    // used the item's flag up; setting it again here would turn the item's
+    // next plain click into a selection end as well.
+    const bool selectionEnd = (Event::currentModifierFlags() & EventModifierFlags::Shift) != 0;
     if (coveredTextView_ == coversItemText) {
-        if (!i->selectionEndFlag())
+        if (!selectionEnd && !i->selectionEndFlag())
             activateItemTextView(event);
     } else {
         activateNotesTextView(event);

@@ -141,6 +141,27 @@ TEST_F(ItemEditingTest, ShiftClickedItemBecomesTheSelectionEndInstead)
     EXPECT_EQ(window->firstResponder(), item->textView());
 }
 
+TEST_F(ItemEditingTest, AShiftClickOnTheTextLeavesNoFlagThatTurnsTheNextClickIntoASelectionEnd)
+{
+    auto& item = items[2];
+    auto mask = item->textView()->textViewMask();
+    ASSERT_TRUE(mask);
+    const platform::Point at = mask->convertPoint_toView(platform::Point(2, 2), nullptr);
+    const auto click = [&](std::uint64_t flags) {
+        platform::Event::setCurrentModifierFlags(flags);
+        event([&] { mask->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, at, 1, flags)); });
+        event([&] { mask->mouseUp(platform::Event::mouse(platform::EventType::LeftMouseUp, at, 1, flags)); });
+    };
+    click(platform::EventModifierFlags::Shift);
+    EXPECT_EQ(editor->calls, QStringList{"setSelectionEndItem: c"});
+    EXPECT_FALSE(item->selectionEndFlag());
+
+    editor->calls.clear();
+    click(0);
+    EXPECT_TRUE(editor->calls.contains(QStringLiteral("setActiveItem: c"))) << editor->calls.join(u'|').toStdString();
+    EXPECT_FALSE(editor->calls.contains(QStringLiteral("setSelectionEndItem: c")));
+}
+
 // One end-editing request: the item it goes to, the mode, Shift, the
 // multiple selection and filter before it, and the editor calls it makes.
 struct EndCase {

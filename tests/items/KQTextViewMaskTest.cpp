@@ -97,7 +97,9 @@ TEST_F(TextViewMaskTest, ShiftClickOnTheTextExtendsTheSelectionButOnTheNoteAlsoA
     note->setString("note");
     Event::setCurrentModifierFlags(EventModifierFlags::Shift);
     click(*item->text->textViewMask(), windowPointOfCharacter(*item->text, 1));
-    EXPECT_TRUE(item->selectionEnd);
+    // The row hears the release and marks the selection's end itself.
+    EXPECT_EQ(item->log->commands(), (QStringList{"row.mouseUp"}));
+    EXPECT_FALSE(item->selectionEnd);
     EXPECT_NE(window->firstResponder(), item->text);
 
     click(*note->textViewMask(), windowPointOfCharacter(*note, 2));
