@@ -59,18 +59,15 @@ QString xmlAttributeValue(const QString& string)
 
 // ---- import ----
 
-platform::DocumentError KQParserOPML::importFailure()
+platform::DocumentError KQParserOPML::opmlImportFailure()
 {
-    platform::DocumentError error;
-    error.localizedDescription = platform::localized("File can not be imported");
-    error.localizedFailureReason = platform::localized(
-        "This OPML file contains an error - it can not be imported. Make sure the file is UTF-8 encoded.");
-    return error;
+    return importFailure(platform::localized(
+        "This OPML file contains an error - it can not be imported. Make sure the file is UTF-8 encoded."));
 }
 
 bool KQParserOPML::parseOPML(const std::optional<QString>& text, const std::shared_ptr<KQParserDataReceiver>& document)
 {
-    docToReturn_ = document;
+    setDocToReturn(document);
     return parseOPMLAndCreateDocument(text);
 }
 
@@ -90,11 +87,10 @@ void KQParserOPML::resetImport()
 
 bool KQParserOPML::parseOPMLAndCreateDocument(const std::optional<QString>& text)
 {
-    importError_.reset();
+    clearImportError();
     resetImport();
     if (!text) {
-        importError_ = importFailure();
-        docToReturn_.reset();
+        failImport(opmlImportFailure());
         return false;
     }
     xmlParser_ = std::make_shared<platform::XMLParser>(text->toUtf8());
@@ -104,33 +100,10 @@ bool KQParserOPML::parseOPMLAndCreateDocument(const std::optional<QString>& text
     if (!parsed) {
         // Whatever was read before the error stays out of every document.
         resetImport();
-        importError_ = importFailure();
-        docToReturn_.reset();
+        failImport(opmlImportFailure());
         return false;
     }
-    if (auto document = docToReturn_.lock()) {
-        loadDataIntoDocument(document);
-        return true;
-    }
-    return createNewDocumentAndLoadFromData();
-}
-
-bool KQParserOPML::createNewDocumentAndLoadFromData()
-{
-    auto document = KQParserDataReceiver::openNewDocument();
-    if (!document) {
-        importError_ = importFailure();
-        importError_->localizedFailureReason = platform::localized("A new document could not be opened.");
-        return false;
-    }
-    loadDataIntoDocument(document);
-    return true;
-}
-
-void KQParserOPML::loadDataIntoDocument(const std::shared_ptr<KQParserDataReceiver>& document)
-{
-    document->loadFromParserData(parserData());
-    docToReturn_.reset();
+    return deliverParserData();
 }
 
 Dictionary KQParserOPML::parserData() const

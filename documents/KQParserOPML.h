@@ -1,10 +1,8 @@
 #pragma once
 
-#include "documents/KQParserDataReceiver.h"
-#include "platform/core/base/Object.h"
+#include "documents/KQOutlineImport.h"
 #include "platform/core/xml/XMLParser.h"
 #include "platform/core/xml/XMLParserDelegate.h"
-#include "platform/ui/documents/DocumentError.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +13,7 @@
 // The one reader and writer of OPML, and the writer of LaTeX lists. One
 // instance serves one import or one export; it must be held by a shared
 // pointer, because it is the delegate of its XML reader.
-class KQParserOPML : public platform::Object, public platform::XMLParserDelegate {
+class KQParserOPML : public KQOutlineImport, public platform::XMLParserDelegate {
 public:
     // Levels deeper than this are read as this level.
     static constexpr int kDeepestLevel = 15;
@@ -30,14 +28,11 @@ public:
     // when not, importError() says why and nothing was loaded or opened.
     bool parseOPML(const std::optional<QString>& text, const std::shared_ptr<KQParserDataReceiver>& document);
     bool parseOPMLAndCreateDocument(const std::optional<QString>& text);
-    const std::optional<platform::DocumentError>& importError() const { return importError_; }
     // The alert texts of a file that can't be imported.
-    static platform::DocumentError importFailure();
+    static platform::DocumentError opmlImportFailure();
 
-    bool createNewDocumentAndLoadFromData();
-    void loadDataIntoDocument(const std::shared_ptr<KQParserDataReceiver>& document);
     // "title", "itemTexts", "itemNotes", "itemLayers" (no "itemChecks").
-    platform::Dictionary parserData() const;
+    platform::Dictionary parserData() const override;
 
     void parser_didStartElement_namespaceURI_qualifiedName_attributes(platform::XMLParser& parser,
                                                                       const QString& elementName,
@@ -79,8 +74,6 @@ public:
     const QStringList& itemNotes() const { return itemNotes_; }
     const QList<QStringList>& itemImageNames() const { return itemImageNames_; }
     std::shared_ptr<platform::XMLParser> xmlParser() const { return xmlParser_; }
-    std::shared_ptr<KQParserDataReceiver> docToReturn() const { return docToReturn_.lock(); }
-    void setDocToReturn(const std::shared_ptr<KQParserDataReceiver>& document) { docToReturn_ = document; }
 
 private:
     // The levels the writers nest by: never below 0 and never more than one
@@ -99,7 +92,4 @@ private:
     QStringList itemNotes_;
     QList<QStringList> itemImageNames_;
     std::shared_ptr<platform::XMLParser> xmlParser_;
-    std::weak_ptr<KQParserDataReceiver> docToReturn_;
-    bool delivered_ = false;
-    std::optional<platform::DocumentError> importError_;
 };

@@ -8,31 +8,26 @@
 using platform::Array;
 using platform::Dictionary;
 
-platform::DocumentError KQParserTXT::importFailure()
+platform::DocumentError KQParserTXT::textImportFailure()
 {
-    platform::DocumentError error;
-    error.localizedDescription = platform::localized("File can not be imported");
-    error.localizedFailureReason =
-        platform::localized("This text file is not UTF-8 encoded - it can not be imported.");
-    return error;
+    return importFailure(platform::localized("This text file is not UTF-8 encoded - it can not be imported."));
 }
 
 bool KQParserTXT::parseTXT(const std::optional<QString>& text, const std::shared_ptr<KQParserDataReceiver>& document)
 {
-    docToReturn_ = document;
+    setDocToReturn(document);
     return parseTXTAndCreateDocument(text);
 }
 
 bool KQParserTXT::parseTXTAndCreateDocument(const std::optional<QString>& text)
 {
-    importError_.reset();
+    clearImportError();
     itemTexts_ = {};
     itemNotes_ = {};
     itemLayers_ = {};
     itemChecks_ = {};
     if (!text) {
-        importError_ = importFailure();
-        docToReturn_.reset();
+        failImport(textImportFailure());
         return false;
     }
     // A byte-order mark says how the file is encoded; it is no part of the
@@ -56,29 +51,7 @@ bool KQParserTXT::parseTXTAndCreateDocument(const std::optional<QString>& text)
 
 bool KQParserTXT::finshedParsing()
 {
-    if (auto document = docToReturn_.lock()) {
-        loadDataIntoDocument(document);
-        return true;
-    }
-    return createNewDocumentAndLoadFromData();
-}
-
-bool KQParserTXT::createNewDocumentAndLoadFromData()
-{
-    auto document = KQParserDataReceiver::openNewDocument();
-    if (!document) {
-        importError_ = importFailure();
-        importError_->localizedFailureReason = platform::localized("A new document could not be opened.");
-        return false;
-    }
-    loadDataIntoDocument(document);
-    return true;
-}
-
-void KQParserTXT::loadDataIntoDocument(const std::shared_ptr<KQParserDataReceiver>& document)
-{
-    document->loadFromParserData(parserData());
-    docToReturn_.reset();
+    return deliverParserData();
 }
 
 Dictionary KQParserTXT::parserData() const

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "documents/KQParserDataReceiver.h"
-#include "platform/core/base/Object.h"
-#include "platform/core/base/Value.h"
-#include "platform/ui/documents/DocumentError.h"
+#include "documents/KQOutlineImport.h"
 
 #include <QString>
-#include <memory>
 #include <optional>
 
 // Imports a whole text file: one item per line, with the level, text and
 // check state the plain-text importer finds in it. One instance per import.
-class KQParserTXT : public platform::Object {
+class KQParserTXT : public KQOutlineImport {
 public:
     KQParserTXT() = default;
     QString className() const override { return QStringLiteral("KQParserTXT"); }
@@ -23,14 +19,11 @@ public:
     bool parseTXT(const std::optional<QString>& text, const std::shared_ptr<KQParserDataReceiver>& document);
     bool parseTXTAndCreateDocument(const std::optional<QString>& text);
     bool finshedParsing();
-    bool createNewDocumentAndLoadFromData();
-    void loadDataIntoDocument(const std::shared_ptr<KQParserDataReceiver>& document);
     // "title" ("Untitled"), "itemTexts", "itemNotes", "itemLayers", "itemChecks".
-    platform::Dictionary parserData() const;
+    platform::Dictionary parserData() const override;
 
-    const std::optional<platform::DocumentError>& importError() const { return importError_; }
     // The alert texts of a text file that is not UTF-8.
-    static platform::DocumentError importFailure();
+    static platform::DocumentError textImportFailure();
 
     const QString& outlineTitle() const { return outlineTitle_; }
     void setOutlineTitle(const QString& title) { outlineTitle_ = title; }
@@ -38,8 +31,6 @@ public:
     const platform::Array& itemNotes() const { return itemNotes_; }
     const platform::Array& itemLayers() const { return itemLayers_; }
     const platform::Array& itemChecks() const { return itemChecks_; }
-    std::shared_ptr<KQParserDataReceiver> docToReturn() const { return docToReturn_.lock(); }
-    void setDocToReturn(const std::shared_ptr<KQParserDataReceiver>& document) { docToReturn_ = document; }
 
 private:
     QString outlineTitle_;
@@ -47,6 +38,4 @@ private:
     platform::Array itemNotes_;
     platform::Array itemLayers_;
     platform::Array itemChecks_;
-    std::weak_ptr<KQParserDataReceiver> docToReturn_;
-    std::optional<platform::DocumentError> importError_;
 };
