@@ -29,6 +29,11 @@ struct LatexCase {
     const char* latex;
 };
 
+void PrintTo(const LatexCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class KQParserOPMLLatex : public ::testing::TestWithParam<LatexCase> {};
 
 TEST_P(KQParserOPMLLatex, WritesExactly)
@@ -114,6 +119,11 @@ struct CompileCase {
     std::vector<Item> items;
     bool deep;
 };
+
+void PrintTo(const CompileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KQParserOPMLLatexCompiles : public ::testing::TestWithParam<CompileCase> {};
 

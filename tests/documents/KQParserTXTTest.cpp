@@ -30,6 +30,11 @@ struct SplitCase {
     QStringList items;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << QStringView(c.text).toString().toStdString();
+}
+
 class KQParserTXTLines : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(KQParserTXTLines, EveryLineBreakEndsAnItem)
