@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-texgyre
   unrtf python3 xdg-utils
+  texlive-latex-base
   dbus-daemon
 )
 
