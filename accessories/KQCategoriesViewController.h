@@ -163,7 +163,8 @@ public:
     void pushEditAdd(const platform::ObjectPtr& sender = nullptr);
     void controlTextDidEndEditing(platform::Control* sender) override;
     void pushRemoveCategory(const platform::ObjectPtr& sender);
-    void categoriesSymbolActivated(KQCategoriesSymbolTextView& chip);
+    // A chip of the editing panel becomes first responder.
+    virtual void categoriesSymbolActivated(KQCategoriesSymbolTextView& chip);
     void textDidChange(const platform::Notification& notification) override;
     void textDidEndEditing(const platform::Notification& notification) override;
     bool runnningCategoriyRemovalAnimation() const { return runnningCategoriyRemovalAnimation_; }
