@@ -1,0 +1,74 @@
+#include "tests/host/qt/HostFixture.h"
+
+#include "FakeAccessoriesEditor.h"
+#include "accessories/KQCategoriesSymbolTextView.h"
+#include "platform/ui/drawing/ColorBridge.h"
+
+#include <QImage>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+class CategoryBarScreenshotTest : public HostFixture {};
+
+QColor pixelAt(const QImage& image, host::HostWindow* h, Point p)
+{
+    const QPointF at = h->toWidget(Rect(p.x, p.y, 0, 0)).topLeft();
+    return QColor(image.pixel(int(at.x()), int(at.y())));
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+}
+
+}  // namespace
+
+// A plain window holds the bar at its bottom right, as the editor places it.
+TEST_F(CategoryBarScreenshotTest, FiveCategoriesInTheirColours)
+{
+    auto w = showWindow(Rect(100, 200, 500, 60), QStringLiteral("Categories"));
+    auto editor = std::make_shared<FakeAccessoriesEditor>();
+    auto categories = KQCategoriesViewController::make();
+    categories->setEditor(editor);
+    editor->categories = categories;
+    const auto bar = categories->view();
+    bar->setFrame(Rect(500 - 400, 1, 400, 20));
+    w->contentView()->addSubview(bar);
+    for (const char* name : {"Home", "Work", "Errands", "Reading", "Someday"})
+        ASSERT_GE(categories->addCategoryNamed(QString::fromLatin1(name)), 0);
+    w->contentView()->setNeedsDisplay(true);
+    settle();
+
+    host::HostWindow* h = hostOf(w);
+    ASSERT_NE(h, nullptr);
+    const QImage image = h->grab().toImage();
+    image.save(QStringLiteral(KQ_ACCESSORIES_SCREENSHOT_DIR "/category-bar.png"));
+
+    ASSERT_EQ(categories->categoriesSymbolArray().size(), 5u);
+    for (const auto& chip : categories->categoriesSymbolArray()) {
+        const Rect frame = chip->convertRect_toView(chip->bounds(), nullptr);
+        const QColor fill = platform::ColorBridge::toQColor(chip->backgroundColor());
+        // Near the left edge, inside the rounded corners and clear of the
+        // centred text, the chip shows its category's colour.
+        const Point inside{frame.origin.x + 3, frame.origin.y + frame.height() / 2};
+        EXPECT_TRUE(near(pixelAt(image, h, inside), fill))
+            << chip->string().toStdString() << ": " << pixelAt(image, h, inside).name().toStdString();
+        // Between two chips the window shows through.
+        const Point gap{frame.origin.x - 1.5, frame.origin.y + frame.height() / 2};
+        EXPECT_FALSE(near(pixelAt(image, h, gap), fill)) << chip->string().toStdString();
+        // The dark text in the middle.
+        bool text = false;
+        for (double x = frame.origin.x + 4; x < frame.origin.x + frame.width() - 4; x += 0.5)
+            text = text || qGray(pixelAt(image, h, {x, frame.origin.y + frame.height() / 2}).rgb()) <
+                               qGray(fill.rgb()) - 40;
+        EXPECT_TRUE(text) << chip->string().toStdString();
+    }
+    // Nothing is drawn left of the five chips.
+    const Rect last = categories->categoriesSymbolArray().back()->convertRect_toView(
+        categories->categoriesSymbolArray().back()->bounds(), nullptr);
+    EXPECT_TRUE(near(pixelAt(image, h, {last.origin.x - 20, 10}), pixelAt(image, h, {5, 10})));
+}
