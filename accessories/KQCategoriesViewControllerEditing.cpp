@@ -63,6 +63,22 @@ std::shared_ptr<platform::Button> chipButton(const QString& image, const QString
     return button;
 }
 
+// A spring that runs until it has settled and then leaves the layer.
+void addSpring(platform::View& view, const QString& keyPath, const platform::Value& from, const platform::Value& to,
+               double velocity, double damping, const QString& key)
+{
+    if (!view.layer())
+        return;
+    auto spring = platform::SpringAnimation::animationWithKeyPath(keyPath);
+    spring->setFromValue(from);
+    spring->setToValue(to);
+    spring->setInitialVelocity(velocity);
+    spring->setDamping(damping);
+    spring->setDuration(spring->settlingDuration());
+    spring->setRemovedOnCompletion(true);
+    view.layer()->addAnimation(spring, key);
+}
+
 // The name without its last count characters, marked as cut.
 QString cutName(const QString& name, int count)
 {
@@ -197,15 +213,9 @@ void KQCategoriesViewController::animateNewCategory()
     const auto& chip = categoriesSymbolArray_.back();
     const auto& remove = categoriesRemoveUIArray_.back();
     // The new chip flies from the add field to its place in the row.
-    auto flight = platform::SpringAnimation::animationWithKeyPath(QStringLiteral("position"));
-    flight->setFromValue(addCategoryField_ ? addCategoryField_->frame().origin : platform::Point{0, 0});
-    flight->setToValue(chip->frame().origin);
-    flight->setInitialVelocity(10.5);
-    flight->setDamping(17.8);
-    flight->setDuration(flight->settlingDuration());
-    flight->setRemovedOnCompletion(true);
-    if (chip->layer())
-        chip->layer()->addAnimation(flight, QStringLiteral("moveToPos"));
+    addSpring(*chip, QStringLiteral("position"),
+              addCategoryField_ ? addCategoryField_->frame().origin : platform::Point{0, 0}, chip->frame().origin,
+              10.5, 17.8, QStringLiteral("moveToPos"));
     auto fade = platform::BasicAnimation::animationWithKeyPath(QStringLiteral("opacity"));
     fade->setFromValue(0.0);
     fade->setToValue(1.0);
@@ -352,15 +362,8 @@ void KQCategoriesViewController::pushRemoveCategory(const platform::ObjectPtr& s
               std::shared_ptr<platform::View>(categoriesRemoveUIArray_[j])}) {
             const platform::Point origin = view->frame().origin;
             view->setFrameOrigin(platform::Point{origin.x + shift, origin.y});
-            auto slide = platform::SpringAnimation::animationWithKeyPath(QStringLiteral("transform.translation.x"));
-            slide->setFromValue(-shift);
-            slide->setToValue(0.0);
-            slide->setInitialVelocity(14);
-            slide->setDamping(17);
-            slide->setDuration(slide->settlingDuration());
-            slide->setRemovedOnCompletion(true);
-            if (view->layer())
-                view->layer()->addAnimation(slide, QStringLiteral("moveAnimation"));
+            addSpring(*view, QStringLiteral("transform.translation.x"), -shift, 0.0, 14, 17,
+                      QStringLiteral("moveAnimation"));
         }
         runnningCategoriyRemovalAnimation_ = true;
     }
