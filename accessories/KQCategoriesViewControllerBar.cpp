@@ -51,6 +51,7 @@ void KQCategoriesViewController::loadView()
     button->setBordered(false);
     button->setTitle(QString());
     button->setImage(categoriesIcon());
+    button->setImagePosition(platform::CellImagePosition::ImageOnly);
     button->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
     button->setTarget(sharedAs<KQCategoriesViewController>());
     button->setAction(QStringLiteral("pushEditCategories:"));

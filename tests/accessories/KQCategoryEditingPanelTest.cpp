@@ -166,9 +166,10 @@ TEST_F(CategoryEditingPanelTest, NamesLoseOneCharacterAPassUntilTheRowFits)
     EXPECT_GT(categories->arrangeCategoriesFooterForEditingAddViews(false), 0);
     EXPECT_FALSE(categories->editingSymbolOutOfWindow());
 
-    // The next drawing starts again from the full names.
+    // The next drawing, here after a live resize, starts again from the
+    // full names.
     categories->editCategoriesView()->setFrameSize(platform::Size{2000, 34});
-    categories->redrawCategoriesFooterForEditing();
+    categories->editCategoriesView()->viewDidEndLiveResize();
     EXPECT_EQ(chipTexts(categories->categoriesSymbolArray()), names);
 }
 

@@ -3,6 +3,7 @@
 #include "FakeAccessoriesEditor.h"
 #include "ScreenshotPixels.h"
 #include "accessories/KQCategoriesSymbolTextView.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/drawing/ColorBridge.h"
 
 #include <QImage>
@@ -56,6 +57,14 @@ TEST_F(CategoryBarScreenshotTest, FiveCategoriesInTheirColours)
                                qGray(fill.rgb()) - 40;
         EXPECT_TRUE(text) << chip->string().toStdString();
     }
+    // The categories button's icon, grey, in the room at the right.
+    const auto button = categories->categoriesButton();
+    const Rect icon = button->convertRect_toView(button->bounds(), nullptr);
+    bool iconDrawn = false;
+    for (double x = icon.origin.x; x < icon.origin.x + icon.width(); x += 0.5)
+        for (double y = icon.origin.y; y < icon.origin.y + icon.height(); y += 0.5)
+            iconDrawn = iconDrawn || !near(pixelAt(image, h, {x, y}), pixelAt(image, h, {5, 10}));
+    EXPECT_TRUE(iconDrawn);
     // Nothing is drawn left of the five chips.
     const Rect last = categories->categoriesSymbolArray().back()->convertRect_toView(
         categories->categoriesSymbolArray().back()->bounds(), nullptr);
