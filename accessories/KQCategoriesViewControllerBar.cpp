@@ -7,7 +7,6 @@
 #include "accessories/KQCategoriesSymbolTextView.h"
 #include "accessories/KQCategoryFilterController.h"
 #include "accessories/KQEditorAccessoryViewsController.h"
-#include "foundation/KQCapabilityManager.h"
 #include "foundation/KQColorHelper.h"
 #include "foundation/KQImageHelper.h"
 #include "foundation/ui/KQAppearanceManager.h"
@@ -136,7 +135,6 @@ void KQCategoriesViewController::redrawCategoriesFooter()
     const auto bar = view();
     float right = float(bar->frame().width() - kButtonRoom);
     const qsizetype n = qsizetype(categoriesSymbolArray_.size());
-    (void)KQCapabilityManager::moreCategoriesPossible();
     const double w = n > 0 ? std::min(80.0, std::ceil((double(right) - 3.0 * double(n + 1)) / double(n))) : 0;
     for (const auto& chip : categoriesSymbolArray_) {
         bar->addSubview(chip);

@@ -1,6 +1,8 @@
 #include "CategoryPanelsFixture.h"
 #include "accessories/KQCategoriesSymbolTextView.h"
 #include "foundation/KQColorHelper.h"
+#include "foundation/KQImageHelper.h"
+#include "platform/core/graphics/Image.h"
 #include "platform/core/text/ParagraphStyle.h"
 #include "platform/core/text/TextAttributes.h"
 #include "platform/ui/controls/Button.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/views/ViewController.h"
 #include "tests/support/Printers.h"
 
+using platform::Color;
 using platform::Rect;
 
 namespace {
@@ -198,6 +201,17 @@ TEST_F(CategoryBarTest, TheCategoriesButtonFollowsTheAccentColour)
     categories->setTheme(KQThemeKindDark);
     EXPECT_EQ(categories->currentTheme(), KQThemeKindDark);
     EXPECT_EQ(categories->currentAccentColor(), platform::Color::blackColor());
+
+    const platform::Image icon = *platform::Image::named(QStringLiteral("categories icon neue"));
+    EXPECT_TRUE(button->image().isEqual(KQImageHelper::invertImage(icon))) << "inverted in the dark";
+    categories->setTheme(KQThemeKindLight);
+    EXPECT_TRUE(button->image().isEqual(icon));
+    const Color blue = KQColorHelper::colorFromHexadecimalValue(QStringLiteral("#0000ff"));
+    categories->setAccentColor(blue);
+    EXPECT_TRUE(button->image().isEqual(KQImageHelper::tintImage(icon, blue)));
+    // With an accent of its own the theme leaves the tinted image alone.
+    categories->setTheme(KQThemeKindDark);
+    EXPECT_TRUE(button->image().isEqual(KQImageHelper::tintImage(icon, blue)));
 }
 
 TEST_F(CategoryBarTest, RedrawingAsksTheMenuToFollow)
