@@ -34,7 +34,10 @@ using platform::Rect;
 namespace {
 
 const QString kEllipsis = QStringLiteral("...");
-constexpr double kPanelHeight = 34;
+// The controls take an upper row, so the chips below may use the whole
+// width that their layout measures.
+constexpr double kPanelHeight = 60;
+constexpr double kControlsY = 33;
 
 std::shared_ptr<platform::Button> panelButton(const QString& title, Rect frame, const QString& action,
                                               const std::shared_ptr<platform::Responder>& target)
@@ -103,14 +106,14 @@ void KQCategoriesViewController::buildEditingPanel()
     const auto self = sharedAs<KQCategoriesViewController>();
     editCategoriesView_ = std::make_shared<KQCategoriesEditorAccessoryView>(Rect(0, 0, 400, kPanelHeight));
     addCategoryField_ = platform::TextField::textFieldWithString(QString());
-    addCategoryField_->setFrame(Rect(8, 7, 150, 20));
+    addCategoryField_->setFrame(Rect(8, kControlsY + 1, 150, 20));
     addCategoryField_->setDrawsBackground(true);
     editCategoriesView_->addSubview(addCategoryField_);
-    editCategoriesView_->addSubview(panelButton(platform::localized("Add"), Rect(162, 6, 44, 22),
+    editCategoriesView_->addSubview(panelButton(platform::localized("Add"), Rect(162, kControlsY, 44, 22),
                                                 QStringLiteral("pushEditAdd:"), self));
-    editCategoriesView_->addSubview(panelButton(platform::localized("Colors"), Rect(210, 6, 60, 22),
+    editCategoriesView_->addSubview(panelButton(platform::localized("Colors"), Rect(210, kControlsY, 60, 22),
                                                 QStringLiteral("pushEditColors:"), self));
-    editCategoriesView_->addSubview(panelButton(platform::localized("Done"), Rect(274, 6, 52, 22),
+    editCategoriesView_->addSubview(panelButton(platform::localized("Done"), Rect(274, kControlsY, 52, 22),
                                                 QStringLiteral("pushEditDone:"), self));
     noCategoriesPlaceholder_ = platform::TextField::labelWithString(platform::localized("No Categories"));
     noCategoriesPlaceholder_->setFrame(Rect(400 - 131, 9, 100, 16));

@@ -25,7 +25,7 @@ protected:
     void openAtWidth(double width)
     {
         open();
-        categories->editCategoriesView()->setFrameSize(platform::Size{width, 34});
+        categories->editCategoriesView()->setFrameSize(platform::Size{width, categories->editCategoriesView()->frame().height()});
         categories->redrawCategoriesFooterForEditing();
     }
     // The add field edits through the window's field editor.
@@ -168,7 +168,7 @@ TEST_F(CategoryEditingPanelTest, NamesLoseOneCharacterAPassUntilTheRowFits)
 
     // The next drawing, here after a live resize, starts again from the
     // full names.
-    categories->editCategoriesView()->setFrameSize(platform::Size{2000, 34});
+    categories->editCategoriesView()->setFrameSize(platform::Size{2000, categories->editCategoriesView()->frame().height()});
     categories->editCategoriesView()->viewDidEndLiveResize();
     EXPECT_EQ(chipTexts(categories->categoriesSymbolArray()), names);
 }
