@@ -4,9 +4,11 @@
 #include <vector>
 
 class KQCategoryFilterController;
+class KQEditorAccessoryViewsController;
 
 namespace platform {
 class UndoManager;
+class Window;
 }
 
 // What the categories ask of the editor whose items carry them: clearing and
@@ -33,4 +35,16 @@ public:
     virtual std::vector<OutlineItemCategory> outlineItemCategories() const = 0;
     virtual std::shared_ptr<platform::UndoManager> undoManager() const = 0;
     virtual std::shared_ptr<KQCategoryFilterController> categoryFilterController() const = 0;
+
+    // What the bar and the panels need besides. An editor that shows no
+    // bar may leave them as they are.
+    virtual std::shared_ptr<platform::Window> docWindow() const { return nullptr; }
+    // The bars the panels open in, at the bottom.
+    virtual std::shared_ptr<KQEditorAccessoryViewsController> accessoryViewsController() const { return nullptr; }
+    // The main menu's category entries follow the list.
+    virtual void updateMenuBarForDocument() {}
+    // The selected items get the category (-1: none).
+    virtual void addCategoryToSelected(int /*categoryId*/) {}
+    // Every item takes its category's colour again.
+    virtual void refeshCategoryColors() {}
 };

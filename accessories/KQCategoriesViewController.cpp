@@ -1,6 +1,7 @@
 #include "accessories/KQCategoriesViewController.h"
 
 #include "accessories/KQCategoriesEditor.h"
+#include "accessories/KQCategoriesEditorAccessoryView.h"
 #include "accessories/KQCategoryFilterController.h"
 #include "foundation/KQAppPrefsController.h"
 #include "foundation/KQBuiltInColorSchemes.h"
@@ -67,6 +68,14 @@ KQCategoriesViewController::KQCategoriesViewController()
 
 void KQCategoriesViewController::initialise()
 {
+    // Loading the view builds the bar and both panels.
+    footerDisplayView_ = view();
+    const auto self = sharedAs<KQCategoriesViewController>();
+    for (const auto& panel : {editCategoriesView_, editColorsView_}) {
+        panel->setCategoriesViewController(self);
+        panel->setLongevity(KQAccessoryViewLongevity::UntilItemActivation);
+    }
+    editColorsView_->setDelegate(std::shared_ptr<KQEditorAccessoryViewDelegate>(self));
     categoryColors_ = colorsFromTexts(kLegacyColorTexts);
     appendFallbackColors(categoryColors_);
     loadFirstPartyColorSchemeNamed(QStringLiteral("Classic"));

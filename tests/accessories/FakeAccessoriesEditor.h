@@ -30,6 +30,12 @@ public:
     bool activeItemShown = true;
     bool filterOperationRuns = true;
     std::vector<std::pair<QString, unsigned>> notices;
+    // What the category bar and panels reach.
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<KQEditorAccessoryViewsController> bars;
+    int menuUpdates = 0;
+    std::vector<int> assignedToSelected;
+    int colorRefreshes = 0;
 
     std::vector<int> itemCategories() const
     {
@@ -73,6 +79,11 @@ public:
     }
     std::shared_ptr<platform::UndoManager> undoManager() const override { return undo; }
     std::shared_ptr<KQCategoryFilterController> categoryFilterController() const override { return filter; }
+    std::shared_ptr<platform::Window> docWindow() const override { return window; }
+    std::shared_ptr<KQEditorAccessoryViewsController> accessoryViewsController() const override { return bars; }
+    void updateMenuBarForDocument() override { ++menuUpdates; }
+    void addCategoryToSelected(int categoryId) override { assignedToSelected.push_back(categoryId); }
+    void refeshCategoryColors() override { ++colorRefreshes; }
 
     // KQCategoryFilterEditor
     void unhoist() override { calls << QStringLiteral("unhoist"); }

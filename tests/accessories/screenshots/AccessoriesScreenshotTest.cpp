@@ -1,6 +1,7 @@
 #include "tests/host/qt/HostFixture.h"
 
 #include "FakeEditorViews.h"
+#include "ScreenshotPixels.h"
 #include "accessories/KQNotificationsQueueController.h"
 #include "accessories/KQTopClockController.h"
 #include "foundation/KQColorHelper.h"
@@ -12,18 +13,6 @@ namespace {
 
 using platform::Point;
 using platform::Rect;
-
-QColor pixelAt(const QImage& image, host::HostWindow* h, Point p)
-{
-    const QPointF at = h->toWidget(Rect(p.x, p.y, 0, 0)).topLeft();
-    return QColor(image.pixel(int(at.x()), int(at.y())));
-}
-
-bool near(const QColor& a, const QColor& b)
-{
-    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
-           std::abs(a.blue() - b.blue()) < 12;
-}
 
 // Whether some pixel of a row of the window (from x0 to x1) passes the test.
 template <typename Test>
