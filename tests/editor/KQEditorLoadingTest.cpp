@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "items/KQNotesTextView.h"
+#include "items/KQTriangleButton.h"
 #include "tests/items/TestImageData.h"
 
 using platform::Array;
@@ -51,6 +52,15 @@ TEST_F(LoadingTest, ItemsInsideFoldedGroupsAreHiddenAndKeepTheirOwnFoldState)
     EXPECT_FALSE(editor->itemAtIndex(3)->subitemsAreHidden());
     EXPECT_EQ(editor->effectiveActiveItem(), editor->itemAtIndex(0));
     editor->checkOutlineConsistency();
+}
+
+TEST_F(LoadingTest, LoadedItemsShowTheirOwnFoldTriangles)
+{
+    editor->loadOutlineFromDocumentDictionary(
+        document({itemDict("A", 0), itemDict("B", 1), itemDict("C", 2), itemDict("D", 0), itemDict("E", 0)}));
+    const bool shown[] = {true, true, false, false, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(!editor->itemAtIndex(i)->disclosureTriangle()->isHidden(), shown[i]) << i;
 }
 
 TEST_F(LoadingTest, NotesOnlyForNonEmptyNoteTexts)
