@@ -5,12 +5,12 @@
 // bytes_per_item is the heap the loaded outline keeps (model, item views,
 // rows) divided by the number of items.
 
+#include "bench/BenchGuiMain.h"
 #include "bench/BenchMemory.h"
 #include "editor/KQEditorViewController.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/runtime/Clock.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -74,14 +74,5 @@ BENCHMARK(BM_Outline_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_FONT_DPI", "72", 1);
-    QGuiApplication app(argc, argv);
-    platform::VirtualClock::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kqRunGuiBenchmarks(argc, argv);
 }

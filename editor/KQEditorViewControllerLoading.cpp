@@ -115,10 +115,10 @@ bool KQEditorViewController::loadOutlineData(const Array& itemDictionaries)
         // not one by one here.
     }
     endEditingOutlineOrder();
-    // Each item was drawn when its view loaded, before its place and the
-    // items after it were known: now its level and fold triangle can show.
+    // Each item drew its fold triangle when its view loaded, before its
+    // place and the items after it were known.
     for (const ItemPtr& item : outlineItems_)
-        item->redrawItem();
+        item->subitemsDidChange();
     if (!outlineItems_.empty() && outlineItems_.front()->layer() <= 0 &&
         KQAppPrefsController().getPrefBoolForKey(QStringLiteral("foldOutlineOnOpen")))
         foldDownToLayer(0);
