@@ -2,6 +2,8 @@
 
 #include "foundation/ui/NSView_BackgroundColor.h"
 #include "items/KQItemBackView.h"
+#include "items/KQItemTextView.h"
+#include "platform/ui/views/Window.h"
 #include "platform/ui/views/LayoutConstraint.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/runtime/Clock.h"
@@ -229,6 +231,33 @@ TEST_F(TableTest, ItemViewsAreTiedIntoTheirRowsAndFreedWhenTheyLeave)
     EXPECT_EQ(back->superview(), table()->rowViewAtRow_makeIfNecessary(2, false));
     EXPECT_EQ(rowTexts(), QStringList({"A", "B", "C"}));
     editor->checkOutlineConsistency();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableTest, ReloadingKeepsTheRowsAndTheFocusedTextView)
+{
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 600, 400}, 0u);
+    editor->view()->setFrame(window->contentView()->bounds());
+    window->contentView()->addSubview(editor->view());
+    auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}});
+    editor->setDocWindow(window);
+    auto focused = items[1]->textView();
+    ASSERT_TRUE(window->makeFirstResponder(focused));
+    editor->reloadEditor();
+    EXPECT_EQ(rowTexts(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(window->firstResponder(), focused);
+    editor->checkOutlineConsistency();
+}
+
+TEST_F(TableTest, AWindowGivesTheActiveItemsTextTheFocus)
+{
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 600, 400}, 0u);
+    window->contentView()->addSubview(editor->view());
+    editor->setDocWindow(window);
+    EXPECT_EQ(window->firstResponder(), editor->effectiveActiveItem()->textView());
 }
 
 }  // namespace
