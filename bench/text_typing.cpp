@@ -6,13 +6,13 @@
 // whole after each key; BM_Key_TypeMeasured types into a note of paragraphs
 // and times one key with its height query.
 
+#include "bench/BenchGuiMain.h"
 #include "platform/core/runtime/Clock.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/views/Event.h"
 #include "platform/ui/views/Window.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -127,14 +127,5 @@ BENCHMARK(BM_Key_TypeMeasured)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_FONT_DPI", "72", 1);
-    QGuiApplication app(argc, argv);
-    VirtualClock::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kqRunGuiBenchmarks(argc, argv);
 }

@@ -45,12 +45,8 @@ void buildEditorInterface(platform::InterfaceFile& file)
     auto clipView = std::make_shared<KQDocumentClipView>();
     scrollView->setContentView(clipView);
     scrollView->setHasVerticalScroller(true);
+    scrollView->setAutoresizingMask(platform::AutoresizingMask::WidthSizable | platform::AutoresizingMask::HeightSizable);
     root->addSubview(scrollView);
-    LayoutConstraint::activateConstraints(LayoutConstraint::constraintsWithVisualFormat(
-        QStringLiteral("H:|-0-[scroll]-0-|"), 0, {}, {{QStringLiteral("scroll"), scrollView}}));
-    LayoutConstraint::activateConstraints(LayoutConstraint::constraintsWithVisualFormat(
-        QStringLiteral("V:|-0-[scroll]-0-|"), 0, {}, {{QStringLiteral("scroll"), scrollView}}));
-    scrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
     if (!owner)
         return;
     owner->setView(root);

@@ -95,7 +95,12 @@ public:
     // document dictionary's "outlineContent", items inside folded groups
     // hidden, all in one transaction.
     void loadOutlineFromDocumentDictionary(const platform::Dictionary& document);
-    void loadOutlineData(const platform::Array& itemDictionaries);
+    // False (nothing loaded) while the editor is not ready.
+    bool loadOutlineData(const platform::Array& itemDictionaries);
+    ItemPtr createAndAddItemAtIndex_fromOutlineDataArray(int index, const platform::Array& itemDictionaries);
+    void didFinishLoadingEditorData();
+    // Empties the editor and its undo history and makes a new first item.
+    void deleteAllItemsAndPrepare();
 
     // A new item of this editor, its view loaded; not yet in the outline.
     ItemPtr makeItem();
@@ -355,6 +360,9 @@ private:
     mutable ItemList displayItems_;
     mutable bool displayListValid_ = true;
     ItemList selectedItems_;
+
+    // While loading: the level of the folded group being hidden, or -1.
+    int layerLastFoldedItem_ = -1;
 
     // The transaction.
     quint64 transactionDepth_ = 0;

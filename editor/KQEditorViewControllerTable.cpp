@@ -132,20 +132,19 @@ void KQEditorViewController::tableView_didAddRowView_forRow(TableView* tableView
 void KQEditorViewController::placeContentView(TableRowView* rowView, const std::shared_ptr<View>& content, long row)
 {
     auto backView = std::dynamic_pointer_cast<KQItemBackView>(content);
-    auto rowViewPtr = rowView->sharedAs<TableRowView>();
-    if (row >= 1) {
+    if (row >= 1 && content->superview().get() != rowView) {
         if (backView)
             backView->deactivateRelatedEditorConstraints();
         content->removeFromSuperview();
-        if (editorTableView_ && rowView->superview() != editorTableView_)
-            editorTableView_->addSubview(rowViewPtr);
         rowView->setViewAtColumn(0, content);
     }
     const LayoutConstraints held = rowView->constraints();
     LayoutConstraint::deactivateConstraints(held);
     rowView->removeConstraints(held);
 
-    LayoutConstraint::activateConstraints(visualFormat(QStringLiteral("H:|-0-[view]-0-|"), rowViewPtr));
+    // The table frames every row view edge to edge itself, so the row view
+    // gets no constraints of its own: one per row, held by the table, would
+    // make every later row change look through all of them.
     const LayoutConstraints vertical = visualFormat(QStringLiteral("V:|-0-[view]-0-|"), content);
     const LayoutConstraints horizontal = visualFormat(QStringLiteral("H:|-0-[view]-0@490-|"), content);
     LayoutConstraint::activateConstraints(joined(vertical, horizontal));

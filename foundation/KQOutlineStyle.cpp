@@ -32,22 +32,41 @@ void KQOutlineStyle::addObserver(const std::shared_ptr<KQOutlineStyleObserver>& 
 {
     if (!observer)
         return;
-    // Drop observers that have gone, so the list does not grow with every
-    // item an editor ever made.
-    std::erase_if(observers_, [](const auto& entry) { return entry.expired(); });
     const std::weak_ptr<KQOutlineStyleObserver> entry = observer;
-    if (std::none_of(observers_.begin(), observers_.end(), [&](const auto& o) { return sameObserver(o, entry); }))
-        observers_.push_back(entry);
+    const auto slot = observerSlots_.find(observer.get());
+    if (slot != observerSlots_.end()) {
+        // A live entry at this address is this very observer; a gone one
+        // was an earlier object at the same address and gives up its slot.
+        if (!observers_[slot->second].expired())
+            return;
+        observers_[slot->second] = entry;
+        return;
+    }
+    // Drop observers that have gone, so the list does not grow with every
+    // item an editor ever made; swept when it has doubled, so adding stays
+    // cheap however many observers there are.
+    if (observers_.size() >= 2 * observersAfterLastSweep_ + 16) {
+        std::erase_if(observers_, [](const auto& o) { return o.expired(); });
+        observerSlots_.clear();
+        for (size_t i = 0; i < observers_.size(); ++i)
+            observerSlots_[observers_[i].lock().get()] = i;
+        observersAfterLastSweep_ = observers_.size();
+    }
+    observerSlots_[observer.get()] = observers_.size();
+    observers_.push_back(entry);
 }
 
 bool KQOutlineStyle::removeObserver(const std::shared_ptr<KQOutlineStyleObserver>& observer)
 {
-    const std::weak_ptr<KQOutlineStyleObserver> entry = observer;
-    const auto it =
-        std::find_if(observers_.begin(), observers_.end(), [&](const auto& o) { return sameObserver(o, entry); });
-    if (!observer || it == observers_.end())
+    if (!observer)
         return false;
-    observers_.erase(it);
+    const auto slot = observerSlots_.find(observer.get());
+    const std::weak_ptr<KQOutlineStyleObserver> entry = observer;
+    if (slot == observerSlots_.end() || !sameObserver(observers_[slot->second], entry))
+        return false;
+    // The slot stays, empty, until the next sweep: the others keep theirs.
+    observers_[slot->second].reset();
+    observerSlots_.erase(slot);
     return true;
 }
 

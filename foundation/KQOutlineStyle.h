@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The appearance values every item of one outline shares. Observers are held
@@ -66,4 +67,8 @@ private:
     platform::Color itemTextColor_;
     platform::Color noteTextColor_;
     std::vector<std::weak_ptr<KQOutlineStyleObserver>> observers_;
+    // Where each live observer sits in observers_, so adding one to an
+    // outline of many items does not look through all of them.
+    std::unordered_map<const KQOutlineStyleObserver*, size_t> observerSlots_;
+    size_t observersAfterLastSweep_ = 0;
 };

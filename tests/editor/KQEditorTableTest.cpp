@@ -1,6 +1,10 @@
 #include "EditorFixture.h"
 
 #include "foundation/ui/NSView_BackgroundColor.h"
+#include "items/KQItemBackView.h"
+#include "items/KQItemTextView.h"
+#include "platform/ui/views/Window.h"
+#include "platform/ui/views/LayoutConstraint.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/runtime/Clock.h"
 #include "platform/core/runtime/RunLoop.h"
@@ -197,6 +201,63 @@ TEST_F(TableTest, ACommandFromATimerDuringABatchOfMovesFindsTheOutlineConsistent
     editor->checkOutlineConsistency();
     EXPECT_EQ(displayTexts().size(), 11);
     EXPECT_EQ(rowTexts(), displayTexts());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableTest, ItemViewsAreTiedIntoTheirRowsAndFreedWhenTheyLeave)
+{
+    auto items = fill({{"A", 0}, {"B", 1}, {"C", 0}});
+    auto back = std::dynamic_pointer_cast<KQItemBackView>(items[1]->itemView());
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->relatedEditorConstraintsV().size(), 2u);
+    ASSERT_EQ(back->relatedEditorConstraintsH().size(), 2u);
+    for (const auto& c : back->relatedEditorConstraintsV())
+        EXPECT_TRUE(c->isActive());
+    // The trailing edge gives way, so the view may be wider than its row.
+    EXPECT_FLOAT_EQ(back->relatedEditorConstraintsH().back()->priority(), 490.0f);
+    EXPECT_EQ(back->superview(), table()->rowViewAtRow_makeIfNecessary(2, false));
+
+    editor->beginEditingOutlineOrder();
+    editor->hideItem(items[1]);
+    editor->endEditingOutlineOrder();
+    EXPECT_EQ(back->superview(), nullptr);
+    for (const auto& c : back->relatedEditorConstraintsV())
+        EXPECT_FALSE(c->isActive());
+
+    editor->makeManyItemsPresent({items[1]});
+    EXPECT_EQ(back->superview(), table()->rowViewAtRow_makeIfNecessary(2, false));
+    EXPECT_EQ(rowTexts(), QStringList({"A", "B", "C"}));
+    editor->checkOutlineConsistency();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableTest, ReloadingKeepsTheRowsAndTheFocusedTextView)
+{
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 600, 400}, 0u);
+    editor->view()->setFrame(window->contentView()->bounds());
+    window->contentView()->addSubview(editor->view());
+    auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}});
+    editor->setDocWindow(window);
+    auto focused = items[1]->textView();
+    ASSERT_TRUE(window->makeFirstResponder(focused));
+    editor->reloadEditor();
+    EXPECT_EQ(rowTexts(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(window->firstResponder(), focused);
+    editor->checkOutlineConsistency();
+}
+
+TEST_F(TableTest, AWindowGivesTheActiveItemsTextTheFocus)
+{
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 600, 400}, 0u);
+    window->contentView()->addSubview(editor->view());
+    editor->setDocWindow(window);
+    EXPECT_EQ(window->firstResponder(), editor->effectiveActiveItem()->textView());
 }
 
 }  // namespace

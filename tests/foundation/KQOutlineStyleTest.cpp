@@ -153,3 +153,31 @@ TEST_F(KQOutlineStyleTest, AnObserverReleasedDuringANotificationIsNotCalled)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KQOutlineStyleObservers, ManyObserversComingAndGoingAreEachToldOnce)
+{
+    KQOutlineStyle style;
+    std::vector<std::shared_ptr<CountingObserver>> kept;
+    for (int round = 0; round < 50; ++round) {
+        // Observers that go at once leave their addresses free for the next
+        // ones; those must be told like any other.
+        for (int i = 0; i < 20; ++i)
+            style.addObserver(std::make_shared<CountingObserver>());
+        kept.push_back(std::make_shared<CountingObserver>());
+        style.addObserver(kept.back());
+        style.addObserver(kept.back());
+    }
+    ASSERT_TRUE(style.removeObserver(kept[10]));
+    style.addObserver(kept[20]);
+    style.notifyObservers();
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i]->calls, i == 10 ? 0 : 1) << i;
+    style.addObserver(kept[10]);
+    style.notifyObservers();
+    EXPECT_EQ(kept[10]->calls, 1);
+    EXPECT_EQ(kept[0]->calls, 2);
+}
+
+}  // namespace

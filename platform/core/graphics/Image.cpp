@@ -6,9 +6,11 @@
 #include "platform/core/text/Color.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace platform {
 
@@ -81,6 +83,33 @@ std::optional<Image> Image::fromFile(const QString& path, QString* error)
 }
 
 std::optional<Image> Image::named(const QString& name)
+{
+    // Artwork is asked for by every row that shows a button: each name is
+    // looked up and decoded once for the resource folders in use, and the
+    // copies share their pixels.
+    static std::mutex cacheMutex;
+    static QStringList cachedFolders;
+    static QHash<QString, Image> cache;
+    const QStringList folders = Bundle::main().resourceDirectories();
+    {
+        std::lock_guard lock(cacheMutex);
+        if (folders != cachedFolders) {
+            cache.clear();
+            cachedFolders = folders;
+        }
+        if (auto found = cache.constFind(name); found != cache.constEnd())
+            return *found;
+    }
+    // A name that finds nothing is looked up again next time: its file may
+    // yet be added.
+    std::optional<Image> image = namedUncached(name);
+    std::lock_guard lock(cacheMutex);
+    if (image && folders == cachedFolders)
+        cache.insert(name, *image);
+    return image;
+}
+
+std::optional<Image> Image::namedUncached(const QString& name)
 {
     const auto path = Bundle::main().pathForResource(name);
     if (!path)

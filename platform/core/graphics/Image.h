@@ -83,6 +83,7 @@ public:
     std::shared_ptr<ValueObject> clone() const override { return std::make_shared<Image>(*this); }
 
 private:
+    static std::optional<Image> namedUncached(const QString& name);
     Size size_;
     QVector<BitmapImageRep> reps_;
     QString name_;

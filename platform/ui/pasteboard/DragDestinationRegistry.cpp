@@ -5,8 +5,7 @@
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
 
-#include <algorithm>
-#include <vector>
+#include <unordered_map>
 
 namespace platform {
 
@@ -14,25 +13,35 @@ namespace {
 
 struct Registration {
     std::weak_ptr<Responder> responder;
-    const Responder* key = nullptr;
     QStringList types;
 };
 
-std::vector<Registration>& registrations()
+// By responder; an entry whose responder has gone is forgotten when its
+// address is next looked up, and all such entries once the table has
+// doubled since the last sweep, so every call stays cheap however many
+// text views an outline has.
+struct Registrations {
+    std::unordered_map<const Responder*, Registration> byResponder;
+    size_t sizeAfterLastSweep = 0;
+};
+
+Registrations& registrations()
 {
-    static std::vector<Registration> list;
-    // Forget responders that have gone.
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Registration& r) { return r.responder.expired(); }),
-               list.end());
-    return list;
+    static Registrations table;
+    return table;
 }
 
 Registration* find(const Responder* responder)
 {
-    for (auto& r : registrations())
-        if (r.key == responder)
-            return &r;
-    return nullptr;
+    auto& table = registrations().byResponder;
+    auto it = table.find(responder);
+    if (it == table.end())
+        return nullptr;
+    if (it->second.responder.expired()) {
+        table.erase(it);
+        return nullptr;
+    }
+    return &it->second;
 }
 
 DraggingDestination* accepting(const Responder* responder, const QStringList& types)
@@ -59,14 +68,17 @@ void DragDestinationRegistry::registerForDraggedTypes(const std::shared_ptr<Resp
                 r->types << t;
         return;
     }
-    registrations().push_back(Registration{responder, responder.get(), types});
+    Registrations& table = registrations();
+    if (table.byResponder.size() >= 2 * table.sizeAfterLastSweep + 16) {
+        std::erase_if(table.byResponder, [](const auto& entry) { return entry.second.responder.expired(); });
+        table.sizeAfterLastSweep = table.byResponder.size();
+    }
+    table.byResponder[responder.get()] = Registration{responder, types};
 }
 
 void DragDestinationRegistry::unregisterDraggedTypes(const Responder* responder)
 {
-    auto& list = registrations();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Registration& r) { return r.key == responder; }),
-               list.end());
+    registrations().byResponder.erase(responder);
 }
 
 QStringList DragDestinationRegistry::registeredDraggedTypes(const Responder* responder)
@@ -90,7 +102,7 @@ DraggingDestination* DragDestinationRegistry::destinationAt(const std::shared_pt
 
 void DragDestinationRegistry::resetForTesting()
 {
-    registrations().clear();
+    registrations() = Registrations();
 }
 
 namespace {

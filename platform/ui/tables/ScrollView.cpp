@@ -2,6 +2,7 @@
 
 #include "platform/core/runtime/NotificationCenter.h"
 #include "platform/ui/drawing/Painter.h"
+#include "platform/ui/views/Event.h"
 
 #include <algorithm>
 
@@ -113,6 +114,26 @@ void ScrollView::liveScrollToPoint(Point clipOrigin)
     }
     contentView()->scrollToPoint(clipOrigin);
     center.postNotification(DidLiveScrollNotification, this);
+}
+
+void ScrollView::scrollWheel(const Event& event)
+{
+    ViewPtr document = documentView();
+    if (!document) {
+        View::scrollWheel(event);
+        return;
+    }
+    ClipViewPtr clip = contentView();
+    const double scale = magnification_ > 0 ? magnification_ : 1.0;
+    Rect proposed = clip->bounds();
+    proposed.origin.x -= event.scrollingDeltaX() / scale;
+    proposed.origin.y += (document->isFlipped() ? -1.0 : 1.0) * event.scrollingDeltaY() / scale;
+    liveScrollToPoint(clip->constrainBoundsRect(proposed).origin);
+    using namespace EventPhase;
+    const bool plainWheel = event.phase() == None && event.momentumPhase() == None;
+    if (plainWheel || event.phase() == Cancelled || event.momentumPhase() == Ended ||
+        (event.phase() == Ended && event.momentumPhase() == None))
+        endLiveScroll();
 }
 
 void ScrollView::endLiveScroll()

@@ -69,6 +69,11 @@ public:
     void liveScrollToPoint(Point clipOrigin);
     void endLiveScroll();
     bool inLiveScroll() const { return liveScrolling_; }
+    // The user's wheel or touchpad: scrolls the document by the event's
+    // deltas (content follows the fingers), kept within the document, as
+    // live-scroll steps; the scroll ends with a plain wheel step or when
+    // the gesture and its momentum end.
+    void scrollWheel(const Event& event) override;
 
     // Lays the clip view out in the bounds, less the legacy scrollers.
     virtual void tile();

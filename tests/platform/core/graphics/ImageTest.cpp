@@ -1,3 +1,4 @@
+#include "platform/core/base/Bundle.h"
 #include "platform/core/graphics/Image.h"
 #include "platform/core/graphics/ImageDecoder.h"
 #include "platform/core/graphics/TIFFWriter.h"
@@ -403,3 +404,31 @@ TEST(ImageTest, RepresentationTypesEncodeWhatTheyName)
         EXPECT_EQ(back->pixelsHigh(), 3) << c.format;
     }
 }
+
+namespace {
+
+TEST(ImageNamed, ANameIsLookedUpAgainUntilItsFileIsThereAndWhenTheFoldersChange)
+{
+    const QString first = kqtest::makeTemporaryFolder(QStringLiteral("artwork"));
+    const QString second = kqtest::makeTemporaryFolder(QStringLiteral("artwork"));
+    platform::Bundle::main().addResourceDirectory(first);
+    EXPECT_FALSE(Image::named(QStringLiteral("laterArtwork")).has_value());
+    kqtest::writeFile(first, QStringLiteral("laterArtwork.png"), encode(samplePicture(), "png"));
+    auto found = Image::named(QStringLiteral("laterArtwork"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->size(), Image::fromQImage(samplePicture()).size());
+    // A copy changed by its user leaves the next answer alone.
+    found->setName(QStringLiteral("renamed"));
+    EXPECT_EQ(Image::named(QStringLiteral("laterArtwork"))->name(), QStringLiteral("laterArtwork"));
+
+    // Other folders, other artwork.
+    platform::Bundle::main().resetResourceDirectories();
+    QImage wide(8, 2, QImage::Format_ARGB32);
+    wide.fill(Qt::blue);
+    kqtest::writeFile(second, QStringLiteral("laterArtwork.png"), encode(wide, "png"));
+    platform::Bundle::main().addResourceDirectory(second);
+    ASSERT_TRUE(Image::named(QStringLiteral("laterArtwork")).has_value());
+    EXPECT_EQ(Image::named(QStringLiteral("laterArtwork"))->size(), (Size{8, 2}));
+}
+
+}  // namespace

@@ -176,3 +176,29 @@ TEST_F(DragTest, ADestinationRefusingTheDropIsExitedNotPerformed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DragDestinationRegistryEntries, GoWithTheirResponderAndNeverPassToALaterOne)
+{
+    std::vector<std::shared_ptr<View>> kept;
+    for (int round = 0; round < 40; ++round) {
+        // Views that go at once free their addresses for the next ones,
+        // which must start unregistered.
+        for (int i = 0; i < 10; ++i) {
+            auto passing = std::make_shared<View>();
+            EXPECT_TRUE(DragDestinationRegistry::registeredDraggedTypes(passing.get()).isEmpty());
+            DragDestinationRegistry::registerForDraggedTypes(passing, {DragType});
+        }
+        kept.push_back(std::make_shared<View>());
+        DragDestinationRegistry::registerForDraggedTypes(kept.back(), {DragType});
+        DragDestinationRegistry::registerForDraggedTypes(kept.back(), {DragType, PasteboardType::TIFF});
+    }
+    DragDestinationRegistry::unregisterDraggedTypes(kept[3].get());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(DragDestinationRegistry::registeredDraggedTypes(kept[i].get()),
+                  i == 3 ? QStringList() : QStringList({DragType, PasteboardType::TIFF}))
+            << i;
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/core/runtime/NotificationCenter.h"
 #include "platform/ui/tables/ScrollView.h"
+#include "platform/ui/views/Event.h"
 #include "tests/support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,52 @@ TEST(ScrollView, LiveScrollPostsStartStepsAndEnd)
     NotificationCenter::defaultCenter().removeObserver(&token);
     EXPECT_EQ(seen, QStringList({"WillStartLiveScrollNotification0", "DidLiveScrollNotification10",
                                  "DidLiveScrollNotification20", "DidEndLiveScrollNotification20"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScrollView, TheWheelScrollsTheDocumentAsLiveScrolling)
+{
+    // Visible area 100 × 50 over a flipped 100 × 300 document, and over an
+    // unflipped one: content follows the fingers either way.
+    for (bool flipped : {true, false}) {
+        SCOPED_TRACE(flipped);
+        auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 100, 50));
+        ViewPtr doc = flipped ? ViewPtr(std::make_shared<FlippedView>(Rect(0, 0, 100, 300)))
+                              : std::make_shared<View>(Rect(0, 0, 100, 300));
+        scroll->setDocumentView(doc);
+        const double down = flipped ? 1 : -1;  // towards the document's end
+        scroll->contentView()->scrollToPoint(Point{0, flipped ? 0.0 : 250.0});
+        QStringList posted;
+        int token = 0;
+        for (const QString& name : {ScrollView::WillStartLiveScrollNotification, ScrollView::DidLiveScrollNotification,
+                                    ScrollView::DidEndLiveScrollNotification})
+            NotificationCenter::defaultCenter().addObserver(&token, name, scroll.get(),
+                                                            [&, name](const Notification&) { posted << name; });
+        const double start = scroll->contentView()->bounds().origin.y;
+        // One notch down: the document moves up by 30 points, one whole scroll.
+        scroll->scrollWheel(Event::scroll(Point{10, 10}, 0, -30));
+        EXPECT_DOUBLE_EQ(scroll->contentView()->bounds().origin.y, start + 30 * down);
+        EXPECT_EQ(posted, QStringList({ScrollView::WillStartLiveScrollNotification,
+                                       ScrollView::DidLiveScrollNotification,
+                                       ScrollView::DidEndLiveScrollNotification}));
+        // A touchpad gesture stays one live scroll until it ends; far past
+        // the document's start it stops there.
+        posted.clear();
+        Event step = Event::scroll(Point{10, 10}, 0, 500);
+        step.setPhases(EventPhase::Changed, EventPhase::None);
+        scroll->scrollWheel(step);
+        EXPECT_TRUE(scroll->inLiveScroll());
+        EXPECT_DOUBLE_EQ(scroll->contentView()->bounds().origin.y, flipped ? 0.0 : 250.0);
+        Event end = Event::scroll(Point{10, 10}, 0, 0);
+        end.setPhases(EventPhase::Ended, EventPhase::None);
+        scroll->scrollWheel(end);
+        EXPECT_FALSE(scroll->inLiveScroll());
+        EXPECT_EQ(posted.last(), ScrollView::DidEndLiveScrollNotification);
+        NotificationCenter::defaultCenter().removeObserver(&token);
+    }
 }
 
 }  // namespace
