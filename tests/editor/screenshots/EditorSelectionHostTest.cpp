@@ -95,10 +95,12 @@ protected:
         EXPECT_TRUE(blueNear(image, bottom.center().x(), bottom.bottom() - 1)) << "bottom edge";
         // Nothing blue inside the range, where the texts are.
         EXPECT_FALSE(blueNear(image, top.center().x(), top.center().y(), 1));
-        if (first > 0)
+        if (first > 0) {
             EXPECT_FALSE(blueNear(image, top.center().x(), top.top() - 4, 1)) << "above the first row";
-        if (last + 1 < items.size())
+        }
+        if (last + 1 < items.size()) {
             EXPECT_FALSE(blueNear(image, bottom.center().x(), bottom.bottom() + 4, 1)) << "below the last row";
+        }
     }
 
     std::shared_ptr<platform::Window> window;
