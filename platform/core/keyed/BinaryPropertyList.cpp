@@ -391,10 +391,20 @@ std::optional<quint32> BinaryPropertyList::valueForKey(quint32 dictionary, QLati
 {
     if (type(dictionary) != Type::Dictionary)
         return std::nullopt;
+    // Every field of every archived object is found here: keys of another
+    // length are passed over on their entry alone.
     const quint32 n = entries_[dictionary].count;
-    for (quint32 k = 0; k < n; ++k)
-        if (stringEquals(this->key(dictionary, k), key))
+    const qsizetype size = key.size();
+    for (quint32 k = 0; k < n; ++k) {
+        const quint32 i = this->key(dictionary, k);
+        if (i >= entries_.size())
+            continue;
+        const Entry& e = entries_[i];
+        if (e.type != Type::String || qsizetype(e.count) != size)
+            continue;
+        if (e.width == 1 ? std::memcmp(base_ + e.payload, key.data(), size_t(size)) == 0 : stringEquals(i, key))
             return value(dictionary, k);
+    }
     return std::nullopt;
 }
 

@@ -424,6 +424,9 @@ private:
         std::vector<Value> values;
         if (!members(o, QLatin1StringView("NS.objects"), depth, values))
             return std::nullopt;
+        // Empty arrays share one table (arrays copy on write).
+        if (values.empty())
+            return Value(emptyArray_);
         return Value(Array(std::move(values)));
     }
 
@@ -479,6 +482,7 @@ private:
     // objects are looked up at every reference.
     std::vector<Shared> cache_;
     std::unordered_map<quint64, ClassInfo> classes_;  // by class UID
+    const Array emptyArray_;
     QString error_;
 };
 

@@ -524,7 +524,18 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
             return fail(QStringLiteral("The archive holds an attributed string without its run table"));
         }
     }
-    if (runs.empty() && !string.isEmpty())
+    if (string.isEmpty()) {
+        // Empty texts (most items have no note) are all the same immutable
+        // object, made once.
+        static const Value empty = Value(std::make_shared<const AttributedString>());
+        static const Value emptyMutable = [] {
+            AttributedString s;
+            s.setMutable(true);
+            return Value(std::make_shared<const AttributedString>(std::move(s)));
+        }();
+        return isMutable ? emptyMutable : empty;
+    }
+    if (runs.empty())
         runs.push_back(AttributeRun{string.size(), Dictionary()});
     QString error;
     std::optional<AttributedString> s = AttributedString::withRuns(string, runs, &error);
