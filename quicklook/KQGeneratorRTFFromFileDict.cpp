@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using platform::AttributedString;
 using platform::Dictionary;
@@ -30,6 +32,55 @@ QString bulletForLevel(int level)
     }
 }
 
+// The preview's text as it is put together. Every piece is given the one
+// style of the preview as it is appended, and a piece of the same style as
+// the one before it extends that run, so the text holds a few runs instead of
+// several for every item: restyling each run of a large outline would
+// otherwise make a dictionary, a font and a colour for each.
+class StyledText {
+public:
+    explicit StyledText(float size) : size_(size) {}
+
+    qsizetype length() const { return text_.size(); }
+
+    void append(const AttributedString& piece)
+    {
+        text_ += piece.string();
+        for (const platform::AttributeRun& run : piece.runs()) {
+            const Dictionary& attributes = styled(run.attributes);
+            if (!runs_.empty() && runs_.back().attributes == attributes)
+                runs_.back().length += run.length;
+            else
+                runs_.push_back({run.length, attributes});
+        }
+    }
+
+    // The whole text in the preview's style.
+    AttributedString result() const
+    {
+        const AttributedString text = AttributedString::withRuns(text_, runs_).value_or(AttributedString(text_));
+        return KQAttributedStringHelper::unifyAttributedStringStyle(text, size_, platform::Color::blackColor());
+    }
+
+private:
+    // A document's texts share a few styles: each is restyled once.
+    const Dictionary& styled(const Dictionary& attributes)
+    {
+        for (const auto& [original, restyled] : styles_)
+            if (original == attributes)
+                return restyled;
+        const AttributedString one = KQAttributedStringHelper::unifyAttributedStringStyle(
+            AttributedString(QStringLiteral(" "), attributes), size_, platform::Color::blackColor());
+        styles_.emplace_back(attributes, one.runs().empty() ? attributes : one.runs().front().attributes);
+        return styles_.back().second;
+    }
+
+    float size_;
+    QString text_;
+    std::vector<platform::AttributeRun> runs_;
+    std::vector<std::pair<Dictionary, Dictionary>> styles_;
+};
+
 }  // namespace
 
 AttributedString KQGeneratorRTFFromFileDict::stringAttributed(const QString& string)
@@ -46,15 +97,15 @@ AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary
 AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary& dict, float size,
                                                                 const platform::Color&, qsizetype maximumLength)
 {
-    AttributedString out;
-    auto append = [&out](const QString& literal) { out.appendAttributedString(stringAttributed(literal)); };
+    StyledText out(size);
+    auto append = [&out](const QString& literal) { out.append(stringAttributed(literal)); };
 
     append(QStringLiteral("\n"));
 
     const AttributedString title = textOf(dict, QStringLiteral("titleAttributed"), QStringLiteral("title"));
     if (!title.string().isEmpty()) {
         append(QStringLiteral("     "));
-        out.appendAttributedString(title);
+        out.append(title);
         append(QStringLiteral("\n\n"));
     }
 
@@ -73,12 +124,12 @@ AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary
         const int indentLevels = std::clamp(level, 0, 1000);
         append(QStringLiteral("     ") + QString(indentLevels * 9, QLatin1Char(' ')) + bulletForLevel(level)
                + QStringLiteral("  "));
-        out.appendAttributedString(textOf(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
+        out.append(textOf(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
 
         const AttributedString note = textOf(item, QStringLiteral("notesTextAttributed"), QStringLiteral("notesText"));
         if (!note.string().isEmpty()) {
             append(QStringLiteral(" ("));
-            out.appendAttributedString(note);
+            out.append(note);
             append(QStringLiteral(")"));
         }
 
@@ -97,5 +148,5 @@ AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary
         append(QStringLiteral("\n\n"));
     }
 
-    return KQAttributedStringHelper::unifyAttributedStringStyle(out, size, platform::Color::blackColor());
+    return out.result();
 }
