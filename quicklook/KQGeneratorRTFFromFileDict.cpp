@@ -32,14 +32,37 @@ QString bulletForLevel(int level)
     }
 }
 
+}  // namespace
+
+AttributedString KQGeneratorRTFFromFileDict::stringAttributed(const QString& string)
+{
+    return AttributedString(string);
+}
+
+AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary& dict, float size,
+                                                                const platform::Color& color)
+{
+    return exportAsStyledText(dict, size, color, std::numeric_limits<qsizetype>::max());
+}
+
+AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary& dict, float size,
+                                                                const platform::Color&, qsizetype maximumLength)
+{
+    Lines lines(size, maximumLength);
+    lines.begin(dict);
+    for (const Value& entry : dict.value(QStringLiteral("outlineContent")).array())
+        lines.item(entry);
+    return lines.result();
+}
+
 // The preview's text as it is put together. Every piece is given the one
 // style of the preview as it is appended, and a piece of the same style as
 // the one before it extends that run, so the text holds a few runs instead of
 // several for every item: restyling each run of a large outline would
 // otherwise make a dictionary, a font and a colour for each.
-class StyledText {
+class KQGeneratorRTFFromFileDict::Lines::Text {
 public:
-    explicit StyledText(float size) : size_(size) {}
+    explicit Text(float size) : size_(size) {}
 
     qsizetype length() const { return text_.size(); }
 
@@ -81,72 +104,73 @@ private:
     std::vector<std::pair<Dictionary, Dictionary>> styles_;
 };
 
-}  // namespace
-
-AttributedString KQGeneratorRTFFromFileDict::stringAttributed(const QString& string)
+KQGeneratorRTFFromFileDict::Lines::Lines(float size, qsizetype maximumLength)
+    : size_(size), maximumLength_(maximumLength)
 {
-    return AttributedString(string);
 }
 
-AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary& dict, float size,
-                                                                const platform::Color& color)
+KQGeneratorRTFFromFileDict::Lines::~Lines() = default;
+
+void KQGeneratorRTFFromFileDict::Lines::begin(const Dictionary& dict)
 {
-    return exportAsStyledText(dict, size, color, std::numeric_limits<qsizetype>::max());
-}
-
-AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary& dict, float size,
-                                                                const platform::Color&, qsizetype maximumLength)
-{
-    StyledText out(size);
-    auto append = [&out](const QString& literal) { out.append(stringAttributed(literal)); };
-
-    append(QStringLiteral("\n"));
-
+    text_ = std::make_unique<Text>(size_);
+    cut_ = false;
+    text_->append(stringAttributed(QStringLiteral("\n")));
     const AttributedString title = textOf(dict, QStringLiteral("titleAttributed"), QStringLiteral("title"));
     if (!title.string().isEmpty()) {
-        append(QStringLiteral("     "));
-        out.append(title);
-        append(QStringLiteral("\n\n"));
+        text_->append(stringAttributed(QStringLiteral("     ")));
+        text_->append(title);
+        text_->append(stringAttributed(QStringLiteral("\n\n")));
+    }
+    categories_ = dict.value(QStringLiteral("categories")).array();
+    hasCategories_ = dict.contains(QStringLiteral("categories"));
+}
+
+void KQGeneratorRTFFromFileDict::Lines::item(const Value& entry)
+{
+    if (!text_ || cut_)
+        return;
+    Text& out = *text_;
+    auto append = [&out](const QString& literal) { out.append(stringAttributed(literal)); };
+    if (out.length() >= maximumLength_) {
+        append(QStringLiteral("     \u2026\n\n"));
+        cut_ = true;
+        return;
+    }
+    const Dictionary& item = entry.dictionary();
+    const int level = item.value(QStringLiteral("layer")).intValue();
+
+    // Levels come from the file: the indentation is bounded so a hostile
+    // value can't make the preview enormous.
+    const int indentLevels = std::clamp(level, 0, 1000);
+    append(QStringLiteral("     ") + QString(indentLevels * 9, QLatin1Char(' ')) + bulletForLevel(level)
+           + QStringLiteral("  "));
+    out.append(textOf(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
+
+    const AttributedString note = textOf(item, QStringLiteral("notesTextAttributed"), QStringLiteral("notesText"));
+    if (!note.string().isEmpty()) {
+        append(QStringLiteral(" ("));
+        out.append(note);
+        append(QStringLiteral(")"));
     }
 
-    const platform::Array& categories = dict.value(QStringLiteral("categories")).array();
-    const bool hasCategories = dict.contains(QStringLiteral("categories"));
-    for (const Value& entry : dict.value(QStringLiteral("outlineContent")).array()) {
-        if (out.length() >= maximumLength) {
-            append(QStringLiteral("     \u2026\n\n"));
-            break;
-        }
-        const Dictionary& item = entry.dictionary();
-        const int level = item.value(QStringLiteral("layer")).intValue();
+    const qsizetype images = item.value(QStringLiteral("imageAttachments")).array().size();
+    for (qsizetype i = 0; i < images; ++i)
+        append(QStringLiteral(" <Img.>"));
 
-        // Levels come from the file: the indentation is bounded so a hostile
-        // value can't make the preview enormous.
-        const int indentLevels = std::clamp(level, 0, 1000);
-        append(QStringLiteral("     ") + QString(indentLevels * 9, QLatin1Char(' ')) + bulletForLevel(level)
-               + QStringLiteral("  "));
-        out.append(textOf(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
+    const int category = item.value(QStringLiteral("category")).intValue();
+    if (category >= 0 && hasCategories_ && category < categories_.size())
+        append(QStringLiteral(" [") + categories_.at(category)[QStringLiteral("name")].string() + QStringLiteral("]"));
 
-        const AttributedString note = textOf(item, QStringLiteral("notesTextAttributed"), QStringLiteral("notesText"));
-        if (!note.string().isEmpty()) {
-            append(QStringLiteral(" ("));
-            out.append(note);
-            append(QStringLiteral(")"));
-        }
+    if (item.value(QStringLiteral("isChecked")).boolValue())
+        append(QStringLiteral("  \u2714"));
 
-        const qsizetype images = item.value(QStringLiteral("imageAttachments")).array().size();
-        for (qsizetype i = 0; i < images; ++i)
-            append(QStringLiteral(" <Img.>"));
+    append(QStringLiteral("\n\n"));
+}
 
-        const int category = item.value(QStringLiteral("category")).intValue();
-        if (category >= 0 && hasCategories && category < categories.size())
-            append(QStringLiteral(" [") + categories.at(category)[QStringLiteral("name")].string()
-                   + QStringLiteral("]"));
-
-        if (item.value(QStringLiteral("isChecked")).boolValue())
-            append(QStringLiteral("  \u2714"));
-
-        append(QStringLiteral("\n\n"));
-    }
-
-    return out.result();
+AttributedString KQGeneratorRTFFromFileDict::Lines::result()
+{
+    if (!text_)
+        begin(Dictionary());
+    return text_->result();
 }

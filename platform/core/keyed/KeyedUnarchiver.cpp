@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 #include <unordered_map>
 
 namespace platform {
@@ -86,8 +87,9 @@ std::optional<Value> RichTextCoding::Source::objectField(quint32 object, QLatin1
 
 class KeyedUnarchiver::Decoder : public RichTextCoding::Source {
 public:
-    explicit Decoder(const KeyedUnarchiver& u)
+    explicit Decoder(const KeyedUnarchiver& u, const Stream* stream = nullptr)
         : u_(u),
+          stream_(stream),
           p_(u.plist_),
           count_(u.plist_.count(u.objects_)),
           budget_(ExpansionBudget::forDataSize(u.dataSize_)),
@@ -397,7 +399,10 @@ private:
 
     // The members of an inline array of UIDs; a nil member is refused, since
     // collections cannot hold nil.
-    bool members(quint32 o, QLatin1StringView key, int depth, std::vector<Value>& out)
+    // With skip, that member is only checked and its UID kept in *skipped;
+    // its place holds Null.
+    bool members(quint32 o, QLatin1StringView key, int depth, std::vector<Value>& out, qsizetype skip = -1,
+                 quint64* skipped = nullptr)
     {
         const auto f = p_.valueForKey(o, key);
         if (!f || p_.type(*f) != PlistType::Array)
@@ -411,6 +416,11 @@ private:
             const quint64 uid = p_.uid(e);
             if (uid == 0)
                 return fail(QStringLiteral("A collection in the archive holds a nil member"));
+            if (qsizetype(k) == skip) {
+                *skipped = uid;
+                out.emplace_back();
+                continue;
+            }
             std::optional<Value> v = decode(uid, depth + 1);
             if (!v)
                 return false;
@@ -433,9 +443,35 @@ private:
     std::optional<Value> decodeDictionary(quint32 o, int depth)
     {
         std::vector<Value> keys, values;
-        if (!members(o, QLatin1StringView("NS.keys"), depth, keys) ||
-            !members(o, QLatin1StringView("NS.objects"), depth, values))
+        const Stream* stream = depth == 0 ? std::exchange(stream_, nullptr) : nullptr;
+        if (!members(o, QLatin1StringView("NS.keys"), depth, keys))
             return std::nullopt;
+        // The streamed entry's value is decoded last, member by member.
+        qsizetype streamed = -1;
+        if (stream) {
+            for (size_t k = 0; k < keys.size() && streamed < 0; ++k)
+                if (keys[k].isString() && keys[k].string() == stream->key)
+                    streamed = qsizetype(k);
+        }
+        quint64 streamedUid = 0;
+        if (!members(o, QLatin1StringView("NS.objects"), depth, values, streamed, &streamedUid))
+            return std::nullopt;
+        if (streamed >= 0 && size_t(streamed) < values.size()) {
+            if (stream->rest) {
+                Dictionary rest;
+                for (size_t k = 0; k < keys.size() && k < values.size(); ++k)
+                    if (qsizetype(k) != streamed && keys[k].isString())
+                        rest.setObject(keys[k].string(), values[k]);
+                stream->rest(rest);
+            }
+            bool handed = false;
+            std::optional<Value> kept = streamArray(streamedUid, depth + 1, *stream, handed);
+            if (!kept)
+                return std::nullopt;
+            values[size_t(streamed)] = std::move(*kept);
+            if (!handed)
+                streamed = -1;  // not an array: kept as it is
+        }
         if (keys.size() != values.size()) {
             fail(QStringLiteral("A dictionary in the archive has different numbers of keys and values"));
             return std::nullopt;
@@ -447,9 +483,54 @@ private:
                 fail(QStringLiteral("A dictionary in the archive has a key that is not a string"));
                 return std::nullopt;
             }
-            d.setObject(keys[k].string(), std::move(values[k]));
+            if (qsizetype(k) != streamed)
+                d.setObject(keys[k].string(), std::move(values[k]));
         }
         return Value(std::move(d));
+    }
+
+    // The members of an array object handed over one at a time, charged
+    // and checked as decoding the array would; anything but an array met
+    // for the first time decodes as usual (and is kept).
+    std::optional<Value> streamArray(quint64 uid, int depth, const Stream& stream, bool& handed)
+    {
+        if (uid == 0 || uid >= count_ || depth > MaximumDepth || states_[uid] != 0)
+            return decode(uid, depth);
+        const quint32 o = p_.element(u_.objects_, quint32(uid));
+        if (p_.type(o) != PlistType::Dictionary)
+            return decode(uid, depth);
+        const ClassInfo* info = classOf(uid, o);
+        if (!info)
+            return std::nullopt;
+        if (info->kind != Kind::Array)
+            return decode(uid, depth);
+        states_[uid] |= OnPath;
+        const qint64 outer = current_;
+        current_ = 0;
+        bool ok = charge(1);
+        if (ok) {
+            if (const auto f = p_.valueForKey(o, QLatin1StringView("NS.objects")); f && p_.type(*f) == PlistType::Array) {
+                const quint32 n = p_.count(*f);
+                for (quint32 k = 0; k < n && ok; ++k) {
+                    const quint32 e = p_.element(*f, k);
+                    if (p_.type(e) != PlistType::Uid)
+                        ok = fail(QStringLiteral("A collection in the archive holds a member that is no reference"));
+                    else if (p_.uid(e) == 0)
+                        ok = fail(QStringLiteral("A collection in the archive holds a nil member"));
+                    else if (std::optional<Value> v = decode(p_.uid(e), depth + 1))
+                        stream.member(*v);
+                    else
+                        ok = false;
+                }
+            }
+        }
+        const qint64 own = current_;
+        current_ = outer;
+        states_[uid] = ok ? Seen | quint64(own) << PayloadShift : 0;
+        if (!ok || !charge(own))
+            return std::nullopt;
+        handed = true;
+        return Value();
     }
 
     std::optional<Value> decodeUrl(quint32 o, int depth)
@@ -472,6 +553,7 @@ private:
     }
 
     const KeyedUnarchiver& u_;
+    const Stream* stream_;  // for the dictionary decoded first
     const BinaryPropertyList& p_;
     const quint64 count_;
     const qint64 budget_;
@@ -547,6 +629,33 @@ std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, QSt
         return v;
     }
     return failWith(QStringLiteral("The keyed archive has no object for the key \"%1\"").arg(key));
+}
+
+std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, const Stream& stream, QString* error) const
+{
+    const quint32 n = plist_.count(top_);
+    for (quint32 k = 0; k < n; ++k) {
+        if (plist_.string(plist_.key(top_, k)) != key)
+            continue;
+        const quint32 ref = plist_.value(top_, k);
+        if (plist_.type(ref) != PlistType::Uid)
+            break;
+        Decoder d(*this, &stream);
+        std::optional<Value> v = d.decode(plist_.uid(ref), 0);
+        if (!v && error)
+            *error = d.error();
+        return v;
+    }
+    return decodeObjectForKey(key, error);  // answers why there is nothing to decode
+}
+
+std::optional<Value> KeyedUnarchiver::unarchivedObject(const QByteArray& data, const QString& key, const Stream& stream,
+                                                       QString* error)
+{
+    std::optional<KeyedUnarchiver> u = forReadingFromData(data, error);
+    if (!u)
+        return std::nullopt;
+    return u->decodeObjectForKey(key, stream, error);
 }
 
 std::optional<Value> KeyedUnarchiver::unarchivedObject(const QByteArray& data, const QString& key, QString* error)
