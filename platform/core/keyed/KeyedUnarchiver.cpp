@@ -610,6 +610,16 @@ bool KeyedUnarchiver::containsValueForKey(const QString& key) const
 
 std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, QString* error) const
 {
+    return decodeTopLevel(key, nullptr, error);
+}
+
+std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, const Stream& stream, QString* error) const
+{
+    return decodeTopLevel(key, &stream, error);
+}
+
+std::optional<Value> KeyedUnarchiver::decodeTopLevel(const QString& key, const Stream* stream, QString* error) const
+{
     auto failWith = [&](const QString& text) -> std::optional<Value> {
         if (error)
             *error = text;
@@ -622,7 +632,7 @@ std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, QSt
         const quint32 ref = plist_.value(top_, k);
         if (plist_.type(ref) != PlistType::Uid)
             return failWith(QStringLiteral("The keyed archive's entry for \"%1\" is no reference").arg(key));
-        Decoder d(*this);
+        Decoder d(*this, stream);
         std::optional<Value> v = d.decode(plist_.uid(ref), 0);
         if (!v)
             return failWith(d.error());
@@ -631,31 +641,13 @@ std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, QSt
     return failWith(QStringLiteral("The keyed archive has no object for the key \"%1\"").arg(key));
 }
 
-std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, const Stream& stream, QString* error) const
-{
-    const quint32 n = plist_.count(top_);
-    for (quint32 k = 0; k < n; ++k) {
-        if (plist_.string(plist_.key(top_, k)) != key)
-            continue;
-        const quint32 ref = plist_.value(top_, k);
-        if (plist_.type(ref) != PlistType::Uid)
-            break;
-        Decoder d(*this, &stream);
-        std::optional<Value> v = d.decode(plist_.uid(ref), 0);
-        if (!v && error)
-            *error = d.error();
-        return v;
-    }
-    return decodeObjectForKey(key, error);  // answers why there is nothing to decode
-}
-
 std::optional<Value> KeyedUnarchiver::unarchivedObject(const QByteArray& data, const QString& key, const Stream& stream,
                                                        QString* error)
 {
     std::optional<KeyedUnarchiver> u = forReadingFromData(data, error);
     if (!u)
         return std::nullopt;
-    return u->decodeObjectForKey(key, stream, error);
+    return u->decodeTopLevel(key, &stream, error);
 }
 
 std::optional<Value> KeyedUnarchiver::unarchivedObject(const QByteArray& data, const QString& key, QString* error)
@@ -663,7 +655,7 @@ std::optional<Value> KeyedUnarchiver::unarchivedObject(const QByteArray& data, c
     std::optional<KeyedUnarchiver> u = forReadingFromData(data, error);
     if (!u)
         return std::nullopt;
-    return u->decodeObjectForKey(key, error);
+    return u->decodeTopLevel(key, nullptr, error);
 }
 
 }  // namespace platform

@@ -53,6 +53,7 @@ public:
 
 private:
     class Decoder;
+    std::optional<Value> decodeTopLevel(const QString& key, const Stream* stream, QString* error) const;
     KeyedUnarchiver(BinaryPropertyList plist, qint64 dataSize) : plist_(std::move(plist)), dataSize_(dataSize) {}
 
     BinaryPropertyList plist_;
