@@ -13,6 +13,18 @@ using platform::Value;
 
 namespace {
 
+// The attributed form under richKey when present, else the plain text under
+// plainKey, looked at where the document holds it.
+struct TextIn {
+    TextIn(const Dictionary& dict, const QString& richKey, const QString& plainKey)
+        : rich(dict.value(richKey).as<AttributedString>()), plain(rich ? QString() : dict.value(plainKey).string())
+    {
+    }
+    bool isEmpty() const { return rich ? rich->string().isEmpty() : plain.isEmpty(); }
+    const AttributedString* rich;
+    QString plain;
+};
+
 // The attributed form under richKey when present, else the plain text under plainKey.
 AttributedString textOf(const Dictionary& dict, const QString& richKey, const QString& plainKey)
 {
@@ -69,13 +81,27 @@ public:
     void append(const AttributedString& piece)
     {
         text_ += piece.string();
-        for (const platform::AttributeRun& run : piece.runs()) {
-            const Dictionary& attributes = styled(run.attributes);
-            if (!runs_.empty() && runs_.back().attributes == attributes)
-                runs_.back().length += run.length;
-            else
-                runs_.push_back({run.length, attributes});
-        }
+        for (const platform::AttributeRun& run : piece.runs())
+            extend(run.length, styled(run.attributes));
+    }
+
+    void append(const TextIn& text)
+    {
+        if (text.rich)
+            append(*text.rich);
+        else
+            appendPlain(text.plain);
+    }
+
+    // A text without attributes, as stringAttributed() makes it.
+    void appendPlain(const QString& literal)
+    {
+        if (literal.isEmpty())
+            return;
+        text_ += literal;
+        if (!plain_)
+            plain_ = styled(Dictionary());
+        extend(literal.size(), *plain_);
     }
 
     // The whole text in the preview's style.
@@ -86,6 +112,14 @@ public:
     }
 
 private:
+    void extend(qint64 length, const Dictionary& attributes)
+    {
+        if (!runs_.empty() && runs_.back().attributes == attributes)
+            runs_.back().length += length;
+        else
+            runs_.push_back({length, attributes});
+    }
+
     // A document's texts share a few styles: each is restyled once.
     const Dictionary& styled(const Dictionary& attributes)
     {
@@ -102,6 +136,7 @@ private:
     QString text_;
     std::vector<platform::AttributeRun> runs_;
     std::vector<std::pair<Dictionary, Dictionary>> styles_;
+    std::optional<Dictionary> plain_;  // the style of texts without attributes
 };
 
 KQGeneratorRTFFromFileDict::Lines::Lines(float size, qsizetype maximumLength)
@@ -115,12 +150,12 @@ void KQGeneratorRTFFromFileDict::Lines::begin(const Dictionary& dict)
 {
     text_ = std::make_unique<Text>(size_);
     cut_ = false;
-    text_->append(stringAttributed(QStringLiteral("\n")));
+    text_->appendPlain(QStringLiteral("\n"));
     const AttributedString title = textOf(dict, QStringLiteral("titleAttributed"), QStringLiteral("title"));
     if (!title.string().isEmpty()) {
-        text_->append(stringAttributed(QStringLiteral("     ")));
+        text_->appendPlain(QStringLiteral("     "));
         text_->append(title);
-        text_->append(stringAttributed(QStringLiteral("\n\n")));
+        text_->appendPlain(QStringLiteral("\n\n"));
     }
     categories_ = dict.value(QStringLiteral("categories")).array();
     hasCategories_ = dict.contains(QStringLiteral("categories"));
@@ -131,7 +166,7 @@ void KQGeneratorRTFFromFileDict::Lines::item(const Value& entry)
     if (!text_ || cut_)
         return;
     Text& out = *text_;
-    auto append = [&out](const QString& literal) { out.append(stringAttributed(literal)); };
+    auto append = [&out](const QString& literal) { out.appendPlain(literal); };
     if (out.length() >= maximumLength_) {
         append(QStringLiteral("     \u2026\n\n"));
         cut_ = true;
@@ -145,10 +180,10 @@ void KQGeneratorRTFFromFileDict::Lines::item(const Value& entry)
     const int indentLevels = std::clamp(level, 0, 1000);
     append(QStringLiteral("     ") + QString(indentLevels * 9, QLatin1Char(' ')) + bulletForLevel(level)
            + QStringLiteral("  "));
-    out.append(textOf(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
+    out.append(TextIn(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
 
-    const AttributedString note = textOf(item, QStringLiteral("notesTextAttributed"), QStringLiteral("notesText"));
-    if (!note.string().isEmpty()) {
+    const TextIn note(item, QStringLiteral("notesTextAttributed"), QStringLiteral("notesText"));
+    if (!note.isEmpty()) {
         append(QStringLiteral(" ("));
         out.append(note);
         append(QStringLiteral(")"));
