@@ -51,24 +51,47 @@ std::optional<Dictionary> KQFileReader::dictFromKqoutlineOrKqdocData(const QByte
 
 std::optional<Dictionary> KQFileReader::dictFromKq2docData(const QByteArray& data)
 {
+    return kq2docDict(data, [](const QByteArray& bytes, const QString& key, QString* error) {
+        return platform::KeyedUnarchiver::unarchivedObject(bytes, key, error);
+    });
+}
+
+std::optional<Dictionary> KQFileReader::dictFromKq2docDataItemByItem(const QByteArray& data, const ItemStream& items)
+{
+    const platform::KeyedUnarchiver::Stream stream{QStringLiteral("outlineContent"), items.rest, items.item};
+    return kq2docDict(data, [&](const QByteArray& bytes, const QString& key, QString* error) {
+        return platform::KeyedUnarchiver::unarchivedObject(bytes, key, stream, error);
+    });
+}
+
+std::optional<Dictionary> KQFileReader::kq2docDict(
+    const QByteArray& data, const std::function<std::optional<Value>(const QByteArray&, const QString&, QString*)>& unarchive)
+{
     const QString key = QStringLiteral("documentDict");
+    auto wholeFile = [&](QString* error) { return documentFrom(unarchive(data, key, error), error); };
+    // A description follows the archive and ends the file with its end
+    // marker. A file that does not end so is read whole first, which spares
+    // a search of all its bytes for a start marker it has no reason to hold.
+    std::optional<Dictionary> dict;
+    QString wholeError;
+    const bool described = data.endsWith(KQFileWriter::plaintextEndMarker());
+    if (!described) {
+        dict = wholeFile(&wholeError);
+        if (dict)
+            return dict;
+    }
     const qsizetype start = data.lastIndexOf(KQFileWriter::plaintextStartMarker());
     QString error;
-    std::optional<Dictionary> dict;
     // The archive is read in place: a copy of it would double what reading
     // a large document holds at its peak. Nothing decoded refers to the bytes.
     if (start >= 0)
-        dict = documentFrom(platform::KeyedUnarchiver::unarchivedObject(QByteArray::fromRawData(data.constData(), start),
-                                                                         key, &error),
-                            &error);
+        dict = documentFrom(unarchive(QByteArray::fromRawData(data.constData(), start), key, &error), &error);
     // A file written without a description may still hold the marker's bytes
     // inside an item's text; then the whole file is the archive.
-    if (!dict) {
-        QString wholeError;
-        dict = documentFrom(platform::KeyedUnarchiver::unarchivedObject(data, key, &wholeError), &wholeError);
-        if (start < 0)
-            error = wholeError;
-    }
+    if (!dict && described)
+        dict = wholeFile(&wholeError);
+    if (!dict && start < 0)
+        error = wholeError;
     if (!dict)
         platform::logf(QStringLiteral("Exception while unarchiving modern archive: %@"), error);
     return dict;

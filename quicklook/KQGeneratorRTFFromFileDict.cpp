@@ -4,12 +4,26 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using platform::AttributedString;
 using platform::Dictionary;
 using platform::Value;
 
 namespace {
+
+// The attributed form under richKey when present, else the plain text under
+// plainKey, looked at where the document holds it.
+struct TextIn {
+    TextIn(const Dictionary& dict, const QString& richKey, const QString& plainKey)
+        : rich(dict.value(richKey).as<AttributedString>()), plain(rich ? QString() : dict.value(plainKey).string())
+    {
+    }
+    bool isEmpty() const { return rich ? rich->string().isEmpty() : plain.isEmpty(); }
+    const AttributedString* rich;
+    QString plain;
+};
 
 // The attributed form under richKey when present, else the plain text under plainKey.
 AttributedString textOf(const Dictionary& dict, const QString& richKey, const QString& plainKey)
@@ -46,56 +60,152 @@ AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary
 AttributedString KQGeneratorRTFFromFileDict::exportAsStyledText(const Dictionary& dict, float size,
                                                                 const platform::Color&, qsizetype maximumLength)
 {
-    AttributedString out;
-    auto append = [&out](const QString& literal) { out.appendAttributedString(stringAttributed(literal)); };
+    Lines lines(size, maximumLength);
+    lines.begin(dict);
+    for (const Value& entry : dict.value(QStringLiteral("outlineContent")).array())
+        lines.item(entry);
+    return lines.result();
+}
 
-    append(QStringLiteral("\n"));
+// The preview's text as it is put together. Every piece is given the one
+// style of the preview as it is appended, and a piece of the same style as
+// the one before it extends that run, so the text holds a few runs instead of
+// several for every item: restyling each run of a large outline would
+// otherwise make a dictionary, a font and a colour for each.
+class KQGeneratorRTFFromFileDict::Lines::Text {
+public:
+    explicit Text(float size) : size_(size) {}
 
+    qsizetype length() const { return text_.size(); }
+
+    void append(const AttributedString& piece)
+    {
+        text_ += piece.string();
+        for (const platform::AttributeRun& run : piece.runs())
+            extend(run.length, styled(run.attributes));
+    }
+
+    void append(const TextIn& text)
+    {
+        if (text.rich)
+            append(*text.rich);
+        else
+            appendPlain(text.plain);
+    }
+
+    // A text without attributes, as stringAttributed() makes it.
+    void appendPlain(const QString& literal)
+    {
+        if (literal.isEmpty())
+            return;
+        text_ += literal;
+        if (!plain_)
+            plain_ = styled(Dictionary());
+        extend(literal.size(), *plain_);
+    }
+
+    // The whole text in the preview's style.
+    AttributedString result() const
+    {
+        const AttributedString text = AttributedString::withRuns(text_, runs_).value_or(AttributedString(text_));
+        return KQAttributedStringHelper::unifyAttributedStringStyle(text, size_, platform::Color::blackColor());
+    }
+
+private:
+    void extend(qint64 length, const Dictionary& attributes)
+    {
+        if (!runs_.empty() && runs_.back().attributes == attributes)
+            runs_.back().length += length;
+        else
+            runs_.push_back({length, attributes});
+    }
+
+    // A document's texts share a few styles: each is restyled once.
+    const Dictionary& styled(const Dictionary& attributes)
+    {
+        for (const auto& [original, restyled] : styles_)
+            if (original == attributes)
+                return restyled;
+        const AttributedString one = KQAttributedStringHelper::unifyAttributedStringStyle(
+            AttributedString(QStringLiteral(" "), attributes), size_, platform::Color::blackColor());
+        styles_.emplace_back(attributes, one.runs().empty() ? attributes : one.runs().front().attributes);
+        return styles_.back().second;
+    }
+
+    float size_;
+    QString text_;
+    std::vector<platform::AttributeRun> runs_;
+    std::vector<std::pair<Dictionary, Dictionary>> styles_;
+    std::optional<Dictionary> plain_;  // the style of texts without attributes
+};
+
+KQGeneratorRTFFromFileDict::Lines::Lines(float size, qsizetype maximumLength)
+    : size_(size), maximumLength_(maximumLength)
+{
+}
+
+KQGeneratorRTFFromFileDict::Lines::~Lines() = default;
+
+void KQGeneratorRTFFromFileDict::Lines::begin(const Dictionary& dict)
+{
+    text_ = std::make_unique<Text>(size_);
+    cut_ = false;
+    text_->appendPlain(QStringLiteral("\n"));
     const AttributedString title = textOf(dict, QStringLiteral("titleAttributed"), QStringLiteral("title"));
     if (!title.string().isEmpty()) {
-        append(QStringLiteral("     "));
-        out.appendAttributedString(title);
-        append(QStringLiteral("\n\n"));
+        text_->appendPlain(QStringLiteral("     "));
+        text_->append(title);
+        text_->appendPlain(QStringLiteral("\n\n"));
+    }
+    categories_ = dict.value(QStringLiteral("categories")).array();
+    hasCategories_ = dict.contains(QStringLiteral("categories"));
+}
+
+void KQGeneratorRTFFromFileDict::Lines::item(const Value& entry)
+{
+    if (!text_ || cut_)
+        return;
+    Text& out = *text_;
+    auto append = [&out](const QString& literal) { out.appendPlain(literal); };
+    if (out.length() >= maximumLength_) {
+        append(QStringLiteral("     \u2026\n\n"));
+        cut_ = true;
+        return;
+    }
+    const Dictionary& item = entry.dictionary();
+    const int level = item.value(QStringLiteral("layer")).intValue();
+
+    // Levels come from the file: the indentation is bounded so a hostile
+    // value can't make the preview enormous.
+    const int indentLevels = std::clamp(level, 0, 1000);
+    append(QStringLiteral("     ") + QString(indentLevels * 9, QLatin1Char(' ')) + bulletForLevel(level)
+           + QStringLiteral("  "));
+    out.append(TextIn(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
+
+    const TextIn note(item, QStringLiteral("notesTextAttributed"), QStringLiteral("notesText"));
+    if (!note.isEmpty()) {
+        append(QStringLiteral(" ("));
+        out.append(note);
+        append(QStringLiteral(")"));
     }
 
-    const platform::Array& categories = dict.value(QStringLiteral("categories")).array();
-    const bool hasCategories = dict.contains(QStringLiteral("categories"));
-    for (const Value& entry : dict.value(QStringLiteral("outlineContent")).array()) {
-        if (out.length() >= maximumLength) {
-            append(QStringLiteral("     \u2026\n\n"));
-            break;
-        }
-        const Dictionary& item = entry.dictionary();
-        const int level = item.value(QStringLiteral("layer")).intValue();
+    const qsizetype images = item.value(QStringLiteral("imageAttachments")).array().size();
+    for (qsizetype i = 0; i < images; ++i)
+        append(QStringLiteral(" <Img.>"));
 
-        // Levels come from the file: the indentation is bounded so a hostile
-        // value can't make the preview enormous.
-        const int indentLevels = std::clamp(level, 0, 1000);
-        append(QStringLiteral("     ") + QString(indentLevels * 9, QLatin1Char(' ')) + bulletForLevel(level)
-               + QStringLiteral("  "));
-        out.appendAttributedString(textOf(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
+    const int category = item.value(QStringLiteral("category")).intValue();
+    if (category >= 0 && hasCategories_ && category < categories_.size())
+        append(QStringLiteral(" [") + categories_.at(category)[QStringLiteral("name")].string() + QStringLiteral("]"));
 
-        const AttributedString note = textOf(item, QStringLiteral("notesTextAttributed"), QStringLiteral("notesText"));
-        if (!note.string().isEmpty()) {
-            append(QStringLiteral(" ("));
-            out.appendAttributedString(note);
-            append(QStringLiteral(")"));
-        }
+    if (item.value(QStringLiteral("isChecked")).boolValue())
+        append(QStringLiteral("  \u2714"));
 
-        const qsizetype images = item.value(QStringLiteral("imageAttachments")).array().size();
-        for (qsizetype i = 0; i < images; ++i)
-            append(QStringLiteral(" <Img.>"));
+    append(QStringLiteral("\n\n"));
+}
 
-        const int category = item.value(QStringLiteral("category")).intValue();
-        if (category >= 0 && hasCategories && category < categories.size())
-            append(QStringLiteral(" [") + categories.at(category)[QStringLiteral("name")].string()
-                   + QStringLiteral("]"));
-
-        if (item.value(QStringLiteral("isChecked")).boolValue())
-            append(QStringLiteral("  \u2714"));
-
-        append(QStringLiteral("\n\n"));
-    }
-
-    return KQAttributedStringHelper::unifyAttributedStringStyle(out, size, platform::Color::blackColor());
+AttributedString KQGeneratorRTFFromFileDict::Lines::result()
+{
+    if (!text_)
+        begin(Dictionary());
+    return text_->result();
 }

@@ -4,6 +4,8 @@
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 
+#include <memory>
+
 // Renders a document dictionary as the styled text of its preview.
 class KQGeneratorRTFFromFileDict {
 public:
@@ -21,4 +23,25 @@ public:
                                                          const platform::Color& color, qsizetype maximumLength);
     // The text with no attributes.
     static platform::AttributedString stringAttributed(const QString& string);
+
+    // The same text put together item by item, for readers that hand the
+    // items over one at a time: begin() with the document (its items are
+    // not looked at), then item() for each, then result().
+    class Lines {
+    public:
+        Lines(float size, qsizetype maximumLength);
+        ~Lines();
+        void begin(const platform::Dictionary& dict);
+        void item(const platform::Value& entry);
+        platform::AttributedString result();
+
+    private:
+        class Text;
+        float size_;
+        qsizetype maximumLength_;
+        std::unique_ptr<Text> text_;
+        platform::Array categories_;
+        bool hasCategories_ = false;
+        bool cut_ = false;
+    };
 };

@@ -140,6 +140,24 @@ TEST_F(PreviewTool, WritesTheRtfOfEveryFileForm)
     EXPECT_TRUE(FileSystem::readFile(out)->startsWith("{\\rtf1"));
 }
 
+// A .kq2doc's items are rendered as they are read; the older forms are read
+// whole first. Both make the same preview of the same outline.
+TEST_F(PreviewTool, ItemsRenderedAsTheyAreReadMakeTheWholeDocumentsPreview)
+{
+    Dictionary doc = planDocument();
+    Array items = doc.value(QStringLiteral("outlineContent")).array();
+    for (int i = 0; i < 50; ++i)
+        items.append(Dictionary{{"layer", i % 4}, {"itemText", QStringLiteral("more %1").arg(i)}, {"category", 0}});
+    doc.setObject(QStringLiteral("outlineContent"), items);
+    const auto modern = KQQuickLookGenerator::generatePreviewForPath(
+        write("Long.kq2doc", KQFileWriter::kq2docDataForDict(doc, QStringLiteral("<d/>")).value()));
+    const auto legacy =
+        KQQuickLookGenerator::generatePreviewForPath(write("Long.kqdoc", KQFileWriter::kqoutlineOrKqdocDataForDict(doc).value()));
+    ASSERT_TRUE(modern && legacy);
+    EXPECT_EQ(*modern, *legacy);
+    EXPECT_TRUE(modern->contains("more 49 [Home]"));
+}
+
 TEST_F(PreviewTool, UnreadableFilesFailWithoutOutput)
 {
     const QByteArray good = KQFileWriter::kq2docDataForDict(planDocument(), std::nullopt).value();

@@ -11,28 +11,6 @@ namespace {
 constexpr qsizetype HeaderSize = 8;
 constexpr qsizetype TrailerSize = 32;
 
-quint64 bigEndian(const uchar* p, int width)
-{
-    // References and offsets are read at every member access; the common
-    // widths load at once.
-    switch (width) {
-    case 1:
-        return p[0];
-    case 2:
-        return qFromBigEndian<quint16>(p);
-    case 4:
-        return qFromBigEndian<quint32>(p);
-    case 8:
-        return qFromBigEndian<quint64>(p);
-    default:
-        break;
-    }
-    quint64 v = 0;
-    for (int i = 0; i < width; ++i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
 }  // namespace
 
 // Checks the trailer, the offset table and every object reachable from the
@@ -89,7 +67,6 @@ public:
     }
 
 private:
-    enum : quint8 { New = 0, OnPath = 1, Done = 2 };
     struct Frame {
         quint32 index;
         quint32 next;  // next reference to visit
@@ -106,68 +83,82 @@ private:
 
     quint64 offsetOf(quint32 i) const { return l_.readUnsigned(tableOffset_ + quint64(i) * offsetSize_, offsetSize_); }
 
+    // An object's check state lives in its entry: unparsed, on the path
+    // (a container whose members are being visited) or done with its height.
+    static constexpr quint16 OnPath = 0xFFFF;
+
     bool walk()
     {
-        std::vector<quint8> state(l_.entries_.size(), New);
-        std::vector<quint16> height(l_.entries_.size(), 0);
+        std::vector<Entry>& entries = l_.entries_;
         std::vector<Frame> stack;
+        stack.reserve(64);
+        // Parses an unseen object; a container goes on the path.
         auto enter = [&](quint32 i) -> bool {
-            if (state[i] == OnPath)
-                return fail(QStringLiteral("The property list contains a container that contains itself"));
-            if (state[i] == Done)
-                return true;
             if (!parse(i))
                 return false;
-            const Entry& e = l_.entries_[i];
+            Entry& e = entries[i];
             if (e.type == Type::Array || e.type == Type::Dictionary) {
                 if (stack.size() >= size_t(MaximumDepth))
                     return fail(QStringLiteral("Too many nested arrays or dictionaries"));
-                state[i] = OnPath;
+                e.height = OnPath;
                 const quint32 refs = e.type == Type::Dictionary ? e.count * 2 : e.count;
                 stack.push_back(Frame{i, 0, refs, 1});
-            } else {
-                state[i] = Done;
             }
             return true;
         };
         if (!enter(l_.top_))
             return false;
+        const quint64 objects = entries.size();
+        const int refSize = l_.refSize_;
         while (!stack.empty()) {
-            Frame& f = stack.back();
-            if (f.next == f.refs) {
-                const quint32 i = f.index;
-                const quint16 h = f.height;
-                state[i] = Done;
-                height[i] = h;
-                stack.pop_back();
-                if (!stack.empty()) {
-                    Frame& parent = stack.back();
-                    if (h + 1 > MaximumDepth)
-                        return fail(QStringLiteral("Too many nested arrays or dictionaries"));
-                    parent.height = std::max<quint16>(parent.height, quint16(h + 1));
+            // The members of the innermost container are visited in one go,
+            // until one of them is a container not seen before.
+            const size_t depth = stack.size();
+            const quint32 parent = stack.back().index;
+            const Entry& e = entries[parent];
+            const quint32 keys = e.type == Type::Dictionary ? e.count : 0;
+            const quint32 refs = stack.back().refs;
+            quint32 next = stack.back().next;
+            quint16 height = stack.back().height;
+            while (next < refs) {
+                const quint32 k = next++;
+                const quint64 ref = l_.readUnsigned(e.payload + quint64(k) * refSize, refSize);
+                if (ref >= objects)
+                    return fail(QStringLiteral("Object %1 of the property list refers to a missing object").arg(parent));
+                const quint32 child = quint32(ref);
+                if (entries[child].type == Type::Unparsed) {
+                    stack[depth - 1].next = next;
+                    stack[depth - 1].height = height;
+                    if (!enter(child))
+                        return false;
+                    if (k < keys && entries[child].type != Type::String)
+                        return fail(QStringLiteral("A dictionary key in object %1 of the property list is not a string")
+                                        .arg(parent));
+                    if (stack.size() > depth)
+                        break;  // a new container: its members first
+                    continue;
                 }
-                continue;
+                const Entry& c = entries[child];
+                if (c.height == OnPath)
+                    return fail(QStringLiteral("The property list contains a container that contains itself"));
+                if (k < keys && c.type != Type::String)
+                    return fail(QStringLiteral("A dictionary key in object %1 of the property list is not a string")
+                                    .arg(parent));
+                if (c.height > 0) {
+                    if (c.height + 1 > MaximumDepth)
+                        return fail(QStringLiteral("Too many nested arrays or dictionaries"));
+                    height = std::max<quint16>(height, quint16(c.height + 1));
+                }
             }
-            const Entry& e = l_.entries_[f.index];
-            const quint32 k = f.next++;
-            const quint64 ref = l_.readUnsigned(e.payload + quint64(k) * l_.refSize_, l_.refSize_);
-            if (ref >= l_.entries_.size())
-                return fail(QStringLiteral("Object %1 of the property list refers to a missing object").arg(f.index));
-            const quint32 child = quint32(ref);
-            const bool isKey = e.type == Type::Dictionary && k < e.count;
-            const quint32 parentIndex = f.index;  // f may move when the stack grows
-            if (!enter(child))
-                return false;
-            if (isKey && l_.entries_[child].type != Type::String)
-                return fail(QStringLiteral("A dictionary key in object %1 of the property list is not a string")
-                                .arg(parentIndex));
-            if (state[child] == Done && !stack.empty() && stack.back().index == parentIndex) {
-                const quint16 h = height[child];
-                if (h > 0) {
-                    if (h + 1 > MaximumDepth)
-                        return fail(QStringLiteral("Too many nested arrays or dictionaries"));
-                    stack.back().height = std::max<quint16>(stack.back().height, quint16(h + 1));
-                }
+            if (stack.size() > depth)
+                continue;
+            // All members visited: the container is done.
+            entries[parent].height = height;
+            stack.pop_back();
+            if (!stack.empty()) {
+                if (height + 1 > MaximumDepth)
+                    return fail(QStringLiteral("Too many nested arrays or dictionaries"));
+                stack.back().height = std::max<quint16>(stack.back().height, quint16(height + 1));
             }
         }
         return true;
@@ -238,10 +229,19 @@ private:
         case 0x5: {
             if (!sized(n) || !payload(n, Type::String, quint32(std::min<quint64>(n, 0xFFFFFFFFu)), 1))
                 return false;
-            const uchar* p = reinterpret_cast<const uchar*>(l_.bytes_.constData()) + e.payload;
-            for (quint64 k = 0; k < n; ++k)
-                if (p[k] >= 0x80)
-                    return fail(QStringLiteral("An ASCII string in object %1 of the property list holds a non-ASCII byte")
+            const uchar* p = l_.base_ + e.payload;
+            // Eight bytes at a time: ASCII has no high bit.
+            quint64 k = 0;
+            quint64 high = 0;
+            for (; k + 8 <= n; k += 8) {
+                quint64 word;
+                std::memcpy(&word, p + k, 8);
+                high |= word;
+            }
+            for (; k < n; ++k)
+                high |= p[k];
+            if (high & 0x8080808080808080ULL)
+                return fail(QStringLiteral("An ASCII string in object %1 of the property list holds a non-ASCII byte")
                                     .arg(index));
             return true;
         }
@@ -293,14 +293,10 @@ std::optional<BinaryPropertyList> BinaryPropertyList::fromData(const QByteArray&
 {
     BinaryPropertyList list;
     list.bytes_ = data;
+    list.base_ = reinterpret_cast<const uchar*>(list.bytes_.constData());
     if (!Parser(list, error).run())
         return std::nullopt;
     return list;
-}
-
-quint64 BinaryPropertyList::readUnsigned(quint64 offset, int width) const
-{
-    return bigEndian(reinterpret_cast<const uchar*>(bytes_.constData()) + offset, width);
 }
 
 bool BinaryPropertyList::boolean(quint32 i) const
@@ -391,49 +387,24 @@ bool BinaryPropertyList::stringEquals(quint32 i, QLatin1StringView ascii) const
     return true;
 }
 
-quint64 BinaryPropertyList::uid(quint32 i) const
-{
-    if (type(i) != Type::Uid)
-        return 0;
-    return readUnsigned(entries_[i].payload, entries_[i].width);
-}
-
-quint32 BinaryPropertyList::count(quint32 i) const
-{
-    const Type t = type(i);
-    return t == Type::Array || t == Type::Dictionary ? entries_[i].count : 0;
-}
-
-// An index past the table (type Unparsed) answers a member that does not exist.
-quint32 BinaryPropertyList::element(quint32 i, quint32 k) const
-{
-    if (type(i) != Type::Array || k >= entries_[i].count)
-        return objectCount();
-    return reference(entries_[i].payload + quint64(k) * refSize_);
-}
-
-quint32 BinaryPropertyList::key(quint32 i, quint32 k) const
-{
-    if (type(i) != Type::Dictionary || k >= entries_[i].count)
-        return objectCount();
-    return reference(entries_[i].payload + quint64(k) * refSize_);
-}
-
-quint32 BinaryPropertyList::value(quint32 i, quint32 k) const
-{
-    if (type(i) != Type::Dictionary || k >= entries_[i].count)
-        return objectCount();
-    return reference(entries_[i].payload + (quint64(entries_[i].count) + k) * refSize_);
-}
-
 std::optional<quint32> BinaryPropertyList::valueForKey(quint32 dictionary, QLatin1StringView key) const
 {
     if (type(dictionary) != Type::Dictionary)
         return std::nullopt;
+    // Every field of every archived object is found here: keys of another
+    // length are passed over on their entry alone.
     const quint32 n = entries_[dictionary].count;
-    for (quint32 k = 0; k < n; ++k)
-        if (stringEquals(this->key(dictionary, k), key))
+    const qsizetype size = key.size();
+    for (quint32 k = 0; k < n; ++k) {
+        const quint32 i = this->key(dictionary, k);
+        if (i >= entries_.size())
+            continue;
+        const Entry& e = entries_[i];
+        if (e.type != Type::String || qsizetype(e.count) != size)
+            continue;
+        if (e.width == 1 ? std::memcmp(base_ + e.payload, key.data(), size_t(size)) == 0 : stringEquals(i, key))
             return value(dictionary, k);
+    }
     return std::nullopt;
 }
 

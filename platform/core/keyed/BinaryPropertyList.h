@@ -41,13 +41,25 @@ public:
     QByteArray data(quint32 i) const;
     QString string(quint32 i) const;
     bool stringEquals(quint32 i, QLatin1StringView ascii) const;
-    quint64 uid(quint32 i) const;
+    quint64 uid(quint32 i) const
+    {
+        return type(i) == Type::Uid ? readUnsigned(entries_[i].payload, entries_[i].width) : 0;
+    }
 
-    // Arrays: members; dictionaries: entries (key k, value k).
-    quint32 count(quint32 i) const;
-    quint32 element(quint32 i, quint32 k) const;
-    quint32 key(quint32 i, quint32 k) const;
-    quint32 value(quint32 i, quint32 k) const;
+    // Arrays: members; dictionaries: entries (key k, value k). An index
+    // past the table (type Unparsed) answers a member that does not exist.
+    // The decoders call these for every member they read, so they stay inline.
+    quint32 count(quint32 i) const
+    {
+        const Type t = type(i);
+        return t == Type::Array || t == Type::Dictionary ? entries_[i].count : 0;
+    }
+    quint32 element(quint32 i, quint32 k) const { return member(i, Type::Array, k, 0); }
+    quint32 key(quint32 i, quint32 k) const { return member(i, Type::Dictionary, k, 0); }
+    quint32 value(quint32 i, quint32 k) const
+    {
+        return member(i, Type::Dictionary, k, i < entries_.size() ? entries_[i].count : 0);
+    }
     // The value of a dictionary for an ASCII key; nothing when absent.
     std::optional<quint32> valueForKey(quint32 dictionary, QLatin1StringView key) const;
 
@@ -56,14 +68,39 @@ private:
         quint32 payload = 0;  // offset of the bytes after the marker and count
         quint32 count = 0;    // bytes, UTF-16 units or members
         Type type = Type::Unparsed;
-        quint8 width = 0;  // integer and real byte width; 2 for UTF-16 strings
+        quint8 width = 0;     // integer and real byte width; 2 for UTF-16 strings
+        quint16 height = 0;   // containers: nesting below them, once checked (uses the padding)
     };
 
     class Parser;
-    quint64 readUnsigned(quint64 offset, int width) const;
+    static quint64 bigEndian(const uchar* p, int width)
+    {
+        switch (width) {
+        case 1:
+            return p[0];
+        case 2:
+            return quint64(p[0]) << 8 | p[1];
+        case 4:
+            return quint64(p[0]) << 24 | quint64(p[1]) << 16 | quint64(p[2]) << 8 | p[3];
+        default:
+            break;
+        }
+        quint64 v = 0;
+        for (int i = 0; i < width; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
+    quint64 readUnsigned(quint64 offset, int width) const { return bigEndian(base_ + offset, width); }
     quint32 reference(quint64 offset) const { return quint32(readUnsigned(offset, refSize_)); }
+    quint32 member(quint32 i, Type t, quint32 k, quint32 skip) const
+    {
+        if (type(i) != t || k >= entries_[i].count)
+            return objectCount();
+        return reference(entries_[i].payload + (quint64(skip) + k) * quint64(refSize_));
+    }
 
     QByteArray bytes_;
+    const uchar* base_ = nullptr;  // bytes_'s data
     std::vector<Entry> entries_;
     quint32 top_ = 0;
     int refSize_ = 1;

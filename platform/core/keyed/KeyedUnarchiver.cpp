@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 #include <unordered_map>
 
 namespace platform {
@@ -86,14 +87,13 @@ std::optional<Value> RichTextCoding::Source::objectField(quint32 object, QLatin1
 
 class KeyedUnarchiver::Decoder : public RichTextCoding::Source {
 public:
-    explicit Decoder(const KeyedUnarchiver& u)
+    explicit Decoder(const KeyedUnarchiver& u, const Stream* stream = nullptr)
         : u_(u),
+          stream_(stream),
           p_(u.plist_),
           count_(u.plist_.count(u.objects_)),
           budget_(ExpansionBudget::forDataSize(u.dataSize_)),
-          marks_(count_, 0),
-          expanded_(count_, 0),
-          cacheSlot_(count_, 0)
+          states_(count_, 0)
     {
     }
 
@@ -123,17 +123,17 @@ public:
             fail(QStringLiteral("The archive is nested too deeply"));
             return std::nullopt;
         }
-        if (const quint32 slot = cacheSlot_[uid]) {
-            if (!charge(expanded_[uid]))
+        if (states_[uid] & Cached) {
+            const Shared& shared = cache_[states_[uid] >> PayloadShift];
+            if (!charge(shared.expanded))
                 return std::nullopt;
-            return cache_[slot - 1];
+            return shared.value;
         }
-        quint8& mark = marks_[uid];
-        if (mark & OnPath) {
+        if (states_[uid] & OnPath) {
             fail(QStringLiteral("The archive contains a cycle through object %1").arg(uid));
             return std::nullopt;
         }
-        mark |= OnPath;
+        states_[uid] |= OnPath;
         // The object's own expanded size is summed apart, then charged to
         // the object that refers to it.
         const qint64 outer = current_;
@@ -141,19 +141,20 @@ public:
         std::optional<Value> v = charge(1) ? decodeAt(uid, depth) : std::nullopt;
         const qint64 own = current_;
         current_ = outer;
-        marks_[uid] &= quint8(~OnPath);
+        quint64& state = states_[uid];
+        state &= ~quint64(OnPath);
         if (!v)
             return std::nullopt;
-        expanded_[uid] = own;
+        const bool seen = state & Seen;
+        state = Seen | quint64(own) << PayloadShift;
         if (!charge(own))
             return std::nullopt;
         // An object met a second time is kept, so shared objects cost their
         // size once whatever the sharing pattern.
-        if (marks_[uid] & Seen) {
-            cache_.push_back(*v);
-            cacheSlot_[uid] = quint32(cache_.size());
+        if (seen) {
+            state = Seen | Cached | quint64(cache_.size()) << PayloadShift;
+            cache_.push_back(Shared{*v, own});
         }
-        marks_[uid] |= Seen;
         return v;
     }
 
@@ -169,7 +170,15 @@ public:
         return true;
     }
 
-    qint64 expandedSize(quint64 uid) const override { return uid < count_ ? expanded_[uid] : 0; }
+    qint64 expandedSize(quint64 uid) const override
+    {
+        if (uid >= count_)
+            return 0;
+        const quint64 state = states_[uid];
+        if (state & Cached)
+            return cache_[state >> PayloadShift].expanded;
+        return qint64(state >> PayloadShift);  // 0 until decoded
+    }
 
     std::optional<quint32> archivedObject(quint64 uid, QString* className) override
     {
@@ -184,15 +193,31 @@ public:
             fail(QStringLiteral("Object %1 of the archive is no archived object").arg(uid));
             return std::nullopt;
         }
-        QString known, named;
-        if (!this->className(uid, o, known, named))
+        const ClassInfo* info = classOf(uid, o);
+        if (!info)
             return std::nullopt;
-        *className = known;
+        *className = info->name;
         return o;
     }
 
 private:
-    enum : quint8 { OnPath = 1, Seen = 2 };
+    // What the decoder knows of each object, in one word: flags, and above
+    // them its expanded size once decoded, or its slot in cache_ once kept.
+    // Expanded sizes stay within the budget, far below 2^61.
+    enum : quint64 { OnPath = 1, Seen = 2, Cached = 4 };
+    static constexpr int PayloadShift = 3;
+
+    struct Shared {
+        Value value;
+        qint64 expanded;
+    };
+
+    enum class Kind : quint8 { String, Data, Array, Dictionary, Date, Url, Null, RichText };
+    struct ClassInfo {
+        QString name;  // the allow-listed name
+        Kind kind;
+        bool isMutable;
+    };
 
     std::optional<Value> decodeAt(quint64 uid, int depth)
     {
@@ -224,21 +249,41 @@ private:
 
     // The class of an archived object: the first allow-listed name of its
     // "$classes" chain (or its "$classname" when it has no chain).
-    bool className(quint64 uid, quint32 o, QString& known, QString& named)
+    const ClassInfo* classOf(quint64 uid, quint32 o)
     {
         const auto classUid = uidField(o, QLatin1StringView("$class"));
-        if (!classUid || *classUid == 0 || *classUid >= count_)
-            return fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
-        // An archive names few classes, each shared by many objects: each is
-        // resolved once.
-        if (const auto resolved = classes_.find(*classUid); resolved != classes_.end()) {
-            known = resolved->second;
-            return true;
+        if (!classUid || *classUid == 0 || *classUid >= count_) {
+            fail(QStringLiteral("Object %1 of the archive has no valid class").arg(uid));
+            return nullptr;
         }
+        // An archive names few classes, each shared by many objects: each is
+        // resolved once, to what decoding it takes.
+        if (const auto resolved = classes_.find(*classUid); resolved != classes_.end())
+            return &resolved->second;
+        QString known, named;
         if (!resolveClass(uid, *classUid, known, named))
-            return false;
-        classes_.emplace(*classUid, known);
-        return true;
+            return nullptr;
+        return &classes_.emplace(*classUid, ClassInfo{known, kindOf(known), known.startsWith(QLatin1StringView("NSMutable"))})
+                    .first->second;
+    }
+
+    static Kind kindOf(const QString& name)
+    {
+        if (name == QLatin1StringView("NSString") || name == QLatin1StringView("NSMutableString"))
+            return Kind::String;
+        if (name == QLatin1StringView("NSData") || name == QLatin1StringView("NSMutableData"))
+            return Kind::Data;
+        if (name == QLatin1StringView("NSArray") || name == QLatin1StringView("NSMutableArray"))
+            return Kind::Array;
+        if (name == QLatin1StringView("NSDictionary") || name == QLatin1StringView("NSMutableDictionary"))
+            return Kind::Dictionary;
+        if (name == QLatin1StringView("NSDate"))
+            return Kind::Date;
+        if (name == QLatin1StringView("NSURL"))
+            return Kind::Url;
+        if (name == QLatin1StringView("NSNull"))
+            return Kind::Null;
+        return Kind::RichText;
     }
 
     bool resolveClass(quint64 uid, quint64 classUid, QString& known, QString& named)
@@ -275,27 +320,38 @@ private:
 
     std::optional<Value> decodeObject(quint64 uid, quint32 o, int depth)
     {
-        QString known, named;
-        if (!className(uid, o, known, named))
+        const ClassInfo* info = classOf(uid, o);
+        if (!info)
             return std::nullopt;
-        const bool isMutable = known.startsWith(QLatin1StringView("NSMutable"));
+        const bool isMutable = info->isMutable;
         std::optional<Value> v;
-        if (known == QLatin1StringView("NSString") || known == QLatin1StringView("NSMutableString"))
+        switch (info->kind) {
+        case Kind::String:
             v = decodeText(o, QLatin1StringView("NS.string"), depth);
-        else if (known == QLatin1StringView("NSData") || known == QLatin1StringView("NSMutableData"))
+            break;
+        case Kind::Data:
             v = decodeBytes(o, depth);
-        else if (known == QLatin1StringView("NSArray") || known == QLatin1StringView("NSMutableArray"))
+            break;
+        case Kind::Array:
             v = decodeArray(o, depth);
-        else if (known == QLatin1StringView("NSDictionary") || known == QLatin1StringView("NSMutableDictionary"))
+            break;
+        case Kind::Dictionary:
             v = decodeDictionary(o, depth);
-        else if (known == QLatin1StringView("NSDate"))
+            break;
+        case Kind::Date:
             v = Value(Date::fromTimeIntervalSinceReferenceDate(numberField(o, QLatin1StringView("NS.time")).value_or(0)));
-        else if (known == QLatin1StringView("NSURL"))
+            break;
+        case Kind::Url:
             v = decodeUrl(o, depth);
-        else if (known == QLatin1StringView("NSNull"))
+            break;
+        case Kind::Null:
             v = Value();
-        else
-            v = RichTextCoding::decode(*this, known, o, depth);
+            break;
+        case Kind::RichText:
+            // classes_ keeps its entries in place as it grows (a node map).
+            v = RichTextCoding::decode(*this, info->name, o, depth);
+            break;
+        }
         if (!v)
             return std::nullopt;
         if (isMutable)
@@ -343,7 +399,10 @@ private:
 
     // The members of an inline array of UIDs; a nil member is refused, since
     // collections cannot hold nil.
-    bool members(quint32 o, QLatin1StringView key, int depth, std::vector<Value>& out)
+    // With skip, that member is only checked and its UID kept in *skipped;
+    // its place holds Null.
+    bool members(quint32 o, QLatin1StringView key, int depth, std::vector<Value>& out, qsizetype skip = -1,
+                 quint64* skipped = nullptr)
     {
         const auto f = p_.valueForKey(o, key);
         if (!f || p_.type(*f) != PlistType::Array)
@@ -357,6 +416,11 @@ private:
             const quint64 uid = p_.uid(e);
             if (uid == 0)
                 return fail(QStringLiteral("A collection in the archive holds a nil member"));
+            if (qsizetype(k) == skip) {
+                *skipped = uid;
+                out.emplace_back();
+                continue;
+            }
             std::optional<Value> v = decode(uid, depth + 1);
             if (!v)
                 return false;
@@ -370,15 +434,44 @@ private:
         std::vector<Value> values;
         if (!members(o, QLatin1StringView("NS.objects"), depth, values))
             return std::nullopt;
+        // Empty arrays share one table (arrays copy on write).
+        if (values.empty())
+            return Value(emptyArray_);
         return Value(Array(std::move(values)));
     }
 
     std::optional<Value> decodeDictionary(quint32 o, int depth)
     {
         std::vector<Value> keys, values;
-        if (!members(o, QLatin1StringView("NS.keys"), depth, keys) ||
-            !members(o, QLatin1StringView("NS.objects"), depth, values))
+        const Stream* stream = depth == 0 ? std::exchange(stream_, nullptr) : nullptr;
+        if (!members(o, QLatin1StringView("NS.keys"), depth, keys))
             return std::nullopt;
+        // The streamed entry's value is decoded last, member by member.
+        qsizetype streamed = -1;
+        if (stream) {
+            for (size_t k = 0; k < keys.size() && streamed < 0; ++k)
+                if (keys[k].isString() && keys[k].string() == stream->key)
+                    streamed = qsizetype(k);
+        }
+        quint64 streamedUid = 0;
+        if (!members(o, QLatin1StringView("NS.objects"), depth, values, streamed, &streamedUid))
+            return std::nullopt;
+        if (streamed >= 0 && size_t(streamed) < values.size()) {
+            if (stream->rest) {
+                Dictionary rest;
+                for (size_t k = 0; k < keys.size() && k < values.size(); ++k)
+                    if (qsizetype(k) != streamed && keys[k].isString())
+                        rest.setObject(keys[k].string(), values[k]);
+                stream->rest(rest);
+            }
+            bool handed = false;
+            std::optional<Value> kept = streamArray(streamedUid, depth + 1, *stream, handed);
+            if (!kept)
+                return std::nullopt;
+            values[size_t(streamed)] = std::move(*kept);
+            if (!handed)
+                streamed = -1;  // not an array: kept as it is
+        }
         if (keys.size() != values.size()) {
             fail(QStringLiteral("A dictionary in the archive has different numbers of keys and values"));
             return std::nullopt;
@@ -390,9 +483,54 @@ private:
                 fail(QStringLiteral("A dictionary in the archive has a key that is not a string"));
                 return std::nullopt;
             }
-            d.setObject(keys[k].string(), std::move(values[k]));
+            if (qsizetype(k) != streamed)
+                d.setObject(keys[k].string(), std::move(values[k]));
         }
         return Value(std::move(d));
+    }
+
+    // The members of an array object handed over one at a time, charged
+    // and checked as decoding the array would; anything but an array met
+    // for the first time decodes as usual (and is kept).
+    std::optional<Value> streamArray(quint64 uid, int depth, const Stream& stream, bool& handed)
+    {
+        if (uid == 0 || uid >= count_ || depth > MaximumDepth || states_[uid] != 0)
+            return decode(uid, depth);
+        const quint32 o = p_.element(u_.objects_, quint32(uid));
+        if (p_.type(o) != PlistType::Dictionary)
+            return decode(uid, depth);
+        const ClassInfo* info = classOf(uid, o);
+        if (!info)
+            return std::nullopt;
+        if (info->kind != Kind::Array)
+            return decode(uid, depth);
+        states_[uid] |= OnPath;
+        const qint64 outer = current_;
+        current_ = 0;
+        bool ok = charge(1);
+        if (ok) {
+            if (const auto f = p_.valueForKey(o, QLatin1StringView("NS.objects")); f && p_.type(*f) == PlistType::Array) {
+                const quint32 n = p_.count(*f);
+                for (quint32 k = 0; k < n && ok; ++k) {
+                    const quint32 e = p_.element(*f, k);
+                    if (p_.type(e) != PlistType::Uid)
+                        ok = fail(QStringLiteral("A collection in the archive holds a member that is no reference"));
+                    else if (p_.uid(e) == 0)
+                        ok = fail(QStringLiteral("A collection in the archive holds a nil member"));
+                    else if (std::optional<Value> v = decode(p_.uid(e), depth + 1))
+                        stream.member(*v);
+                    else
+                        ok = false;
+                }
+            }
+        }
+        const qint64 own = current_;
+        current_ = outer;
+        states_[uid] = ok ? Seen | quint64(own) << PayloadShift : 0;
+        if (!ok || !charge(own))
+            return std::nullopt;
+        handed = true;
+        return Value();
     }
 
     std::optional<Value> decodeUrl(quint32 o, int depth)
@@ -415,18 +553,18 @@ private:
     }
 
     const KeyedUnarchiver& u_;
+    const Stream* stream_;  // for the dictionary decoded first
     const BinaryPropertyList& p_;
     const quint64 count_;
     const qint64 budget_;
-    std::vector<quint8> marks_;
-    std::vector<qint64> expanded_;  // by UID, once decoded
-    qint64 current_ = 0;            // expanded size of the object being decoded
+    std::vector<quint64> states_;  // by UID
+    qint64 current_ = 0;           // expanded size of the object being decoded
     // Objects met more than once, kept in the order they were first met
-    // twice; cacheSlot_ holds each UID's position in it plus one (0: none).
-    // A flat table, since shared objects are looked up at every reference.
-    std::vector<Value> cache_;
-    std::vector<quint32> cacheSlot_;
-    std::unordered_map<quint64, QString> classes_;  // allow-listed name by class UID
+    // twice; each one's state holds its slot. A flat table, since shared
+    // objects are looked up at every reference.
+    std::vector<Shared> cache_;
+    std::unordered_map<quint64, ClassInfo> classes_;  // by class UID
+    const Array emptyArray_;
     QString error_;
 };
 
@@ -472,6 +610,16 @@ bool KeyedUnarchiver::containsValueForKey(const QString& key) const
 
 std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, QString* error) const
 {
+    return decodeTopLevel(key, nullptr, error);
+}
+
+std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, const Stream& stream, QString* error) const
+{
+    return decodeTopLevel(key, &stream, error);
+}
+
+std::optional<Value> KeyedUnarchiver::decodeTopLevel(const QString& key, const Stream* stream, QString* error) const
+{
     auto failWith = [&](const QString& text) -> std::optional<Value> {
         if (error)
             *error = text;
@@ -484,7 +632,7 @@ std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, QSt
         const quint32 ref = plist_.value(top_, k);
         if (plist_.type(ref) != PlistType::Uid)
             return failWith(QStringLiteral("The keyed archive's entry for \"%1\" is no reference").arg(key));
-        Decoder d(*this);
+        Decoder d(*this, stream);
         std::optional<Value> v = d.decode(plist_.uid(ref), 0);
         if (!v)
             return failWith(d.error());
@@ -493,12 +641,21 @@ std::optional<Value> KeyedUnarchiver::decodeObjectForKey(const QString& key, QSt
     return failWith(QStringLiteral("The keyed archive has no object for the key \"%1\"").arg(key));
 }
 
+std::optional<Value> KeyedUnarchiver::unarchivedObject(const QByteArray& data, const QString& key, const Stream& stream,
+                                                       QString* error)
+{
+    std::optional<KeyedUnarchiver> u = forReadingFromData(data, error);
+    if (!u)
+        return std::nullopt;
+    return u->decodeTopLevel(key, &stream, error);
+}
+
 std::optional<Value> KeyedUnarchiver::unarchivedObject(const QByteArray& data, const QString& key, QString* error)
 {
     std::optional<KeyedUnarchiver> u = forReadingFromData(data, error);
     if (!u)
         return std::nullopt;
-    return u->decodeObjectForKey(key, error);
+    return u->decodeTopLevel(key, nullptr, error);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -35,8 +36,24 @@ public:
     static std::optional<Value> unarchivedObject(const QByteArray& data, const QString& key = QStringLiteral("root"),
                                                  QString* error = nullptr);
 
+    // Reading a large dictionary without holding all of it: the members of
+    // the array under one of its keys are handed over one at a time, in
+    // order, after all its other entries, which go to `rest` first; the
+    // dictionary answered lacks that key. Everything is decoded and checked
+    // as decodeObjectForKey does. When the answer is nothing, whatever was
+    // handed over is to be dropped.
+    struct Stream {
+        QString key;
+        std::function<void(const Dictionary& rest)> rest;
+        std::function<void(const Value& member)> member;
+    };
+    std::optional<Value> decodeObjectForKey(const QString& key, const Stream& stream, QString* error = nullptr) const;
+    static std::optional<Value> unarchivedObject(const QByteArray& data, const QString& key, const Stream& stream,
+                                                 QString* error = nullptr);
+
 private:
     class Decoder;
+    std::optional<Value> decodeTopLevel(const QString& key, const Stream* stream, QString* error) const;
     KeyedUnarchiver(BinaryPropertyList plist, qint64 dataSize) : plist_(std::move(plist)), dataSize_(dataSize) {}
 
     BinaryPropertyList plist_;

@@ -66,15 +66,27 @@ QByteArray componentText(const std::vector<double>& values, bool terminated)
     return out;
 }
 
+// Up to eight numbers separated by white space, up to a NUL; a number that
+// does not read (or is not finite) counts as 0. Every colour of a document
+// goes through here, so the words are read in place.
 std::vector<double> parseComponents(const QByteArray& text)
 {
     std::vector<double> values;
-    const qsizetype end = text.indexOf('\0');
-    for (const QByteArray& part : (end < 0 ? text : text.left(end)).simplified().split(' ')) {
-        if (part.isEmpty() || values.size() == 8)
+    const qsizetype nul = text.indexOf('\0');
+    const qsizetype end = nul < 0 ? text.size() : nul;
+    const char* p = text.constData();
+    auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype i = 0;
+    while (values.size() < 8) {
+        while (i < end && isSpace(p[i]))
+            ++i;
+        if (i == end)
             break;
+        const qsizetype from = i;
+        while (i < end && !isSpace(p[i]))
+            ++i;
         bool ok = false;
-        const double v = part.toDouble(&ok);
+        const double v = QByteArrayView(p + from, i - from).toDouble(&ok);
         values.push_back(ok && std::isfinite(v) ? v : 0.0);
     }
     return values;
@@ -512,7 +524,18 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
             return fail(QStringLiteral("The archive holds an attributed string without its run table"));
         }
     }
-    if (runs.empty() && !string.isEmpty())
+    if (string.isEmpty()) {
+        // Empty texts (most items have no note) are all the same immutable
+        // object, made once.
+        static const Value empty = Value(std::make_shared<const AttributedString>());
+        static const Value emptyMutable = [] {
+            AttributedString s;
+            s.setMutable(true);
+            return Value(std::make_shared<const AttributedString>(std::move(s)));
+        }();
+        return isMutable ? emptyMutable : empty;
+    }
+    if (runs.empty())
         runs.push_back(AttributeRun{string.size(), Dictionary()});
     QString error;
     std::optional<AttributedString> s = AttributedString::withRuns(string, runs, &error);

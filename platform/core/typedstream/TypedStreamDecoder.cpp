@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace platform::typedstream {
 
@@ -98,6 +99,32 @@ struct NotUnderstood {
     QString message;
 };
 
+// The type string of an array, "[<count><element>]", made without allocating:
+// every data object and font names one.
+class ArrayType {
+public:
+    ArrayType(qint64 count, char element)
+    {
+        char digits[24];
+        int n = 0;
+        quint64 c = static_cast<quint64>(count);
+        do {
+            digits[n++] = static_cast<char>('0' + c % 10);
+            c /= 10;
+        } while (c);
+        text_[size_++] = '[';
+        while (n)
+            text_[size_++] = digits[--n];
+        text_[size_++] = element;
+        text_[size_++] = ']';
+    }
+    operator QByteArrayView() const { return QByteArrayView(text_, size_); }
+
+private:
+    char text_[32];
+    qsizetype size_ = 0;
+};
+
 // The groups of one object, taken in order with the types its class writes.
 class Groups {
 public:
@@ -108,16 +135,17 @@ public:
 
     bool atEnd() const { return next_ >= groups_.size(); }
     size_t remaining() const { return groups_.size() - next_; }
-    const QByteArray* peekTypes() const { return atEnd() ? nullptr : &groups_[next_].types; }
+    const QByteArrayView* peekTypes() const { return atEnd() ? nullptr : &groups_[next_].types; }
 
     std::span<const StreamValue> take(QByteArrayView types)
     {
         if (atEnd())
             fail(QStringLiteral("%1 ends before its \"%2\" value").arg(name(), QString::fromLatin1(types)));
         const StreamGroup& g = groups_[next_];
-        if (QByteArrayView(g.types) != types)
+        if (g.types.size() != types.size() || std::memcmp(g.types.data(), types.data(), size_t(types.size())) != 0)
             fail(QStringLiteral("%1 holds \"%2\" where \"%3\" belongs")
-                     .arg(name(), QString::fromLatin1(g.types.left(64)), QString::fromLatin1(types)));
+                     .arg(name(), QString::fromLatin1(g.types.first(std::min<qsizetype>(g.types.size(), 64))),
+                          QString::fromLatin1(types)));
         ++next_;
         return s_.valuesOf(g);
     }
@@ -146,9 +174,7 @@ public:
     explicit Decoder(const StreamContents& s, qint64 dataSize)
         : s_(s),
           state_(s.entries.size(), State::Unread),
-          values_(s.entries.size()),
           weights_(s.entries.size(), 0),
-          skipped_(s.entries.size()),
           checkedClasses_(s.entries.size(), nullptr)
     {
         // Back-references may make the graph larger than the bytes, as when
@@ -235,15 +261,20 @@ private:
         const size_t i = static_cast<size_t>(v.reference);
         switch (state_[i]) {
         case State::Done:
-            addWeight(weight, weights_[i]);
-            return values_[i];
+            // Kept are the objects the stream refers back to; another one
+            // is met again only when a caller asks for it by its entry.
+            if (const auto kept = values_.find(i); kept != values_.end()) {
+                addWeight(weight, weights_[i]);
+                return kept->second;
+            }
+            break;
         case State::Nil:
             return std::nullopt;
         case State::Reading:
             fail(QStringLiteral("object %1 contains itself").arg(i));
         case State::Skipped:
             // Referred to again after it was skipped: skip it again.
-            throw NotAllowed{skipped_[i]};
+            throw NotAllowed{skipped_.at(i)};
         case State::Unread:
             break;
         }
@@ -271,7 +302,8 @@ private:
             return std::nullopt;
         }
         state_[i] = State::Done;
-        values_[i] = *value;
+        if (s_.entries[i].referencedAgain)
+            values_.insert_or_assign(i, *value);
         weights_[i] = own;
         addWeight(weight, own);
         return value;
@@ -366,8 +398,7 @@ private:
     Value data(Groups& groups, qint64& weight)
     {
         const qint64 length = count(groups);
-        const QByteArray types = "[" + QByteArray::number(length) + "c]";
-        const QByteArrayView bytes = groups.takeOne(types.constData()).bytes;
+        const QByteArrayView bytes = groups.takeOne(ArrayType(length, 'c')).bytes;
         addWeight(weight, bytes.size());
         return Value(bytes.toByteArray());
     }
@@ -515,8 +546,8 @@ private:
     Value font(Groups& groups)
     {
         const qint64 length = count(groups);
-        const QByteArray types = "[" + QByteArray::number(length) + "c]";
-        const std::optional<QString> name = TypedStreamPropertyList::stringFromData(groups.takeOne(types.constData()).bytes.toByteArray());
+        const std::optional<QString> name =
+            TypedStreamPropertyList::stringFromData(groups.takeOne(ArrayType(length, 'c')).bytes.toByteArray());
         if (!name)
             fail(QStringLiteral("NSFont has no readable name"));
         const double size = groups.takeOne("f").real;
@@ -581,7 +612,7 @@ private:
     // whatever does not fit it makes the style unreadable, never the document.
     Value paragraphStyle(Groups& groups, qint64& weight, bool isMutable)
     {
-        const QByteArray* first = groups.peekTypes();
+        const QByteArrayView* first = groups.peekTypes();
         if (!first || *first != "CC@S")
             throw NotUnderstood{QStringLiteral("NSParagraphStyle of an unknown layout")};
         const std::span<const StreamValue> head = groups.take("CC@S");
@@ -648,7 +679,7 @@ private:
             if (checkedClass(tabEntry).kind != ClassKind::TextTab)
                 throw NotUnderstood{QStringLiteral("a tab stop is no NSTextTab")};
             Groups tabGroups(s_, tabEntry, "NSTextTab");
-            const QByteArray* types = tabGroups.peekTypes();
+            const QByteArrayView* types = tabGroups.peekTypes();
             if (!types || *types != "Cf" || tabGroups.remaining() != 1)
                 throw NotUnderstood{QStringLiteral("NSTextTab of an unknown layout")};
             const std::span<const StreamValue> tab = tabGroups.take("Cf");
@@ -665,9 +696,9 @@ private:
 
     const StreamContents& s_;
     std::vector<State> state_;
-    std::vector<Value> values_;
+    std::unordered_map<size_t, Value> values_;  // decoded objects the stream refers back to
     std::vector<qint64> weights_;
-    std::vector<QString> skipped_;
+    std::unordered_map<size_t, QString> skipped_;  // why an object was skipped
     std::vector<const AllowedClass*> checkedClasses_;
     qint64 weightLimit_ = 0;
     int depth_ = 0;

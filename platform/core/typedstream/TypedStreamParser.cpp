@@ -4,11 +4,11 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 
 namespace platform::typedstream {
 
@@ -117,6 +117,14 @@ public:
         // empty array sits in a group that does, so a sound stream holds no
         // more values than it has bytes. The bound keeps memory in proportion.
         valueBudget_ = static_cast<qint64>(size_) + 1024;
+        // A document's values take some six bytes each; reserving a little
+        // more spares the copies of growing the table from nothing. Only
+        // what is used becomes resident, and the bound keeps a large file
+        // from asking for more address space than its values could need.
+        const size_t expected = static_cast<size_t>(std::min<qsizetype>(size_ / 4, qsizetype(1) << 22) + 16);
+        out_.values.reserve(expected);
+        out_.groups.reserve(expected);
+        out_.entries.reserve(expected / 2);
     }
 
     StreamContents run(bool wholeStream)
@@ -270,15 +278,15 @@ private:
         return static_cast<int>(index);
     }
 
-    std::shared_ptr<const std::vector<TypeCode>> typesOf(int sharedIndex)
+    // Each type string is parsed once, at its first group.
+    const std::vector<TypeCode>& typesOf(int sharedIndex)
     {
-        auto it = parsedTypes_.find(sharedIndex);
-        if (it != parsedTypes_.end())
-            return it->second;
-        auto types = std::make_shared<const std::vector<TypeCode>>(
-            TypeStringParser(shared_[static_cast<size_t>(sharedIndex)]).parseAll());
-        parsedTypes_.emplace(sharedIndex, types);
-        return types;
+        const size_t i = static_cast<size_t>(sharedIndex);
+        if (parsedTypes_.size() <= i)
+            parsedTypes_.resize(shared_.size());
+        if (!parsedTypes_[i])
+            parsedTypes_[i] = std::make_unique<const std::vector<TypeCode>>(TypeStringParser(shared_[i]).parseAll());
+        return *parsedTypes_[i];
     }
 
     int reference(quint8 head, StreamEntry::Kind kind)
@@ -349,8 +357,11 @@ private:
         const quint8 head = byte();
         if (head == TagNil)
             return -1;
-        if (head != TagNew)
-            return reference(head, StreamEntry::Kind::Object);
+        if (head != TagNew) {
+            const int index = reference(head, StreamEntry::Kind::Object);
+            out_.entries[static_cast<size_t>(index)].referencedAgain = true;
+            return index;
+        }
         if (++depth_ > TypedStreamParser::MaxDepth)
             fail(QStringLiteral("objects nested too deeply"));
         const int index = addEntry(StreamEntry{});
@@ -504,12 +515,12 @@ private:
             fail(QStringLiteral("group without a type string"));
         StreamGroup g;
         g.types = shared_[static_cast<size_t>(typeString)];
-        const auto types = typesOf(typeString);
+        const std::vector<TypeCode>& types = typesOf(typeString);
         g.firstValue = static_cast<qint64>(out_.values.size());
-        g.valueCount = static_cast<qint64>(types->size());
-        out_.values.resize(out_.values.size() + types->size());
-        for (size_t i = 0; i < types->size(); ++i) {
-            StreamValue v = value((*types)[i]);
+        g.valueCount = static_cast<qint64>(types.size());
+        out_.values.resize(out_.values.size() + types.size());
+        for (size_t i = 0; i < types.size(); ++i) {
+            StreamValue v = value(types[i]);
             out_.values[static_cast<size_t>(g.firstValue) + i] = std::move(v);
         }
         return g;
@@ -524,7 +535,7 @@ private:
     std::vector<QByteArray> shared_;
     std::vector<bool> complete_;
     std::vector<StreamGroup> groupStack_;
-    std::unordered_map<int, std::shared_ptr<const std::vector<TypeCode>>> parsedTypes_;
+    std::vector<std::unique_ptr<const std::vector<TypeCode>>> parsedTypes_;  // by shared string
 };
 
 }  // namespace

@@ -29,7 +29,7 @@ struct StreamValue {
 
 // A type string and one value per type in it.
 struct StreamGroup {
-    QByteArray types;
+    QByteArrayView types;  // into StreamContents::sharedStrings
     qint64 firstValue = 0;
     qint64 valueCount = 0;
 };
@@ -45,6 +45,7 @@ struct StreamEntry {
     int objectClass = -1;  // object: its class entry
     qint64 firstGroup = 0; // object: what its coder wrote
     qint64 groupCount = 0;
+    bool referencedAgain = false;  // object: the stream refers back to it
 };
 
 struct StreamContents {
