@@ -89,8 +89,12 @@ std::optional<QByteArray> FileSystem::readFile(const QString& path, QString* err
     constexpr qint64 pieceSize = 64 * 1024;
     while (data.size() <= maxSize) {
         // The size the file claims (and one byte to see its end), then pieces.
+        // Once all the claimed bytes are in, one byte more tells the end: it
+        // still fits what was reserved, where a whole piece would move a
+        // large file into an allocation twice its size.
         const qint64 rest = size - qint64(data.size());
-        const qint64 want = std::min(rest > 0 ? rest + 1 : pieceSize, maxSize + 1 - qint64(data.size()));
+        const qint64 next = rest > 0 ? rest + 1 : rest == 0 ? 1 : pieceSize;
+        const qint64 want = std::min(next, maxSize + 1 - qint64(data.size()));
         const qsizetype before = data.size();
         data.resize(before + qsizetype(want));
         const qint64 got = file.read(data.data() + before, want);

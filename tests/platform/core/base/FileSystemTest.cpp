@@ -68,6 +68,19 @@ TEST_F(FileSystemTest, ReadFileBoundsAndFailures)
     EXPECT_TRUE(FileSystem::readFile(QStringLiteral("/proc/self/status")).value().contains("VmSize"));
 }
 
+// A file read whole stays in the allocation its size asked for: confirming
+// the end must not grow the buffer by a further piece (which doubles it).
+TEST_F(FileSystemTest, AFileIsReadIntoAnAllocationOfItsOwnSize)
+{
+    const QString path = dir + "/large.bin";
+    const qsizetype size = 3 * 1024 * 1024 + 17;
+    ASSERT_TRUE(FileSystem::writeFileAtomically(path, QByteArray(size, 'x')));
+    const auto data = FileSystem::readFile(path);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->size(), size);
+    EXPECT_LE(data->capacity(), size + 1024) << "capacity " << data->capacity();
+}
+
 qint64 addressSpaceInUse()
 {
     // Read without the function under test, whose own reads would be counted.
