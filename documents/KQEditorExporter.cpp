@@ -234,9 +234,7 @@ QString KQEditorExporter::plainTextOfSelectedItems() const
     auto editor = this->editor();
     if (!editor)
         return {};
-    std::vector<ItemPtr> items;
-    if (auto outline = outline_.lock())
-        items = outline->selectedItems();
+    std::vector<ItemPtr> items = editor->selectedItems();
     if (items.empty() && editor->activeItem())
         items.push_back(editor->activeItem());
     if (items.empty())

@@ -2,6 +2,7 @@
 
 #include "platform/core/base/Object.h"
 #include "platform/core/base/Url.h"
+#include "platform/core/base/Value.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 
@@ -39,6 +40,14 @@ public:
     void exportImageAttachmentsToURL(const platform::Url& folder) const;
     QString exportSimpleKQXML() const;
 
+    // New untitled, changed documents through the shared document
+    // controller: one outline per category with the items that carry it,
+    // and one of what the filter and hoisting show now. When the new
+    // document cannot read the outline, it is closed again and the error
+    // shown, so no empty window is left behind.
+    void createOutlineFromCategories() const;
+    void createOutlineFromFilter() const;
+
     static platform::AttributedString stringAttributed(const QString& string);
     static QString indentationStringForLayer(int layer);
     // The leading letters and digits of an image type string (at most
@@ -48,6 +57,10 @@ public:
 
 private:
     std::shared_ptr<KQEditorViewController> editor() const { return editor_.lock(); }
+    QString plainTitle() const;
+    // "title", "outlineContent", "quickStats", "quickStatsData" and "showCheckboxes".
+    platform::Dictionary newDocumentDictionary(const QString& title, const platform::Array& items) const;
+    static void openNewDocumentWithDictionary(const platform::Dictionary& dict);
 
     std::weak_ptr<KQEditorViewController> editor_;
     std::weak_ptr<KQEditorExporterOutline> outline_;

@@ -26,12 +26,10 @@ public:
 class FakeExporterOutline : public KQEditorExporterOutline {
 public:
     platform::AttributedString getTitleAttributed() const override { return title; }
-    std::vector<std::shared_ptr<KQItemViewController>> selectedItems() const override { return selection; }
     bool categoriesFilterActive() const override { return filterActive; }
     QString categoriesHeaderTitle() const override { return filterHeader; }
 
     platform::AttributedString title;
-    std::vector<std::shared_ptr<KQItemViewController>> selection;
     bool filterActive = false;
     QString filterHeader;
 };

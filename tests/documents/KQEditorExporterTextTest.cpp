@@ -98,7 +98,7 @@ TEST_F(EditorExporterTextTest, ImageMarksAreNumberedAcrossTheWholeExport)
 
     EXPECT_EQ(exporter->exportPlainText(), QStringLiteral("- two <Img. 0> <Img. 1>\n"
                                                           "  \u2043 one <Img. 2>\n"));
-    outline->selection = {b};
+    editor->setActiveItem(b);
     EXPECT_EQ(exporter->plainTextOfSelectedItems(), QStringLiteral("  \u2043 one <Img.>\n"));
 }
 
@@ -110,21 +110,35 @@ TEST_F(EditorExporterTextTest, SelectionIsIndentedAboveTheShallowestLevelOfTheOu
     auto three = makeItem(QStringLiteral("three"), 3);
     setOutline({top, makeItem(QStringLiteral("one"), 1), two, three});
 
-    outline->selection = {three, two};
-    EXPECT_EQ(exporter->plainTextOfSelectedItems(), QString::fromUtf8("      \u25E6 three\n"
-                                                                      "    \u2022 two  (see below)\n"));
+    editor->setActiveItem(two);
+    editor->setSelectionEndItem(three);
+    ASSERT_EQ(editor->selectedItems().size(), 2u);
+    EXPECT_EQ(exporter->plainTextOfSelectedItems(), QString::fromUtf8("    \u2022 two  (see below)\n"
+                                                                      "      \u25E6 three\n"));
+
+    // A selected item that is hidden is left out.
+    editor->beginEditingOutlineOrder();
+    editor->hideItem(three);
+    editor->endEditingOutlineOrder();
+    EXPECT_EQ(exporter->plainTextOfSelectedItems(), QString::fromUtf8("    \u2022 two  (see below)\n"));
+    editor->beginEditingOutlineOrder();
+    editor->makeItemPresent(three);
+    editor->endEditingOutlineOrder();
 
     // In an outline whose shallowest item is at level 2, that level is the base.
+    editor->deactivateActiveItem();
     setOutline({two, three});
-    EXPECT_EQ(exporter->plainTextOfSelectedItems(), QString::fromUtf8("  \u25E6 three\n"
-                                                                      "\u2022 two  (see below)\n"));
+    editor->setActiveItem(two);
+    editor->setSelectionEndItem(three);
+    EXPECT_EQ(exporter->plainTextOfSelectedItems(), QString::fromUtf8("\u2022 two  (see below)\n"
+                                                                      "  \u25E6 three\n"));
 }
 
 TEST_F(EditorExporterTextTest, SelectionFallsBackToTheActiveItemAndIsEmptyWithoutEither)
 {
     auto a = makeItem(QStringLiteral("alpha"));
     setOutline({a, makeItem(QStringLiteral("beta"))});
-    editor->clearActiveItem();
+    editor->deactivateActiveItem();
     EXPECT_EQ(exporter->plainTextOfSelectedItems(), QString());
     editor->setActiveItem(a);
     EXPECT_EQ(exporter->plainTextOfSelectedItems(), QStringLiteral("- alpha\n"));
