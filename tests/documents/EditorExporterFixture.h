@@ -8,10 +8,9 @@
 #include "editor/KQEditorServices.h"
 #include "editor/KQEditorViewController.h"
 #include "items/KQItemViewController.h"
-#include "tests/support/Printers.h"
+#include "tests/editor/EditorFixture.h"
+#include "tests/items/TestImageData.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -60,12 +59,10 @@ public:
     platform::Dictionary data;
 };
 
-// A prepared editor with a categories controller, its exporter and the
-// exporter's sources, and items a test builds and puts in the outline.
-class EditorExporterFixture : public ::testing::Test {
+// The editor fixture's prepared editor, here with a categories controller,
+// and its exporter with the exporter's sources.
+class EditorExporterFixture : public EditorFixture {
 protected:
-    using ItemPtr = KQEditorViewController::ItemPtr;
-
     void SetUp() override
     {
         editor = KQEditorViewController::make();
@@ -81,26 +78,6 @@ protected:
         exporter->setStatisticsSource(statistics);
     }
 
-    ItemPtr makeItem(const QString& text, int level = 0)
-    {
-        auto item = KQItemViewController::make();
-        item->setEditor(editor);
-        item->view();
-        item->setItemString(text);
-        item->setLayer(level);
-        return item;
-    }
-
-    void setOutline(const std::vector<ItemPtr>& items)
-    {
-        editor->beginEditingOutlineOrder();
-        while (editor->getItemCount() > 0)
-            editor->removeItemFromOutlineAtIndex(0);
-        for (size_t i = 0; i < items.size(); ++i)
-            editor->insertItemIntoOutline(items[i], i);
-        editor->endEditingOutlineOrder();
-    }
-
     KQCategoriesViewController& categories() const
     {
         return *std::dynamic_pointer_cast<KQCategoriesViewController>(editor->categoriesController());
@@ -108,16 +85,7 @@ protected:
 
     // A small real PNG (an item takes no data that is not an image); the
     // shade tells images apart.
-    static QByteArray pngData(int shade)
-    {
-        QImage image(2, 2, QImage::Format_RGB32);
-        image.fill(QColor(shade, shade, shade));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray pngData(int shade) { return pngImageData(2, 2, QColor(shade, shade, shade)); }
 
     static void attach(const ItemPtr& item, const QByteArray& data, const QString& type, float scaling = 1.0f)
     {
@@ -125,7 +93,6 @@ protected:
                                                                                    std::nullopt, nullptr));
     }
 
-    std::shared_ptr<KQEditorViewController> editor;
     std::shared_ptr<KQEditorExporter> exporter;
     std::shared_ptr<FakeExporterOutline> outline = std::make_shared<FakeExporterOutline>();
     std::shared_ptr<FakeExporterDocument> document = std::make_shared<FakeExporterDocument>();

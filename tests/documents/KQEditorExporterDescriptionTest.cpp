@@ -46,7 +46,7 @@ QString buildNumber() { return QString::number(platform::Bundle::main().buildNum
 TEST_F(EditorExporterDescriptionTest, BareOutlineHasNoEmptyOptionalParts)
 {
     categories().setCustomCategoryColors(platform::Array());
-    setOutline({makeItem(QStringLiteral("One")), makeItem(QStringLiteral("Two"), 1)});
+    replaceOutline({makeItem(QStringLiteral("One")), makeItem(QStringLiteral("Two"), 1)});
     EXPECT_EQ(exporter->exportSimpleKQXML(), QString::fromUtf8(SettingsWithoutWindow).arg(buildNumber()) +
                                                  QStringLiteral("<title></title>\n"
                                                                 "<items>\n"
@@ -93,7 +93,7 @@ TEST_F(EditorExporterDescriptionTest, FullDocumentGivesTheExactText)
     attach(third, c, QStringLiteral("png"), 2.25f);
     auto stale = makeItem(QStringLiteral("stale"), 1);
     stale->setCategoryByID(7);
-    setOutline({first, second, third, stale});
+    replaceOutline({first, second, third, stale});
 
     const QString expected =
         QStringLiteral("<outline>\n<meta>\n<createdwith>com.kelquor.Kelquor ") + buildNumber() +
@@ -162,7 +162,7 @@ TEST_F(EditorExporterDescriptionTest, TypeFromAFileCannotBreakTheTextOrItsMarker
 {
     auto item = makeItem(QStringLiteral("x"));
     attach(item, pngData(10), QStringLiteral("png'><PLAINTEXTDESCRIPTION_START>"));
-    setOutline({item});
+    replaceOutline({item});
 
     const QString description = exporter->exportSimpleKQXML();
     EXPECT_TRUE(description.contains(
@@ -182,7 +182,7 @@ TEST_F(EditorExporterDescriptionTest, SameImageTwiceGetsTwoIdsAndItsDataTwice)
     const QByteArray data = pngData(40);
     attach(item, data, QStringLiteral("png"));
     attach(item, data, QStringLiteral("png"));
-    setOutline({item});
+    replaceOutline({item});
     const QString encoded = QString::fromLatin1(data.toBase64());
     EXPECT_TRUE(exporter->exportSimpleKQXML().endsWith(
         QStringLiteral("<attachmentsdata><images><data id='0'>%1</data>\n<data id='1'>%1</data>\n"

@@ -92,7 +92,7 @@ TEST_F(EditorExporterOutlinesTest, CategoriesBecomeHeadingsWithTheirItemsBelow)
     y->setCategoryByID(1);
     auto z = makeItem(QStringLiteral("z"), 1);
     z->setCategoryByID(0);
-    setOutline({x, y, z, makeItem(QStringLiteral("none"), 1)});
+    replaceOutline({x, y, z, makeItem(QStringLiteral("none"), 1)});
 
     exporter->createOutlineFromCategories();
     auto document = newest();
@@ -127,7 +127,7 @@ TEST_F(EditorExporterOutlinesTest, FilterOutlineHoldsWhatIsShownUnfoldedWithTheC
     shown->setSubitemsAreHidden(true);
     shown->setCategoryByID(0);
     auto hidden = makeItem(QStringLiteral("hidden"), 1);
-    setOutline({shown, hidden, makeItem(QStringLiteral("after"))});
+    replaceOutline({shown, hidden, makeItem(QStringLiteral("after"))});
     editor->beginEditingOutlineOrder();
     editor->hideItem(hidden);
     editor->endEditingOutlineOrder();
@@ -149,7 +149,7 @@ TEST_F(EditorExporterOutlinesTest, FilterOutlineHoldsWhatIsShownUnfoldedWithTheC
 
 TEST_F(EditorExporterOutlinesTest, TitleOfTheFilterOutlineWithoutTitleOrFilter)
 {
-    setOutline({makeItem(QStringLiteral("x"))});
+    replaceOutline({makeItem(QStringLiteral("x"))});
     struct Case {
         const char* title;
         bool filter;
@@ -167,7 +167,7 @@ TEST_F(EditorExporterOutlinesTest, TitleOfTheFilterOutlineWithoutTitleOrFilter)
 
 TEST_F(EditorExporterOutlinesTest, ANewDocumentThatCannotReadTheOutlineIsClosedAndTheErrorShown)
 {
-    setOutline({makeItem(QStringLiteral("x"))});
+    replaceOutline({makeItem(QStringLiteral("x"))});
     ReceivingDocument::refuse = true;
     auto& broker = platform::InteractionBroker::shared();
 

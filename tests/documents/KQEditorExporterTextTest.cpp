@@ -34,7 +34,7 @@ TEST_F(EditorExporterTextTest, PlainTextWritesBulletsNotesCategoriesChecksAndSep
     d->setNote(QStringLiteral("(see below"));
     auto e = makeItem(QStringLiteral("Deep"), 4);
     auto f = makeItem(QStringLiteral("Deeper"), 6);
-    setOutline({a, b, c, d, e, f});
+    replaceOutline({a, b, c, d, e, f});
 
     EXPECT_EQ(exporter->exportPlainText(), QString::fromUtf8("Plan\n\n"
                                                              "- Buy  (see below)\n"
@@ -59,7 +59,7 @@ TEST_F(EditorExporterTextTest, HeadDependsOnTitleAndFilter)
         {"Plan", false, "Plan\n\n"},
         {"Plan", true, "Plan: Home\n\n"},
     };
-    setOutline({makeItem(QStringLiteral("x"))});
+    replaceOutline({makeItem(QStringLiteral("x"))});
     for (const Case& c : cases) {
         outline->title = AttributedString(QString::fromUtf8(c.title));
         outline->filterActive = c.filter;
@@ -74,7 +74,7 @@ TEST_F(EditorExporterTextTest, CheckMarkOnlyWhileCheckboxesAreShownAndHiddenItem
     auto a = makeItem(QStringLiteral("done"));
     a->setIsChecked(true);
     auto hidden = makeItem(QStringLiteral("folded away"), 1);
-    setOutline({a, hidden});
+    replaceOutline({a, hidden});
     editor->beginEditingOutlineOrder();
     editor->hideItem(hidden);
     editor->endEditingOutlineOrder();
@@ -94,7 +94,7 @@ TEST_F(EditorExporterTextTest, ImageMarksAreNumberedAcrossTheWholeExport)
     attach(a, pngData(20), QStringLiteral("png"));
     auto b = makeItem(QStringLiteral("one"), 1);
     attach(b, pngData(30), QStringLiteral("png"));
-    setOutline({a, b});
+    replaceOutline({a, b});
 
     EXPECT_EQ(exporter->exportPlainText(), QStringLiteral("- two <Img. 0> <Img. 1>\n"
                                                           "  \u2043 one <Img. 2>\n"));
@@ -108,7 +108,7 @@ TEST_F(EditorExporterTextTest, SelectionIsIndentedAboveTheShallowestLevelOfTheOu
     auto two = makeItem(QStringLiteral("two"), 2);
     two->setNote(QStringLiteral("see below"));
     auto three = makeItem(QStringLiteral("three"), 3);
-    setOutline({top, makeItem(QStringLiteral("one"), 1), two, three});
+    replaceOutline({top, makeItem(QStringLiteral("one"), 1), two, three});
 
     editor->setActiveItem(two);
     editor->setSelectionEndItem(three);
@@ -127,7 +127,7 @@ TEST_F(EditorExporterTextTest, SelectionIsIndentedAboveTheShallowestLevelOfTheOu
 
     // In an outline whose shallowest item is at level 2, that level is the base.
     editor->deactivateActiveItem();
-    setOutline({two, three});
+    replaceOutline({two, three});
     editor->setActiveItem(two);
     editor->setSelectionEndItem(three);
     EXPECT_EQ(exporter->plainTextOfSelectedItems(), QString::fromUtf8("\u2022 two  (see below)\n"
@@ -137,7 +137,7 @@ TEST_F(EditorExporterTextTest, SelectionIsIndentedAboveTheShallowestLevelOfTheOu
 TEST_F(EditorExporterTextTest, SelectionFallsBackToTheActiveItemAndIsEmptyWithoutEither)
 {
     auto a = makeItem(QStringLiteral("alpha"));
-    setOutline({a, makeItem(QStringLiteral("beta"))});
+    replaceOutline({a, makeItem(QStringLiteral("beta"))});
     editor->deactivateActiveItem();
     EXPECT_EQ(exporter->plainTextOfSelectedItems(), QString());
     editor->setActiveItem(a);
@@ -154,7 +154,7 @@ TEST_F(EditorExporterTextTest, StyledTextKeepsFacesAndTakesTheGivenSizeAndColour
     auto a = makeItem(QStringLiteral("x"));
     a->setItemStringAttributed(AttributedString(QStringLiteral("Strong"), bold));
     a->setNote(QStringLiteral("quiet"));
-    setOutline({a});
+    replaceOutline({a});
 
     const AttributedString styled = exporter->exportStyledTextAtSize_Color(20, platform::Color::blackColor());
     EXPECT_EQ(styled.string(), exporter->exportPlainText());
@@ -193,7 +193,7 @@ TEST_F(EditorExporterTextTest, FittingNameComesFromTitleFileOrFirstItem)
     };
     for (const Case& c : cases) {
         outline->title = AttributedString(QString::fromUtf8(c.title));
-        setOutline({makeItem(QString::fromUtf8(c.firstItem))});
+        replaceOutline({makeItem(QString::fromUtf8(c.firstItem))});
         EXPECT_EQ(exporter->fittingNameForOutline(), QString::fromUtf8(c.name)) << c.firstItem;
     }
 
@@ -248,7 +248,7 @@ TEST_F(EditorExporterImagesTest, NamesCountEveryImageAndStepAroundTakenNames)
     auto hidden = makeItem(QStringLiteral("hidden"), 1);
     attach(hidden, pngData(20), QStringLiteral("jpeg"));
     attach(hidden, pngData(30), QString());
-    setOutline({a, hidden});
+    replaceOutline({a, hidden});
     editor->beginEditingOutlineOrder();
     editor->hideItem(hidden);
     editor->endEditingOutlineOrder();
@@ -264,7 +264,7 @@ TEST_F(EditorExporterImagesTest, ImageWithoutTypeGetsNumberedNamesWithoutFullSto
 {
     auto a = makeItem(QStringLiteral("a"));
     attach(a, pngData(10), QString());
-    setOutline({a});
+    replaceOutline({a});
     exportImages();
     exportImages();
     exportImages();
@@ -296,7 +296,7 @@ TEST_F(EditorExporterImagesTest, TypeFromTheFileCannotLeaveTheFolderOrAddParts)
     ASSERT_TRUE(QDir().mkpath(inner + QStringLiteral("/sub")));
     auto a = makeItem(QStringLiteral("a"));
     attach(a, pngData(10), QStringLiteral("png/../../escaped"));
-    setOutline({a});
+    replaceOutline({a});
     exporter->exportImageAttachmentsToURL(platform::Url::fileURLWithPath(inner));
     EXPECT_EQ(QDir(inner).entryList(QDir::Files), QStringList{"0.png"});
     EXPECT_EQ(QDir(outer.path()).entryList(QDir::Files), QStringList());
@@ -310,7 +310,7 @@ TEST_F(EditorExporterImagesTest, WhenEveryNumberedNameIsTakenTheImageIsSkippedAn
     auto a = makeItem(QStringLiteral("a"));
     attach(a, pngData(10), QStringLiteral("png"));
     attach(a, pngData(20), QStringLiteral("png"));
-    setOutline({a});
+    replaceOutline({a});
 
     auto& broker = platform::InteractionBroker::shared();
     exportImages();
@@ -329,7 +329,7 @@ TEST_F(EditorExporterImagesTest, FailedWriteShowsOneAlertPerImageAndGoesOn)
     attach(a, pngData(10), QStringLiteral("png"));
     attach(a, pngData(20), QStringLiteral("png"));
     attach(a, pngData(30), QStringLiteral("png"));
-    setOutline({a});
+    replaceOutline({a});
     const QString failing = path(QStringLiteral("1.png"));
     platform::FileSystem::setWriteFailureInjector([&](const QString& p) { return p == failing; });
 
