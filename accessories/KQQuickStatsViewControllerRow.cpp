@@ -239,7 +239,13 @@ void KQQuickStatsViewController::redrawConfigurationView()
 float KQQuickStatsViewController::calcAttributedStringSize_forHeight(const platform::AttributedString& string,
                                                                      double height)
 {
-    return float(stringSize_Width_Height(string, double(std::numeric_limits<float>::max()), height).width);
+    const double unbounded = double(std::numeric_limits<float>::max());
+    const double width = stringSize_Width_Height(string, unbounded, height).width;
+    // A line taller than the box does not fit in it at all and would measure
+    // nothing; the value must still get its width.
+    if (width == 0 && string.length() > 0)
+        return float(stringSize_Width_Height(string, unbounded, unbounded).width);
+    return float(width);
 }
 
 platform::Size KQQuickStatsViewController::stringSize_Width_Height(const platform::AttributedString& string,
