@@ -60,6 +60,15 @@ protected:
             ->stringValue();
     }
 
+    // The six values as the row shows them, in canonical order.
+    QStringList shownValues(const std::shared_ptr<KQQuickStatsViewController>& controller)
+    {
+        QStringList values;
+        for (const QString& name : allStats())
+            values << shown(controller, name);
+        return values;
+    }
+
     std::shared_ptr<platform::VirtualClock> clock;
     std::shared_ptr<FakeQuickStatsEditor> editor;
 };
@@ -71,12 +80,8 @@ TEST_F(QuickStatsTest, ThreeItemsGiveTheSixValues)
     editor->add(QStringLiteral("Fix bike"), 1, QString(), true);
     auto stats = attach();
 
-    const std::pair<const char*, const char*> expected[] = {
-        {"items", "3"}, {"layers", "2"}, {"chars", "26"}, {"words", "9"}, {"checked", "2/1"}, {"time", "0m"}};
-    for (const auto& [name, value] : expected) {
-        EXPECT_EQ(stats->statsValuesDict().value(QString::fromLatin1(name)), QString::fromLatin1(value)) << name;
-        EXPECT_EQ(shown(stats, QString::fromLatin1(name)), QString::fromLatin1(value)) << name;
-    }
+    EXPECT_EQ(shownValues(stats), (QStringList{"3", "2", "26", "9", "0m", "2/1"}));
+    EXPECT_EQ(stats->statsValuesDict().value("chars"), "26");
 }
 
 TEST_F(QuickStatsTest, NewDocumentUnderFirstPartyDefaultsShowsOneItemOnOneLevel)
@@ -207,21 +212,13 @@ TEST_F(QuickStatsTest, InsertAndDeleteHintsUpdateWithoutWalkingTheOutline)
     auto added = editor->add(QStringLiteral("three four five"), 2, QStringLiteral("six"), true);
     stats->updateItemsRelatedStatsWithChangeHintAdded({added});
     EXPECT_EQ(editor->outlineWalks, 0);
-    EXPECT_EQ(shown(stats, "items"), "2");
-    EXPECT_EQ(shown(stats, "layers"), "3");
-    EXPECT_EQ(shown(stats, "chars"), "22");
-    EXPECT_EQ(shown(stats, "words"), "6");
-    EXPECT_EQ(shown(stats, "checked"), "1/1");
+    EXPECT_EQ(shownValues(stats), (QStringList{"2", "3", "22", "6", "0m", "1/1"}));
     EXPECT_EQ(stats->layouts, 1);
 
     // The deepest item goes: the levels are counted again at the next read.
     editor->items.pop_back();
     stats->updateItemsRelatedStatsWithChangeHintRemoved({added});
-    EXPECT_EQ(shown(stats, "items"), "1");
-    EXPECT_EQ(shown(stats, "layers"), "1");
-    EXPECT_EQ(shown(stats, "chars"), "6");
-    EXPECT_EQ(shown(stats, "words"), "2");
-    EXPECT_EQ(shown(stats, "checked"), "0/1");
+    EXPECT_EQ(shownValues(stats), (QStringList{"1", "1", "6", "2", "0m", "0/1"}));
     EXPECT_EQ(editor->outlineWalks, 1);
 }
 

@@ -1,11 +1,11 @@
 #include "tests/accessories/FakeQuickStatsEditor.h"
 #include "tests/host/qt/HostFixture.h"
+#include "tests/host/qt/Screenshots.h"
 
 #include "accessories/KQQuickStatsView.h"
 #include "accessories/KQQuickStatsViewController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
-#include "platform/ui/drawing/ColorBridge.h"
 
 #include <QImage>
 
@@ -14,19 +14,6 @@ namespace {
 using platform::Color;
 using platform::Point;
 using platform::Rect;
-
-QColor background()
-{
-    return platform::ColorBridge::toQColor(Color::windowBackgroundColor());
-}
-
-void save(const QImage& image, const char* name)
-{
-    image.save(QStringLiteral(KQ_ACCESSORIES_SCREENSHOT_DIR "/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-    // A larger copy to look at; the checks use the real pixels.
-    image.scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(QStringLiteral(KQ_ACCESSORIES_SCREENSHOT_DIR "/") + QString::fromUtf8(name) + QStringLiteral("-x4.png"));
-}
 
 // The device pixels of a view's frame in the grabbed window.
 QRect pixelsOf(host::HostWindow* h, const std::shared_ptr<platform::View>& view)
@@ -71,10 +58,10 @@ TEST_F(QuickStatsScreenshotTest, RowOfSixStatisticsInTheAccentColour)
     host::HostWindow* h = hostOf(w);
     ASSERT_NE(h, nullptr);
     const QImage image = h->grab().toImage();
-    save(image, "statistics-row");
+    screenshots::save(image, QStringLiteral(KQ_ACCESSORIES_SCREENSHOT_DIR), QStringLiteral("statistics-row"), 4);
 
     auto blueish = [](const QColor& c) { return c.blue() > 150 && c.red() < 110 && c.blue() - c.green() > 60; };
-    auto isBackground = [](const QColor& c) { return c.rgb() == background().rgb(); };
+    auto isBackground = [](const QColor& c) { return c.rgb() == screenshots::windowBackground().rgb(); };
     const QStringList expected{"3", "2", "26", "9", "0m", "2/1"};
     const auto& elements = stats->statsElements();
     ASSERT_EQ(elements.size(), 12u);
