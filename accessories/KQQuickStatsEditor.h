@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
+class KQEditorAccessoryView;
 class KQItemViewController;
 
 namespace platform {
 class Document;
-class View;
-}  // namespace platform
+}
 
 // What the quick statistics need of the editor that owns them: the outline
 // to count, the document whose working time they keep, the answer of the
@@ -17,7 +17,7 @@ class View;
 class KQQuickStatsEditor {
 public:
     using ItemPtr = std::shared_ptr<KQItemViewController>;
-    using ViewPtr = std::shared_ptr<platform::View>;
+    using AccessoryViewPtr = std::shared_ptr<KQEditorAccessoryView>;
 
     virtual ~KQQuickStatsEditor() = default;
 
@@ -32,8 +32,8 @@ public:
     // The remember checkbox of the checked-statistic sheet.
     virtual bool autoEnableCheckedStat() const = 0;
 
-    // The bottom accessory bar.
-    virtual bool accessoryViewVisible(const ViewPtr& view) const = 0;
-    virtual void showAccessoryViewExclusivelyBottom_animated(const ViewPtr& view, bool animated) = 0;
-    virtual void removeAccessoryViewBottom_animated(const ViewPtr& view, bool animated) = 0;
+    // The bottom accessory bar (its controller's answers and moves).
+    virtual bool accessoryViewVisible(const AccessoryViewPtr& view) const = 0;
+    virtual void showAccessoryViewExclusivelyBottom_animated(const AccessoryViewPtr& view, bool animated) = 0;
+    virtual void removeAccessoryViewBottom_animated(const AccessoryViewPtr& view, bool animated) = 0;
 };

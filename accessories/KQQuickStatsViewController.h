@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/KQQuickStatsService.h"
 #include "foundation/KQTheming.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/graphics/Image.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class KQEditorAccessoryView;
 class KQItemViewController;
 class KQQuickStatsEditor;
 class KQQuickStatsView;
@@ -26,7 +28,7 @@ class View;
 // characters, words, working time, checked items), its configuration bar and
 // the model behind both: which statistics are active, cached counts kept
 // current by the editor's change hints, and the working-time counter.
-class KQQuickStatsViewController : public platform::ViewController, public KQTheming {
+class KQQuickStatsViewController : public platform::ViewController, public KQTheming, public KQQuickStatsService {
 public:
     using ItemPtr = std::shared_ptr<KQItemViewController>;
     using Items = std::vector<ItemPtr>;
@@ -66,12 +68,12 @@ public:
     bool addStatNamed(const QString& name);
     bool removeStatNamed(const QString& name);
     void resetWorkingTime();
-    void invalidateTimer();
+    void invalidateTimer() override;
     std::shared_ptr<platform::Timer> timer() const { return timer_; }
     void countMinute();
 
     // Counting: each update stores its getter's display value and redraws.
-    void updateAllStats();
+    void updateAllStats() override;
     void updateItems();
     void updateLayers();
     void updateCharacters();
@@ -147,15 +149,12 @@ public:
     // Entry 2i is the value field of the i-th active statistic, 2i+1 its icon.
     const std::vector<ViewPtr>& statsElements() const { return statsElements_; }
     const std::vector<float>& statsPositions() const { return statsPositions_; }
-    // The configuration bar leaves the bottom bar when the active item
-    // changes.
-    unsigned long addStatsViewLongevity() const { return addStatsViewLongevity_; }
 
     // Outlets, connected by the interface file.
     ButtonPtr addStatButton() const { return addStatButton_.lock(); }
     void setAddStatButton(const ButtonPtr& button) { addStatButton_ = button; }
-    ViewPtr addStatsView() const { return addStatsView_; }
-    void setAddStatsView(const ViewPtr& view) { addStatsView_ = view; }
+    std::shared_ptr<KQEditorAccessoryView> addStatsView() const { return addStatsView_; }
+    void setAddStatsView(const std::shared_ptr<KQEditorAccessoryView>& view) { addStatsView_ = view; }
     ButtonPtr doneButton() const { return doneButton_.lock(); }
     void setDoneButton(const ButtonPtr& button) { doneButton_ = button; }
     // The toggle button of a statistic, or null for another name.
@@ -192,11 +191,10 @@ private:
     std::vector<ViewPtr> statsElements_;
     std::vector<float> statsPositions_;
     std::weak_ptr<platform::Button> addStatButton_;
-    ViewPtr addStatsView_;
+    std::shared_ptr<KQEditorAccessoryView> addStatsView_;
     std::weak_ptr<platform::Button> doneButton_;
     QHash<QString, std::weak_ptr<platform::Button>> toggleButtons_;
     std::shared_ptr<platform::Popover> statsDetailPopover_;
     KQThemeKind currentThemeColor_ = KQThemeKindLight;
     platform::Color currentAccent_;
-    unsigned long addStatsViewLongevity_ = 0;
 };

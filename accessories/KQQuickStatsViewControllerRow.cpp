@@ -1,5 +1,6 @@
 #include "accessories/KQQuickStatsViewController.h"
 
+#include "accessories/KQEditorAccessoryView.h"
 #include "accessories/KQQuickStatsEditor.h"
 #include "accessories/KQQuickStatsView.h"
 #include "accessories/KQStatsDetailsViewController.h"
@@ -39,7 +40,7 @@ void buildQuickStatsInterface(platform::InterfaceFile& file)
     addButton->setAction(QStringLiteral("pushConfigureStats:"));
     row->addSubview(addButton);
 
-    auto bar = file.make<platform::View>(Rect{0, 0, 320, 36});
+    auto bar = file.make<KQEditorAccessoryView>(Rect{0, 0, 320, 36});
     const QStringList names = KQQuickStatsViewController::avilableStatsNames();
     const char* actions[] = {"pushItems:", "pushLayers:", "pushChars:", "pushWords:", "pushTime:", "pushChecked:"};
     std::vector<std::shared_ptr<Button>> toggles;
@@ -104,9 +105,10 @@ void KQQuickStatsViewController::awakeFromNib()
 
     readDefaultStats();
 
-    addStatsViewLongevity_ = 1;
-    if (addStatsView_)
+    if (addStatsView_) {
+        addStatsView_->setLongevity(KQAccessoryViewLongevity::UntilItemActivation);
         addStatsView_->setAccessibilityLabel(QStringLiteral("Configure active statistics"));
+    }
     restoreDefaultStats();
 }
 

@@ -31,13 +31,13 @@ public:
     std::shared_ptr<platform::Document> document() const override { return doc; }
     bool autoEnableCheckedStat() const override { return rememberAnswer; }
 
-    bool accessoryViewVisible(const ViewPtr& view) const override { return view && view == bottomView; }
-    void showAccessoryViewExclusivelyBottom_animated(const ViewPtr& view, bool animated) override
+    bool accessoryViewVisible(const AccessoryViewPtr& view) const override { return view && view == bottomView; }
+    void showAccessoryViewExclusivelyBottom_animated(const AccessoryViewPtr& view, bool animated) override
     {
         calls << QStringLiteral("show %1").arg(animated);
         bottomView = view;
     }
-    void removeAccessoryViewBottom_animated(const ViewPtr& view, bool animated) override
+    void removeAccessoryViewBottom_animated(const AccessoryViewPtr& view, bool animated) override
     {
         calls << QStringLiteral("remove %1").arg(animated);
         if (view == bottomView)
@@ -60,7 +60,7 @@ public:
     std::vector<ItemPtr> items;
     std::shared_ptr<platform::Document> doc = std::make_shared<platform::Document>();
     bool rememberAnswer = false;
-    ViewPtr bottomView;
+    AccessoryViewPtr bottomView;
     QStringList calls;
     mutable int outlineWalks = 0;
 };

@@ -1,5 +1,6 @@
 #include "FakeQuickStatsEditor.h"
 
+#include "accessories/KQEditorAccessoryView.h"
 #include "accessories/KQQuickStatsView.h"
 #include "accessories/KQQuickStatsViewController.h"
 #include "foundation/KQImageHelper.h"
@@ -191,7 +192,7 @@ TEST_F(QuickStatsRowTest, ViewLoadDimsTheRowAndLabelsTheConfigurationBar)
     EXPECT_TRUE(fresh->addStatButton()->isHidden());
     ASSERT_NE(fresh->addStatsView(), nullptr);
     EXPECT_EQ(fresh->addStatsView()->accessibilityLabel(), "Configure active statistics");
-    EXPECT_EQ(fresh->addStatsViewLongevity(), 1u);
+    EXPECT_EQ(fresh->addStatsView()->longevity(), KQAccessoryViewLongevity::UntilItemActivation);
     ASSERT_NE(fresh->statsView()->mousetrackingarea(), nullptr);
     EXPECT_EQ(fresh->statsView()->trackingAreas().size(), 1u);
 }
