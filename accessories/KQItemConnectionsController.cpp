@@ -196,9 +196,9 @@ void KQItemConnectionsController::importRelationsWithIndices(const platform::Arr
         return i >= 0 && i < qint64(items.size()) ? items[size_t(i)] : nullptr;
     };
     for (const platform::Value& record : records) {
-        const platform::Dictionary& fields = record.dictionary();
-        ItemPtr origin = record.isDictionary() ? itemAt(fields.value(QStringLiteral("originIndex"))) : nullptr;
-        ItemPtr destination = record.isDictionary() ? itemAt(fields.value(QStringLiteral("destinationIndex"))) : nullptr;
+        const platform::Dictionary fields = record.isDictionary() ? record.dictionary() : platform::Dictionary();
+        const ItemPtr origin = itemAt(fields.value(QStringLiteral("originIndex")));
+        const ItemPtr destination = itemAt(fields.value(QStringLiteral("destinationIndex")));
         if (!origin || !destination) {
             // A record that names no item of this outline cannot be drawn or
             // edited; the others still load.
