@@ -13,6 +13,7 @@ class KQEditorExporterDocument;
 class KQEditorExporterOutline;
 class KQEditorExporterStatistics;
 class KQEditorViewController;
+class KQParserOPML;
 
 // Turns one editor's outline into other forms: indented plain and styled
 // text, the text of the selected items, image files, a file name and the
@@ -38,6 +39,11 @@ public:
     // image for which every free name is taken is reported, and the export
     // goes on with the next image.
     void exportImageAttachmentsToURL(const platform::Url& folder) const;
+    // Every item, hidden or not, through the OPML and LaTeX writers, which
+    // escape the texts for their output. The note option is the writer's.
+    QString exportOPMLWithNoteOption_includeCategories_includeCheckboxes(qint8 noteOption, bool includeCategories,
+                                                                         bool includeCheckboxes) const;
+    QString exportLatexWithCategories_Checkboxes(bool includeCategories, bool includeCheckboxes) const;
     QString exportSimpleKQXML() const;
 
     // New untitled, changed documents through the shared document
@@ -61,6 +67,10 @@ private:
     // "title", "outlineContent", "quickStats", "quickStatsData" and "showCheckboxes".
     platform::Dictionary newDocumentDictionary(const QString& title, const platform::Array& items) const;
     static void openNewDocumentWithDictionary(const platform::Dictionary& dict);
+    // The writer filled with every item; image names only where they are
+    // written (the OPML form).
+    std::shared_ptr<KQParserOPML> writerWithItems(bool includeCategories, bool includeCheckboxes,
+                                                  bool withImageNames) const;
 
     std::weak_ptr<KQEditorViewController> editor_;
     std::weak_ptr<KQEditorExporterOutline> outline_;
