@@ -24,15 +24,24 @@ bool entryExists(const QString& path)
     return platform::FileSystem::attributesOfItem(path).has_value();
 }
 
-// At most limit - 1 UTF-16 units, one less when the cut would separate a
-// surrogate pair, so the name stays valid text.
+// Linux file systems allow 255 bytes of UTF-8 in a file name; the name
+// leaves room for the extension and a number.
+constexpr qsizetype MaxNameBytes = 255 - 7 - 11;
+
+qsizetype withoutSplitPair(const QString& name, qsizetype length)
+{
+    return length > 0 && length < name.size() && name.at(length - 1).isHighSurrogate() ? length - 1 : length;
+}
+
+// Below the length limit in UTF-16 units and within the bytes a file name
+// may have, always between two characters so the name stays valid text.
 QString cutToLimit(const QString& name)
 {
-    if (name.size() < KQDraftsController::kNameLengthLimit)
-        return name;
-    qsizetype length = KQDraftsController::kNameLengthLimit - 1;
-    if (name.at(length - 1).isHighSurrogate())
-        --length;
+    qsizetype length = name.size();
+    if (length >= KQDraftsController::kNameLengthLimit)
+        length = withoutSplitPair(name, KQDraftsController::kNameLengthLimit - 1);
+    while (length > 0 && name.left(length).toUtf8().size() > MaxNameBytes)
+        length = withoutSplitPair(name, length - 1);
     return name.left(length);
 }
 

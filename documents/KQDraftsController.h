@@ -18,8 +18,9 @@ public:
     static platform::Url createDaftsFolderIfNecessary();
 
     // The name (without extension) under which a draft of an outline with
-    // this fitting name is saved: cut below the length limit at a character
-    // boundary, then numbered " 2", " 3" … until no entry of the Drafts
+    // this fitting name is saved: cut below the length limit, and to what a
+    // file name can hold with its extension and a number, at a character
+    // boundary; then numbered " 2", " 3" … until no entry of the Drafts
     // folder has its file name.
     static QString getNoteHomeUniqueName(const QString& fittingName);
     // The file name as written: the extension added and every character a

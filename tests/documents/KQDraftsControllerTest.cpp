@@ -123,6 +123,10 @@ TEST_F(KQDraftsControllerTest, LongNamesAreCutBeforeTheLimitAtACharacterBoundary
         // The pair would straddle the cut: it goes whole.
         {QString(198, QLatin1Char('x')) + face + QStringLiteral("tail"), QString(198, QLatin1Char('x'))},
         {QString(197, QLatin1Char('x')) + face + QStringLiteral("tail"), QString(197, QLatin1Char('x')) + face},
+        // Three bytes each in the file name: the name stops where the
+        // extension and a number still fit the file system's 255 bytes.
+        {QString(250, QChar(0x6F22)), QString(79, QChar(0x6F22))},
+        {face.repeated(100), face.repeated(59)},
     };
     for (const Case& c : cases) {
         const QString name = KQDraftsController::getNoteHomeUniqueName(c.name);
@@ -136,6 +140,17 @@ TEST_F(KQDraftsControllerTest, ATitleOf250CharactersSavesUnder199AndTheExtension
     auto document = savedDraft(QString(250, QLatin1Char('t')));
     ASSERT_TRUE(document->fileURL());
     EXPECT_EQ(document->fileURL()->lastPathComponent(), QString(199, QLatin1Char('t')) + QStringLiteral(".kq2doc"));
+}
+
+TEST_F(KQDraftsControllerTest, ALongTitleInAnyScriptSaves)
+{
+    for (const QChar c : {QChar(u'x'), QChar(0x6F22), QChar(0x00E9)}) {
+        auto first = savedDraft(QString(250, c));
+        auto second = savedDraft(QString(250, c));
+        ASSERT_TRUE(first->fileURL() && second->fileURL()) << int(c.unicode());
+        EXPECT_TRUE(FileSystem::fileExists(second->fileURL()->path()));
+        EXPECT_TRUE(second->fileURL()->lastPathComponent().endsWith(QStringLiteral(" 2.kq2doc")));
+    }
 }
 
 TEST_F(KQDraftsControllerTest, OutlinesOfTheSameTitleSaveSideBySide)
