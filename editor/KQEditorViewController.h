@@ -340,6 +340,18 @@ public:
     static constexpr double ContentLinkDelay = 0.2;
     // ---- end of active item, multiple selection and group line ----
 
+    // ---- What the editor operations ask of the editor (KQEditorViewControllerOperations.cpp) ----
+    // Out of the outline list and the hidden list; the item keeps its hidden
+    // flag and, as its index, the position it had.
+    void removeItemFromAllModels(const ItemPtr& item);
+    void addExplicitlyHiddenItem(const ItemPtr& item);
+    // The item's position, searched outwards from its stored index; -1 when absent.
+    long positionOfItemInOutline(const ItemPtr& item) const;
+    void iterativSubitemsChangedFromSubitem(const ItemPtr& item);
+    void iterativSubitemsChangedFromItem(const ItemPtr& item);
+    void disableCategoryFilter();
+    // ---- end of what the editor operations ask ----
+
 private:
     std::shared_ptr<KQEditorViewController> self();
     void prepareEditorArea();

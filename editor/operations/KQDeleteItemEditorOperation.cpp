@@ -1,0 +1,116 @@
+#include "editor/operations/KQDeleteItemEditorOperation.h"
+
+#include "editor/KQEditorViewController.h"
+#include "editor/KQItemsFetcher.h"
+#include "editor/KQQuickStatsService.h"
+#include "editor/operations/KQAddItemEditorOperation.h"
+#include "editor/operations/KQInsertItemEditorOperation.h"
+#include "items/KQItemViewController.h"
+
+KQDeleteItemEditorOperation::KQDeleteItemEditorOperation()
+{
+    setRegisterUndoAfterExecutionNotBefore(true);
+    setRemovesMutlipleSelection(true);
+    setDisablesCategoryFilter(true);
+    setMightInvalidateOutline(true);
+}
+
+bool KQDeleteItemEditorOperation::readyToExecuteOn(KQEditorViewController& editor)
+{
+    resolved_ = synchronizeItemReferencesUsingEditor(editor);
+    // A member of a run that names nothing still runs, to keep the bracket.
+    return resolved_ || firstToDelete_ != lastToDelete_;
+}
+
+void KQDeleteItemEditorOperation::openBracket(KQEditorViewController& editor) const
+{
+    if (!firstToDelete_)
+        return;
+    editor.beginEditingOutlineOrder();
+    if (auto stats = editor.quickStatsController())
+        stats->beginBatchUpdate();
+}
+
+void KQDeleteItemEditorOperation::closeBracket(KQEditorViewController& editor) const
+{
+    if (!lastToDelete_)
+        return;
+    editor.endEditingOutlineOrder();
+    if (auto stats = editor.quickStatsController())
+        stats->endBatchUpdate();
+}
+
+bool KQDeleteItemEditorOperation::executeOn(KQEditorViewController& editor)
+{
+    const ItemPtr doomed = resolved_ ? item() : nullptr;
+    const long position = editor.positionOfItemInOutline(doomed);
+    if (position < 0) {
+        // Nothing to delete, but the run's bracket is kept balanced, now
+        // and, through the inverse, when the run is undone.
+        openBracket(editor);
+        closeBracket(editor);
+        bracketOnly_ = firstToDelete_ != lastToDelete_;
+        return bracketOnly_;
+    }
+    setItemIndex(position);
+    doomed->setIndex(int(position));
+    const size_t countBefore = editor.outlineList().size();
+    if (countBefore == 1) {
+        auto add = std::make_shared<KQAddItemEditorOperation>();
+        add->setMode(KQInsertItemEditorOperation::InsertRelativeAfter);
+        add->setRelativeItem(doomed);
+        add->setUndoable(undoable());
+        add->setMightInvalidateOutline(false);
+        editor.performEditorOperation(add);
+    }
+    if (editor.hoistedItem() == doomed)
+        editor.unhoist();
+    const auto fetcher = editor.itemsFetcher();
+    const ItemPtr super = fetcher ? fetcher->getSuperItemOfSubitem(doomed) : nullptr;
+    openBracket(editor);
+    editor.removeItemFromAllModels(doomed);
+    // Inside a run the following items keep their old stored indices: the
+    // next member finds its item near its stored index, and the last one's
+    // end renumbers once, so a run costs no renumbering per member.
+    closeBracket(editor);
+    if (super)
+        editor.iterativSubitemsChangedFromItem(super);
+    if (!editor.inEditingOutlineItems() && editor.visibleItems().empty() && !editor.outlineList().empty()) {
+        // Paging is off, so no paged-out item can stand in; the first item
+        // is shown instead, so that the outline never shows no row.
+        editor.beginEditingOutlineOrder();
+        editor.makeItemPresent(editor.outlineList().front());
+        editor.endEditingOutlineOrder();
+    }
+    if (activateItem_) {
+        const int index = int(position);
+        if (countBefore == 1)
+            editor.setActiveItemByIndex(0);
+        else if (index > 0)
+            editor.setActiveItemByIndex(editor.indexOfNextItemVisibleBeforeIndex(index));
+        else if (auto first = editor.itemAtIndex(0); first && !first->itemIsHidden())
+            editor.setActiveItemByIndex(0);
+        else
+            editor.setActiveItemByIndex(editor.indexOfNextItemVisibleAfterIndex(index));
+    }
+    if (auto stats = editor.quickStatsController())
+        stats->updateItemsRelatedStatsWithChangeHintRemoved({doomed});
+    deleted_ = true;
+    return true;
+}
+
+KQEditorOperation::Ptr KQDeleteItemEditorOperation::inverseOperation()
+{
+    if (!deleted_ && !bracketOnly_)
+        return nullptr;
+    auto inverse = std::make_shared<KQInsertItemEditorOperation>();
+    if (deleted_)
+        inverse->setItem(item());
+    inverse->setIndex(deleted_ ? quint64(item()->getItemIndex()) : 0);
+    inverse->setUndoable(undoable());
+    inverse->setFirstToInsert(lastToDelete_);
+    inverse->setLastToInsert(firstToDelete_);
+    inverse->setMakeActive(firstToDelete_ != lastToDelete_ ? firstToDelete_ : activateItem_);
+    inverse->setMightInvalidateOutline(firstToDelete_);
+    return inverse;
+}
