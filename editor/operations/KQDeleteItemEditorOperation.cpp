@@ -75,13 +75,8 @@ bool KQDeleteItemEditorOperation::executeOn(KQEditorViewController& editor)
     closeBracket(editor);
     if (super)
         editor.iterativSubitemsChangedFromItem(super);
-    if (!editor.inEditingOutlineItems() && editor.visibleItems().empty() && !editor.outlineList().empty()) {
-        // Paging is off, so no paged-out item can stand in; the first item
-        // is shown instead, so that the outline never shows no row.
-        editor.beginEditingOutlineOrder();
-        editor.makeItemPresent(editor.outlineList().front());
-        editor.endEditingOutlineOrder();
-    }
+    // With paging off no item is paged out, so none is paged back in when
+    // no item is displayed any more.
     if (activateItem_) {
         const int index = int(position);
         if (countBefore == 1)

@@ -14,32 +14,52 @@ KQFoldItemEditorOperation::KQFoldItemEditorOperation()
 bool KQFoldItemEditorOperation::executeOn(KQEditorViewController& editor)
 {
     const ItemPtr& group = item();
-    if (!group)
-        return false;
-    if (group->itemIsHidden())
+    if (!group || group->itemIsHidden())
         return false;
     const long position = editor.positionOfItemInOutline(group);
-    if (position < 0 || group->subitemsAreHidden() == !unfold_)
+    if (position < 0)
         return false;
     const auto& list = editor.outlineList();
     const int level = group->layer();
-    editor.beginEditingOutlineOrder();
-    group->setSubitemsAreHidden(!unfold_);
-    // While unfolding, a folded subgroup keeps its own subitems hidden:
-    // keepHiddenBelow is the level of the innermost such subgroup.
-    int keepHiddenBelow = -1;
-    for (size_t j = size_t(position) + 1; j < list.size() && list[j]->layer() > level; ++j) {
-        const ItemPtr& subitem = list[j];
-        if (!unfold_) {
-            editor.hideItem(subitem);
-            continue;
+    size_t end = size_t(position) + 1;
+    while (end < list.size() && list[end]->layer() > level)
+        ++end;
+    const size_t count = end - size_t(position) - 1;
+    // What undoing an unfold must hide again, when that is not simply all.
+    hasUndoManual_ = false;
+    if (undoable() && unfold_) {
+        undoManual_.assign(count, false);
+        bool allHidden = true;
+        for (size_t k = 0; k < count; ++k) {
+            undoManual_[k] = list[size_t(position) + 1 + k]->itemIsHidden();
+            allHidden = allHidden && undoManual_[k];
         }
-        if (keepHiddenBelow >= 0 && subitem->layer() > keepHiddenBelow)
-            continue;
-        keepHiddenBelow = subitem->subitemsAreHidden() ? subitem->layer() : -1;
-        editor.makeItemPresent(subitem);
+        hasUndoManual_ = !allHidden;
+    }
+    editor.beginEditingOutlineOrder();
+    // While unfolding, a folded subgroup keeps its own subitems hidden:
+    // keepHiddenBelow is the level of the outermost such subgroup.
+    int keepHiddenBelow = -1;
+    for (size_t k = 0; k < count; ++k) {
+        const ItemPtr& subitem = list[size_t(position) + 1 + k];
+        bool hidden;
+        if (hasManual_) {
+            hidden = manual_.size() == count && manual_[k];
+        } else if (!unfold_) {
+            hidden = true;
+        } else if (keepHiddenBelow >= 0 && subitem->layer() > keepHiddenBelow) {
+            hidden = true;
+        } else {
+            hidden = false;
+            keepHiddenBelow = subitem->subitemsAreHidden() ? subitem->layer() : -1;
+        }
+        if (hidden)
+            editor.hideItem(subitem);
+        else
+            editor.makeItemPresent(subitem);
     }
     editor.endEditingOutlineOrder();
+    group->setSubitemsAreHidden(!unfold_);
     group->redrawDisclosureInterface();
     return true;
 }
@@ -50,6 +70,10 @@ KQEditorOperation::Ptr KQFoldItemEditorOperation::inverseOperation()
     inverse->setItem(item());
     inverse->setUnfold(!unfold_);
     inverse->setUndoable(undoable());
+    if (hasUndoManual_)
+        inverse->setManualSubitemsHiddenStates(undoManual_);
+    else if (unfold_ && hasManual_)
+        inverse->setManualSubitemsHiddenStates(manual_);
     return inverse;
 }
 
