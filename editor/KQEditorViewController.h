@@ -345,8 +345,6 @@ public:
     // flag and, as its index, the position it had.
     void removeItemFromAllModels(const ItemPtr& item);
     void addExplicitlyHiddenItem(const ItemPtr& item);
-    // The item's position, searched outwards from its stored index; -1 when absent.
-    long positionOfItemInOutline(const ItemPtr& item) const;
     void iterativSubitemsChangedFromSubitem(const ItemPtr& item);
     void iterativSubitemsChangedFromItem(const ItemPtr& item);
     void disableCategoryFilter();

@@ -7,38 +7,15 @@
 
 // What the editor operations need of the editor beyond its lists and
 // transactions. All of it runs inside the operations' transactions, where
-// stored indices may lag behind the positions: positions are searched near
-// the stored index first, so a batch never pays a whole-outline search per
-// member.
-
-long KQEditorViewController::positionOfItemInOutline(const ItemPtr& item) const
-{
-    if (!item)
-        return -1;
-    const long size = long(outlineItems_.size());
-    const long stored = std::clamp<long>(item->getItemIndex(), 0, std::max<long>(size - 1, 0));
-    // A batch of deletes front to back leaves the following items' stored
-    // indices too high by the number already deleted, and a batch of
-    // inserts leaves them too low: search outwards from the stored index.
-    for (long distance = 0; distance < size; ++distance) {
-        const long below = stored - distance;
-        const long above = stored + distance;
-        if (below < 0 && above >= size)
-            break;
-        if (below >= 0 && outlineItems_[size_t(below)] == item)
-            return below;
-        if (above < size && distance > 0 && outlineItems_[size_t(above)] == item)
-            return above;
-    }
-    return -1;
-}
+// stored indices may lag behind the positions; the fetcher finds positions
+// near the stored index.
 
 void KQEditorViewController::removeItemFromAllModels(const ItemPtr& item)
 {
     if (!item)
         return;
     // Paging is off: no item is ever paged out, so none is paged in first.
-    const long position = positionOfItemInOutline(item);
+    const long position = itemsFetcher_ ? itemsFetcher_->positionOfItem(item) : -1;
     if (position >= 0) {
         removeItemFromOutlineAtIndex(size_t(position));
         item->setIndex(int(position));

@@ -43,7 +43,7 @@ void KQDeleteItemEditorOperation::closeBracket(KQEditorViewController& editor) c
 bool KQDeleteItemEditorOperation::executeOn(KQEditorViewController& editor)
 {
     const ItemPtr doomed = resolved_ ? item() : nullptr;
-    const long position = editor.positionOfItemInOutline(doomed);
+    const long position = (editor.itemsFetcher() ? editor.itemsFetcher()->positionOfItem(doomed) : -1);
     if (position < 0) {
         // Nothing to delete, but the run's bracket is kept balanced, now
         // and, through the inverse, when the run is undone.

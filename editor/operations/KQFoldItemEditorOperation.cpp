@@ -16,7 +16,7 @@ bool KQFoldItemEditorOperation::executeOn(KQEditorViewController& editor)
     const ItemPtr& group = item();
     if (!group || group->itemIsHidden())
         return false;
-    const long position = editor.positionOfItemInOutline(group);
+    const long position = (editor.itemsFetcher() ? editor.itemsFetcher()->positionOfItem(group) : -1);
     if (position < 0)
         return false;
     const auto& list = editor.outlineList();

@@ -21,7 +21,10 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
     editor_ = editor.sharedAs<KQEditorViewController>();
     const auto stats = editor.quickStatsController();
     if (item()) {
-        item()->setEditor(editor_.lock());
+        // An item of this editor (new, or coming back from a deletion) is
+        // given it again only when it belongs to another one.
+        if (item()->editor().get() != static_cast<KQItemEditor*>(&editor))
+            item()->setEditor(editor_.lock());
         item()->loadAppearanceDataFromEditor();
     }
     if (firstToInsert_) {
