@@ -5,6 +5,8 @@
 // step runs as one top-level event; the step that restores the outline for
 // the next iteration runs untimed.
 
+#include "bench/BenchGuiMain.h"
+#include "bench/BenchOutlines.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/operations/KQAddItemEditorOperation.h"
 #include "editor/operations/KQDeleteItemEditorOperation.h"
@@ -17,48 +19,11 @@
 #include "platform/ui/views/Window.h"
 #include "platform/ui/views/WindowDelegate.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <map>
-#include <random>
 
 namespace {
-
-// Items of a generated outline, put into the editor in one transaction;
-// a folded item's subitems are hidden as loading hides them.
-void loadGeneratedOutline(KQEditorViewController& editor, int items)
-{
-    std::mt19937 random(1234);
-    std::vector<KQEditorViewController::ItemPtr> made;
-    made.reserve(size_t(items));
-    int level = 0;
-    for (int i = 0; i < items; ++i) {
-        if (i > 0) {
-            const int step = int(random() % 3) - 1;  // up, same or down one level
-            level = std::clamp(level + step, 0, 6);
-        }
-        auto item = editor.makeItem();
-        item->setItemString(QStringLiteral("Item %1 of a generated outline").arg(i));
-        item->setLayer(level);
-        item->setSubitemsAreHidden(random() % 10 < 3);
-        made.push_back(item);
-    }
-    editor.beginEditingOutlineOrder();
-    while (editor.getItemCount() > 0)
-        editor.removeItemFromOutlineAtIndex(0);
-    int hideBelow = -1;  // the level of the folded group being skipped
-    for (size_t i = 0; i < made.size(); ++i) {
-        editor.insertItemIntoOutline(made[i], i);
-        if (hideBelow >= 0 && made[i]->layer() > hideBelow) {
-            editor.hideItem(made[i]);
-            continue;
-        }
-        hideBelow = made[i]->subitemsAreHidden() ? made[i]->layer() : -1;
-    }
-    editor.endEditingOutlineOrder();
-}
 
 class UndoDelegate : public platform::WindowDelegate {
 public:
@@ -77,7 +42,7 @@ struct Bench {
     {
         editor = KQEditorViewController::make();
         editor->view();
-        loadGeneratedOutline(*editor, items);
+        editor->loadOutlineFromDocumentDictionary(kqGeneratedOutline(items));
         proxy = KQEditorOperationsProxy::make(editor);
         editor->setOperationsProxy(proxy);
         window = std::make_shared<platform::Window>(platform::Rect(0, 0, 400, 600),
@@ -226,14 +191,5 @@ BENCHMARK(BM_Batch_UndoDelete)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_FONT_DPI", "72", 1);
-    QGuiApplication app(argc, argv);
-    platform::VirtualClock::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kqRunGuiBenchmarks(argc, argv);
 }
