@@ -84,17 +84,10 @@ struct Bench {
     {
         std::vector<KQEditorViewController::ItemPtr> doomed(editor->outlineList().begin() + long(from),
                                                             editor->outlineList().begin() + long(from + count));
+        const auto run = KQDeleteItemEditorOperation::runForItems(doomed, true);
         event([&] {
-            for (size_t i = 0; i < doomed.size(); ++i) {
-                auto deletion = std::make_shared<KQDeleteItemEditorOperation>();
-                deletion->setItem(doomed[i]);
-                deletion->setActivateItem(true);
-                deletion->setUndoable(true);
-                deletion->setFirstToDelete(i == 0);
-                deletion->setLastToDelete(i + 1 == doomed.size());
-                deletion->setMightInvalidateOutline(i + 1 == doomed.size());
+            for (const auto& deletion : run)
                 editor->performEditorOperation(deletion);
-            }
         });
     }
     void undo()

@@ -15,6 +15,24 @@ KQDeleteItemEditorOperation::KQDeleteItemEditorOperation()
     setMightInvalidateOutline(true);
 }
 
+std::vector<std::shared_ptr<KQDeleteItemEditorOperation>> KQDeleteItemEditorOperation::runForItems(
+    const std::vector<ItemPtr>& items, bool activateItem)
+{
+    std::vector<std::shared_ptr<KQDeleteItemEditorOperation>> run;
+    run.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto deletion = std::make_shared<KQDeleteItemEditorOperation>();
+        deletion->setItem(items[i]);
+        deletion->setActivateItem(activateItem);
+        deletion->setUndoable(true);
+        deletion->setFirstToDelete(i == 0);
+        deletion->setLastToDelete(i + 1 == items.size());
+        deletion->setMightInvalidateOutline(i + 1 == items.size());
+        run.push_back(deletion);
+    }
+    return run;
+}
+
 bool KQDeleteItemEditorOperation::readyToExecuteOn(KQEditorViewController& editor)
 {
     resolved_ = synchronizeItemReferencesUsingEditor(editor);

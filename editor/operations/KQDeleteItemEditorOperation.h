@@ -2,6 +2,8 @@
 
 #include "editor/operations/KQIndexAddressableItemEditorOperation.h"
 
+#include <vector>
+
 // Removes one item, never leaving the outline empty: deleting the only item
 // first adds an empty one after it. Runs of deletes marked first and last
 // share one transaction and one statistics batch; a member that cannot be
@@ -10,6 +12,11 @@
 class KQDeleteItemEditorOperation : public KQIndexAddressableItemEditorOperation {
 public:
     KQDeleteItemEditorOperation();
+    // The batch form: one undoable delete per item, in order, marked first
+    // and last, with the repair after the last only. Run them one after
+    // another in one event, and they form one undo step.
+    static std::vector<std::shared_ptr<KQDeleteItemEditorOperation>> runForItems(const std::vector<ItemPtr>& items,
+                                                                                 bool activateItem);
     QString className() const override { return QStringLiteral("KQDeleteItemEditorOperation"); }
     bool readyToExecuteOn(KQEditorViewController& editor) override;
     bool executeOn(KQEditorViewController& editor) override;

@@ -63,17 +63,10 @@ protected:
             if (last->subitemsAreHidden())
                 count = size_t(editor->itemsFetcher()->getIndexAfterSubitemsOf(last)) - from;
             std::vector<ItemPtr> doomed(list.begin() + long(from), list.begin() + long(from + count));
+            const auto run = KQDeleteItemEditorOperation::runForItems(doomed, true);
             event([&] {
-                for (size_t i = 0; i < doomed.size(); ++i) {
-                    auto deletion = std::make_shared<KQDeleteItemEditorOperation>();
-                    deletion->setItem(doomed[i]);
-                    deletion->setActivateItem(true);
-                    deletion->setUndoable(true);
-                    deletion->setFirstToDelete(i == 0);
-                    deletion->setLastToDelete(i + 1 == doomed.size());
-                    deletion->setMightInvalidateOutline(i + 1 == doomed.size());
+                for (const auto& deletion : run)
                     editor->performEditorOperation(deletion);
-                }
             });
             break;
         }

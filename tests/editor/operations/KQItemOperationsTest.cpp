@@ -30,9 +30,10 @@ protected:
     // Deletes the items as one run, in one event.
     void deleteRun(const std::vector<ItemPtr>& items)
     {
+        const auto run = KQDeleteItemEditorOperation::runForItems(items, true);
         event([&] {
-            for (size_t i = 0; i < items.size(); ++i)
-                editor->performEditorOperation(deletion(items[i], i == 0, i + 1 == items.size()));
+            for (const auto& deletion : run)
+                editor->performEditorOperation(deletion);
         });
     }
 };
