@@ -98,8 +98,10 @@ struct Bench {
 
 Bench& benchFor(int items)
 {
-    static std::map<int, std::unique_ptr<Bench>> benches;
-    auto& bench = benches[items];
+    // Kept to the end of the process: the editors' views must not outlive
+    // the application object when statics are torn down.
+    static auto* benches = new std::map<int, std::unique_ptr<Bench>>;
+    auto& bench = (*benches)[items];
     if (!bench)
         bench = std::make_unique<Bench>(items);
     return *bench;

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -348,6 +349,11 @@ public:
     void iterativSubitemsChangedFromSubitem(const ItemPtr& item);
     void iterativSubitemsChangedFromItem(const ItemPtr& item);
     void disableCategoryFilter();
+    // The item a member inside a run of inserts or deletes asked to make
+    // active; the member that closes the run activates it once the rows
+    // are up to date.
+    void setItemToActivateAfterRun(const ItemPtr& item) { itemToActivateAfterRun_ = item; }
+    ItemPtr takeItemToActivateAfterRun() { return std::exchange(itemToActivateAfterRun_, nullptr); }
     // ---- end of what the editor operations ask ----
 
 private:
@@ -393,6 +399,7 @@ private:
     platform::Color currentAccent_;
 
     ItemPtr activeItem_;
+    ItemPtr itemToActivateAfterRun_;
     ItemPtr lastHoverItem_;
     ItemPtr multipleSelectionOrigin_;
     ItemPtr selectionEnd_;

@@ -137,6 +137,9 @@ long KQItemsFetcher::positionOfItem(const Items& list, const ItemPtr& item) cons
 
 long KQItemsFetcher::positionOfSuperItem(const Items& list, long position, int level)
 {
+    // Nothing lies above the top level: no walk back to the start for it.
+    if (level <= 0)
+        return -1;
     for (long j = position - 1; j >= 0; --j)
         if (list[size_t(j)]->layer() < level)
             return j;

@@ -47,6 +47,7 @@ void KQDeleteItemEditorOperation::openBracket(KQEditorViewController& editor) co
     editor.beginEditingOutlineOrder();
     if (auto stats = editor.quickStatsController())
         stats->beginBatchUpdate();
+    editor.takeItemToActivateAfterRun();
 }
 
 void KQDeleteItemEditorOperation::closeBracket(KQEditorViewController& editor) const
@@ -56,6 +57,10 @@ void KQDeleteItemEditorOperation::closeBracket(KQEditorViewController& editor) c
     editor.endEditingOutlineOrder();
     if (auto stats = editor.quickStatsController())
         stats->endBatchUpdate();
+    // What a member inside the run asked to activate, unless this member
+    // activates an item itself.
+    if (auto pending = editor.takeItemToActivateAfterRun(); pending && !activateItem_)
+        editor.setActiveItem(pending);
 }
 
 bool KQDeleteItemEditorOperation::executeOn(KQEditorViewController& editor)
@@ -97,14 +102,21 @@ bool KQDeleteItemEditorOperation::executeOn(KQEditorViewController& editor)
     // no item is displayed any more.
     if (activateItem_) {
         const int index = int(position);
+        int active;
         if (countBefore == 1)
-            editor.setActiveItemByIndex(0);
+            active = 0;
         else if (index > 0)
-            editor.setActiveItemByIndex(editor.indexOfNextItemVisibleBeforeIndex(index));
+            active = editor.indexOfNextItemVisibleBeforeIndex(index);
         else if (auto first = editor.itemAtIndex(0); first && !first->itemIsHidden())
-            editor.setActiveItemByIndex(0);
+            active = 0;
         else
-            editor.setActiveItemByIndex(editor.indexOfNextItemVisibleAfterIndex(index));
+            active = editor.indexOfNextItemVisibleAfterIndex(index);
+        // Inside a run the rows are not up to date yet and a later member
+        // activates again: the member that closes the run does it.
+        if (!lastToDelete_ && editor.inEditingOutlineItems())
+            editor.setItemToActivateAfterRun(editor.itemAtIndex(active));
+        else
+            editor.setActiveItemByIndex(active);
     }
     if (auto stats = editor.quickStatsController())
         stats->updateItemsRelatedStatsWithChangeHintRemoved({doomed});

@@ -31,6 +31,7 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
         editor.beginEditingOutlineOrder();
         if (stats)
             stats->beginBatchUpdate();
+        editor.takeItemToActivateAfterRun();
     }
     bool inserted = false;
     if (item()) {
@@ -42,11 +43,22 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
         default: inserted = insertManually(); break;
         }
     }
+    KQItemEditor::ItemPtr toActivate = inserted && makeActive_ ? item() : nullptr;
     if (lastToInsert_) {
         editor.endEditingOutlineOrder();
         if (stats)
             stats->endBatchUpdate();
+        if (auto pending = editor.takeItemToActivateAfterRun(); pending && !toActivate)
+            toActivate = pending;
+    } else if (toActivate && editor.inEditingOutlineItems()) {
+        // Inside a run the rows are not up to date yet, and a later member
+        // activates again: the member that closes the run activates the
+        // last item asked for.
+        editor.setItemToActivateAfterRun(item());
+        toActivate = nullptr;
     }
+    if (toActivate)
+        editor.setActiveItem(toActivate);
     if (!inserted) {
         // Nothing inserted, activated or reported; a member of a run that
         // opened or closed the run's bracket answers so, so that its
@@ -55,8 +67,6 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
         return bracketOnly_;
     }
     inserted_ = true;
-    if (makeActive_)
-        editor.setActiveItem(item());
     if (stats)
         stats->updateItemsRelatedStatsWithChangeHintAdded({item()});
     return true;
