@@ -161,6 +161,8 @@ TEST_F(KQItemOperationsTest, DeletingARunIsOneStepAndUndoRestoresTheOrder)
     EXPECT_EQ(outline(), (QStringList{"A:0", "B:0", "C:0", "D:0", "E:1", "F:1", "G:0"}));
     for (int i : {3, 4, 5})
         EXPECT_EQ(items[size_t(i)]->index(), i);
+    // The member that closes the undone run activates the first deleted item.
+    EXPECT_EQ(editor->activeItem(), items[3]);
     EXPECT_EQ(rowTexts(), (QStringList{"A", "B", "C", "D", "E", "F", "G"}));
     EXPECT_FALSE(undo().canUndo());
 
