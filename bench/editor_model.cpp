@@ -7,6 +7,7 @@
 
 #include "bench/BenchGuiMain.h"
 #include "bench/BenchMemory.h"
+#include "bench/BenchOutlines.h"
 #include "editor/KQEditorViewController.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/runtime/Clock.h"
@@ -18,29 +19,6 @@
 
 namespace {
 
-platform::Dictionary generatedOutline(int items)
-{
-    using platform::Value;
-    std::mt19937 random(1234);
-    platform::Array content;
-    content.reserve(items);
-    int level = 0;
-    for (int i = 0; i < items; ++i) {
-        if (i > 0) {
-            const int step = int(random() % 3) - 1;  // up, same or down one level
-            level = std::clamp(level + step, 0, 6);
-        }
-        platform::Dictionary item;
-        item.set(QStringLiteral("itemText"), QStringLiteral("Item %1 of a generated outline").arg(i));
-        item.set(QStringLiteral("layer"), Value::int32(level));
-        item.set(QStringLiteral("subitemsHidden"), Value::boolean(random() % 10 < 3));
-        content.append(item);
-    }
-    platform::Dictionary document;
-    document.set(QStringLiteral("outlineContent"), content);
-    return document;
-}
-
 std::shared_ptr<KQEditorViewController> preparedEditor()
 {
     auto editor = KQEditorViewController::make();
@@ -51,7 +29,7 @@ std::shared_ptr<KQEditorViewController> preparedEditor()
 void BM_Outline_Load(benchmark::State& state)
 {
     const int items = int(state.range(0));
-    const platform::Dictionary document = generatedOutline(items);
+    const platform::Dictionary document = kqGeneratedOutline(items);
     double bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();

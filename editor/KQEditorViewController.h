@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -340,6 +341,21 @@ public:
     static constexpr double ContentLinkDelay = 0.2;
     // ---- end of active item, multiple selection and group line ----
 
+    // ---- What the editor operations ask of the editor (KQEditorViewControllerOperations.cpp) ----
+    // Out of the outline list and the hidden list; the item keeps its hidden
+    // flag and, as its index, the position it had.
+    void removeItemFromAllModels(const ItemPtr& item);
+    void addExplicitlyHiddenItem(const ItemPtr& item);
+    void iterativSubitemsChangedFromSubitem(const ItemPtr& item);
+    void iterativSubitemsChangedFromItem(const ItemPtr& item);
+    void disableCategoryFilter();
+    // The item a member inside a run of inserts or deletes asked to make
+    // active; the member that closes the run activates it once the rows
+    // are up to date.
+    void setItemToActivateAfterRun(const ItemPtr& item) { itemToActivateAfterRun_ = item; }
+    ItemPtr takeItemToActivateAfterRun() { return std::exchange(itemToActivateAfterRun_, nullptr); }
+    // ---- end of what the editor operations ask ----
+
 private:
     std::shared_ptr<KQEditorViewController> self();
     void prepareEditorArea();
@@ -383,6 +399,7 @@ private:
     platform::Color currentAccent_;
 
     ItemPtr activeItem_;
+    ItemPtr itemToActivateAfterRun_;
     ItemPtr lastHoverItem_;
     ItemPtr multipleSelectionOrigin_;
     ItemPtr selectionEnd_;

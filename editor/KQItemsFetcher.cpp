@@ -118,16 +118,28 @@ int KQItemsFetcher::getIndexAfterSubitemsOf(const ItemPtr& item) const
 long KQItemsFetcher::positionOfItem(const Items& list, const ItemPtr& item) const
 {
     // The stored index is the position outside transactions and wherever the
-    // operations renumber; only a stale one costs a search.
-    const long stored = item->getItemIndex();
-    if (stored >= 0 && stored < long(list.size()) && list[size_t(stored)] == item)
-        return stored;
-    const auto it = std::find(list.begin(), list.end(), item);
-    return it == list.end() ? -1 : long(it - list.begin());
+    // operations renumber. Inside a run of deletes or inserts the items after
+    // the change keep indices too high or too low by the run's length so
+    // far: the search goes outwards from the stored index, so a run never
+    // pays a whole-list search per member.
+    const long size = long(list.size());
+    if (size == 0)
+        return -1;
+    const long stored = std::clamp<long>(item->getItemIndex(), 0, size - 1);
+    for (long distance = 0; stored - distance >= 0 || stored + distance < size; ++distance) {
+        if (stored - distance >= 0 && list[size_t(stored - distance)] == item)
+            return stored - distance;
+        if (distance > 0 && stored + distance < size && list[size_t(stored + distance)] == item)
+            return stored + distance;
+    }
+    return -1;
 }
 
 long KQItemsFetcher::positionOfSuperItem(const Items& list, long position, int level)
 {
+    // Nothing lies above the top level: no walk back to the start for it.
+    if (level <= 0)
+        return -1;
     for (long j = position - 1; j >= 0; --j)
         if (list[size_t(j)]->layer() < level)
             return j;

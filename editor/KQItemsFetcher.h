@@ -46,12 +46,15 @@ public:
     // Outermost first.
     Items getSuperItemsOfSubitem(const ItemPtr& item) const;
 
+    // The item's position in the list, searched outwards from its stored
+    // index (which lags behind inside a transaction); -1 when it is not in it.
+    long positionOfItem(const ItemPtr& item) const { return item ? positionOfItem(items(), item) : -1; }
+
     // The first item whose content name is the string.
     ItemPtr itemForContentName(const QString& name) const;
 
 private:
     const Items& items() const;
-    // The item's position in the list, -1 when it is not in it.
     long positionOfItem(const Items& items, const ItemPtr& item) const;
     // From the position downwards, the first item above the level; -1 when none.
     static long positionOfSuperItem(const Items& items, long position, int level);

@@ -1,11 +1,25 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+class KQItemViewController;
+
 // The document's quick statistics as the editor drives them: a full recount
 // once the editor is prepared or loaded, and its timer stopped when the
-// document closes.
+// document closes. The operations bracket their runs in a batch and hint at
+// the items they added, removed or moved to another level; a component that
+// keeps no per-item figures may ignore those.
 class KQQuickStatsService {
 public:
+    using Items = std::vector<std::shared_ptr<KQItemViewController>>;
+
     virtual ~KQQuickStatsService() = default;
     virtual void updateAllStats() = 0;
     virtual void invalidateTimer() = 0;
+    virtual void beginBatchUpdate() {}
+    virtual void endBatchUpdate() {}
+    virtual void updateItemsRelatedStatsWithChangeHintAdded(const Items&) {}
+    virtual void updateItemsRelatedStatsWithChangeHintRemoved(const Items&) {}
+    virtual void updateLayersWithChangeHint(const Items&) {}
 };

@@ -1,0 +1,190 @@
+// Single-key operations and a batch delete on generated outlines of 1,000,
+// 10,000 and 100,000 items, each through the operations proxy with its undo
+// registration and the repair that follows, and each undo. Levels follow a
+// random walk between 0 and 6 and 30% of the items are folded. Every timed
+// step runs as one top-level event; the step that restores the outline for
+// the next iteration runs untimed.
+
+#include "bench/BenchGuiMain.h"
+#include "bench/BenchOutlines.h"
+#include "editor/KQEditorViewController.h"
+#include "editor/operations/KQAddItemEditorOperation.h"
+#include "editor/operations/KQDeleteItemEditorOperation.h"
+#include "editor/operations/KQEditorOperationsProxy.h"
+#include "editor/operations/KQInsertItemEditorOperation.h"
+#include "items/KQItemViewController.h"
+#include "platform/core/runtime/Clock.h"
+#include "platform/core/runtime/RunLoop.h"
+#include "platform/core/runtime/UndoManager.h"
+#include "platform/ui/views/Window.h"
+#include "platform/ui/views/WindowDelegate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+class UndoDelegate : public platform::WindowDelegate {
+public:
+    std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager(platform::Window*) override { return undo; }
+    std::shared_ptr<platform::UndoManager> undo = std::make_shared<platform::UndoManager>();
+};
+
+// A loaded editor with its proxy and an undo manager, kept per size.
+struct Bench {
+    std::shared_ptr<KQEditorViewController> editor;
+    std::shared_ptr<KQEditorOperationsProxy> proxy;
+    std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
+    std::shared_ptr<platform::Window> window;
+
+    explicit Bench(int items)
+    {
+        editor = KQEditorViewController::make();
+        editor->view();
+        editor->loadOutlineFromDocumentDictionary(kqGeneratedOutline(items));
+        proxy = KQEditorOperationsProxy::make(editor);
+        editor->setOperationsProxy(proxy);
+        window = std::make_shared<platform::Window>(platform::Rect(0, 0, 400, 600),
+                                                    platform::WindowStyleMask::Borderless);
+        window->setDelegate(delegate);
+        editor->setDocWindow(window);
+    }
+
+    // A displayed item in the middle of the outline.
+    KQEditorViewController::ItemPtr middleItem() const
+    {
+        const auto& list = editor->outlineList();
+        for (size_t i = list.size() / 2; i < list.size(); ++i)
+            if (!list[i]->itemIsHidden())
+                return list[i];
+        return list.front();
+    }
+
+    void event(const std::function<void()>& fn) { platform::RunLoop::main().dispatchEvent(fn); }
+    void pressReturn()
+    {
+        auto add = std::make_shared<KQAddItemEditorOperation>();
+        add->setMode(KQInsertItemEditorOperation::InsertRelativeAfter);
+        add->setRelativeItem(middleItem());
+        add->setMakeActive(true);
+        add->setUndoable(true);
+        event([&] { editor->performEditorOperation(add); });
+    }
+    void pressDelete()
+    {
+        auto deletion = std::make_shared<KQDeleteItemEditorOperation>();
+        deletion->setItem(middleItem());
+        deletion->setActivateItem(true);
+        deletion->setUndoable(true);
+        event([&] { editor->performEditorOperation(deletion); });
+    }
+    // The run the delete command makes for a selection of count items.
+    void deleteRun(size_t from, size_t count)
+    {
+        std::vector<KQEditorViewController::ItemPtr> doomed(editor->outlineList().begin() + long(from),
+                                                            editor->outlineList().begin() + long(from + count));
+        const auto run = KQDeleteItemEditorOperation::runForItems(doomed, true);
+        event([&] {
+            for (const auto& deletion : run)
+                editor->performEditorOperation(deletion);
+        });
+    }
+    void undo()
+    {
+        event([&] { delegate->undo->undo(); });
+    }
+};
+
+Bench& benchFor(int items)
+{
+    // Kept to the end of the process: the editors' views must not outlive
+    // the application object when statics are torn down.
+    static auto* benches = new std::map<int, std::unique_ptr<Bench>>;
+    auto& bench = (*benches)[items];
+    if (!bench)
+        bench = std::make_unique<Bench>(items);
+    return *bench;
+}
+
+void BM_Key_Return(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    for (auto _ : state) {
+        bench.pressReturn();
+        state.PauseTiming();
+        bench.undo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Key_UndoReturn(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.pressReturn();
+        state.ResumeTiming();
+        bench.undo();
+    }
+}
+
+void BM_Key_Delete(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    for (auto _ : state) {
+        bench.pressDelete();
+        state.PauseTiming();
+        bench.undo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Key_UndoDelete(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.pressDelete();
+        state.ResumeTiming();
+        bench.undo();
+    }
+}
+
+void BM_Batch_Delete(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    const size_t from = size_t(state.range(0)) / 3;
+    for (auto _ : state) {
+        bench.deleteRun(from, 10000);
+        state.PauseTiming();
+        bench.undo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Batch_UndoDelete(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    const size_t from = size_t(state.range(0)) / 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.deleteRun(from, 10000);
+        state.ResumeTiming();
+        bench.undo();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Key_Return)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_UndoReturn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_Delete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_UndoDelete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Batch_Delete)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Batch_UndoDelete)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return kqRunGuiBenchmarks(argc, argv);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "editor/operations/KQEditorOperation.h"
+
+class KQItemViewController;
+class KQRestoreOutlineStateOperation;
+
+// "Autocorrect Outline": removes level jumps by moving items up, then
+// unfolds folded groups around displayed items that ended up inside them.
+// When undoable it first takes a levels snapshot, which is its inverse.
+class KQRepairOutlineEditorOperation : public KQEditorOperation {
+public:
+    KQRepairOutlineEditorOperation();
+    QString className() const override { return QStringLiteral("KQRepairOutlineEditorOperation"); }
+    bool executeOn(KQEditorViewController& editor) override;
+    Ptr inverseOperation() override;
+    QString actionName() const override { return QStringLiteral("Autocorrect Outline"); }
+
+    void repairIndentationInEditor(KQEditorViewController& editor);
+    void repairFoldingInEditor(KQEditorViewController& editor);
+    // One level up, the item alone: the walk moves the items that follow it.
+    void backshiftItem(const std::shared_ptr<KQItemViewController>& item, KQEditorViewController& editor);
+
+private:
+    std::shared_ptr<KQRestoreOutlineStateOperation> inverseOp_;
+};

@@ -1,0 +1,120 @@
+#include "editor/operations/KQRestoreOutlineStateOperation.h"
+
+#include "editor/KQEditorViewController.h"
+#include "editor/KQQuickStatsService.h"
+#include "editor/operations/KQFoldItemEditorOperation.h"
+#include "items/KQItemViewController.h"
+
+namespace {
+constexpr int LargeLevel = 255;
+}
+
+KQRestoreOutlineStateOperation::KQRestoreOutlineStateOperation()
+{
+    setRegisterUndoAfterExecutionNotBefore(true);
+}
+
+QString KQRestoreOutlineStateOperation::actionName() const
+{
+    return QStringLiteral("Restore %1").arg(restoreMode_ == Folding ? QStringLiteral("Folding") : QStringLiteral("Levels"));
+}
+
+void KQRestoreOutlineStateOperation::fetchFoldingFromEditor(const KQEditorViewController& editor)
+{
+    const auto& list = editor.outlineList();
+    folded_.assign(list.size(), false);
+    for (size_t i = 0; i < list.size(); ++i)
+        folded_[i] = list[i]->subitemsAreHidden();
+    hasFolding_ = true;
+}
+
+void KQRestoreOutlineStateOperation::fetchLevelsFromEditor(const KQEditorViewController& editor)
+{
+    const auto& list = editor.outlineList();
+    levels_.resize(list.size());
+    largeLevels_.clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int level = list[i]->layer();
+        if (level >= 0 && level < LargeLevel) {
+            levels_[i] = quint8(level);
+        } else {
+            levels_[i] = quint8(LargeLevel);
+            largeLevels_.insert(quint32(i), level);
+        }
+    }
+    hasLevels_ = true;
+}
+
+int KQRestoreOutlineStateOperation::levelAt(size_t index) const
+{
+    const int level = levels_[index];
+    return level == LargeLevel ? largeLevels_.value(quint32(index)) : level;
+}
+
+size_t KQRestoreOutlineStateOperation::snapshotCount() const
+{
+    return restoreMode_ == Folding ? folded_.size() : levels_.size();
+}
+
+bool KQRestoreOutlineStateOperation::executeOn(KQEditorViewController& editor)
+{
+    const bool hasSnapshot = restoreMode_ == Folding ? hasFolding_ : hasLevels_;
+    if (!hasSnapshot || snapshotCount() != editor.outlineList().size())
+        return false;
+    if (undoable()) {
+        auto inverse = std::make_shared<KQRestoreOutlineStateOperation>();
+        inverse->setUndoable(true);
+        inverse->setRestoreMode(restoreMode_);
+        if (restoreMode_ == Folding)
+            inverse->fetchFoldingFromEditor(editor);
+        else
+            inverse->fetchLevelsFromEditor(editor);
+        inverseOp_ = inverse;
+    }
+    return restoreOutlineInEditor(editor);
+}
+
+bool KQRestoreOutlineStateOperation::restoreOutlineInEditor(KQEditorViewController& editor)
+{
+    const auto stats = editor.quickStatsController();
+    if (stats)
+        stats->beginBatchUpdate();
+    bool restored = true;
+    for (size_t i = 0; restored && i < editor.outlineList().size(); ++i)
+        restored = restoreMode_ == Folding ? restoreFoldingAtIndex(i, editor) : restoreLevelsAtIndex(i, editor);
+    if (stats)
+        stats->endBatchUpdate();
+    return restored;
+}
+
+bool KQRestoreOutlineStateOperation::restoreFoldingAtIndex(size_t index, KQEditorViewController& editor)
+{
+    const auto& item = editor.outlineList()[index];
+    if (item->subitemsAreHidden() == folded_[index])
+        return true;
+    // A subgroup inside a group folded just before is hidden itself; only
+    // its flag is put back, the way folding it would if it were shown.
+    if (item->itemIsHidden()) {
+        item->setSubitemsAreHidden(folded_[index]);
+        return true;
+    }
+    auto fold = std::make_shared<KQFoldItemEditorOperation>();
+    fold->setItem(item);
+    fold->setUnfold(!folded_[index]);
+    return editor.performEditorOperation(fold);
+}
+
+bool KQRestoreOutlineStateOperation::restoreLevelsAtIndex(size_t index, KQEditorViewController& editor)
+{
+    const auto& item = editor.outlineList()[index];
+    const int level = levelAt(index);
+    if (item->layer() == level)
+        return true;
+    // Level by level the shifts would end at the same level; the item is
+    // set there at once, without carrying a folded group along, because
+    // every subitem has its own stored level.
+    item->setLayerIndexAndRedrawForLayer_animated(level, false);
+    if (auto stats = editor.quickStatsController())
+        stats->updateLayersWithChangeHint({item});
+    return true;
+}

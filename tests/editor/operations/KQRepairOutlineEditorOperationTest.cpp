@@ -1,0 +1,155 @@
+#include "editor/operations/KQAddItemEditorOperation.h"
+#include "editor/operations/KQInsertItemEditorOperation.h"
+#include "editor/operations/KQRepairOutlineEditorOperation.h"
+#include "editor/operations/KQRestoreOutlineStateOperation.h"
+#include "tests/editor/operations/OperationsFixture.h"
+
+namespace {
+
+class KQRepairOutlineEditorOperationTest : public OperationsFixture {
+protected:
+    std::vector<ItemPtr> fillLevels(const std::vector<int>& levels)
+    {
+        std::vector<ItemPtr> made;
+        for (size_t i = 0; i < levels.size(); ++i)
+            made.push_back(makeItem(QString(QChar('A' + int(i))), levels[i]));
+        replaceOutline(made);
+        return made;
+    }
+    bool repair(bool undoable = true)
+    {
+        auto op = std::make_shared<KQRepairOutlineEditorOperation>();
+        op->setUndoable(undoable);
+        return perform(op);
+    }
+};
+
+// Level jumps are removed by moving the jumping item and everything after it
+// at its former level or deeper up by the size of the jump; undo puts every
+// level back.
+TEST_F(KQRepairOutlineEditorOperationTest, LevelJumps)
+{
+    struct Case {
+        std::vector<int> before;
+        std::vector<int> after;
+    } cases[] = {
+        {{0, 2, 2, 3, 1}, {0, 1, 1, 2, 1}},
+        {{2, 3, 1}, {0, 1, 1}},
+        {{0, 1, 2, 1, 0}, {0, 1, 2, 1, 0}},
+        {{0, 3, 4, 1, 5}, {0, 1, 2, 1, 2}},
+        {{1}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.before));
+        undo().removeAllActions();
+        fillLevels(c.before);
+        EXPECT_TRUE(repair());
+        EXPECT_EQ(levels(), c.after);
+        EXPECT_EQ(undo().undoActionName(), "Autocorrect Outline");
+        undoStep();
+        EXPECT_EQ(levels(), c.before);
+        EXPECT_EQ(undo().redoActionName(), "Restore Levels");
+        redoStep();
+        EXPECT_EQ(levels(), c.after);
+    }
+}
+
+TEST_F(KQRepairOutlineEditorOperationTest, MovedItemsAreReportedInOneBatch)
+{
+    fillLevels({0, 2, 3});
+    EXPECT_TRUE(repair());
+    EXPECT_EQ(stats->hints, (QStringList{"layers B", "layers C", "layers C"}));
+}
+
+// A valid outline is left as it is, but an undoable repair still files its
+// snapshot; one that is not undoable files nothing.
+TEST_F(KQRepairOutlineEditorOperationTest, AValidOutlineIsUnchangedButStillSnapshotted)
+{
+    fillLevels({0, 1, 1, 0});
+    EXPECT_TRUE(repair());
+    EXPECT_EQ(levels(), (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_TRUE(undo().canUndo());
+    EXPECT_EQ(undo().undoActionName(), "Autocorrect Outline");
+    undoStep();
+    EXPECT_EQ(levels(), (std::vector<int>{0, 1, 1, 0}));
+
+    undo().removeAllActions();
+    EXPECT_TRUE(repair(false));
+    EXPECT_FALSE(undo().canUndo());
+}
+
+// A folded group whose top item jumps moves with its subitems once, keeping
+// its shape.
+TEST_F(KQRepairOutlineEditorOperationTest, AFoldedGroupThatJumpsKeepsItsShape)
+{
+    auto items = fillLevels({0, 2, 3, 3, 0});
+    foldDirectly(items[1]);
+    EXPECT_TRUE(repair());
+    EXPECT_EQ(outline(), (QStringList{"A:0", "B:1[f]", "C:2(h)", "D:2(h)", "E:0"}));
+}
+
+// Adding the last subitem of a folded group: the new item is displayed after
+// the hidden ones, so the group opens; undo folds it again and removes the
+// new item.
+TEST_F(KQRepairOutlineEditorOperationTest, AddingUnderAFoldedGroupUnfoldsIt)
+{
+    auto items = fillLevels({0, 1, 0});
+    foldDirectly(items[0]);
+    ASSERT_EQ(outline(), (QStringList{"A:0[f]", "B:1(h)", "C:0"}));
+    auto add = std::make_shared<KQAddItemEditorOperation>();
+    add->setMode(KQInsertItemEditorOperation::InsertRelativeSubitem);
+    add->setRelativeItem(items[0]);
+    add->setUndoable(true);
+    EXPECT_TRUE(perform(add));
+    EXPECT_EQ(outline(), (QStringList{"A:0", "B:1", ":1", "C:0"}));
+    EXPECT_EQ(displayTexts(), (QStringList{"A", "B", "", "C"}));
+    EXPECT_EQ(undo().undoActionName(), "Fold Items");
+
+    undoStep();
+    EXPECT_EQ(outline(), (QStringList{"A:0[f]", "B:1(h)", "C:0"}));
+    EXPECT_EQ(rowTexts(), (QStringList{"A", "C"}));
+    EXPECT_FALSE(undo().canUndo());
+}
+
+// A nested folded group stays folded, and its subitems hidden, when the
+// repair opens the group around it.
+TEST_F(KQRepairOutlineEditorOperationTest, UnfoldingKeepsNestedFoldsClosed)
+{
+    auto items = fillLevels({0, 1, 2, 1});
+    foldDirectly(items[1]);
+    foldDirectly(items[0]);
+    // D is displayed inside A's fold, after hidden items at its level.
+    editor->beginEditingOutlineOrder();
+    editor->makeItemPresent(items[3]);
+    editor->endEditingOutlineOrder();
+    EXPECT_TRUE(repair());
+    EXPECT_EQ(outline(), (QStringList{"A:0", "B:1[f]", "C:2(h)", "D:1"}));
+}
+
+// A levels snapshot of an outline that has changed shape restores nothing.
+TEST_F(KQRepairOutlineEditorOperationTest, ASnapshotOfAnotherShapeRestoresNothing)
+{
+    fillLevels({0, 1});
+    auto restore = std::make_shared<KQRestoreOutlineStateOperation>();
+    restore->setRestoreMode(KQRestoreOutlineStateOperation::Levels);
+    restore->setUndoable(true);
+    restore->fetchLevelsFromEditor(*editor);
+    fillLevels({0, 0, 0});
+    EXPECT_FALSE(perform(restore));
+    EXPECT_EQ(levels(), (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(undo().canUndo());
+}
+
+TEST_F(KQRepairOutlineEditorOperationTest, LevelsSnapshotKeepsDeepLevels)
+{
+    auto items = fillLevels({0, 1});
+    items[1]->setLayer(300);
+    auto restore = std::make_shared<KQRestoreOutlineStateOperation>();
+    restore->setRestoreMode(KQRestoreOutlineStateOperation::Levels);
+    restore->fetchLevelsFromEditor(*editor);
+    EXPECT_EQ(restore->snapshotCount(), 2u);
+    EXPECT_EQ(restore->levelAt(0), 0);
+    EXPECT_EQ(restore->levelAt(1), 300);
+}
+
+}  // namespace
