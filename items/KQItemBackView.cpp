@@ -210,6 +210,13 @@ void KQItemBackView::setFrameSize(Size size)
         note->invalidateIntrinsicContentSize();
 }
 
+platform::Size KQItemBackView::intrinsicContentSize() const
+{
+    auto owner = item();
+    return platform::Size{platform::ViewNoIntrinsicMetric,
+                          owner ? owner->contentHeight() : platform::ViewNoIntrinsicMetric};
+}
+
 void KQItemBackView::layoutSubtreeIfNeeded()
 {
     // Laying out the row's views can ask for the row's layout again; that

@@ -100,6 +100,8 @@ public:
     // Drawing and layout.
     void drawRect(platform::Painter& painter, platform::Rect dirtyRect) override;
     void setFrameSize(platform::Size size) override;
+    // No intrinsic width; as high as the item's text and attachments need.
+    platform::Size intrinsicContentSize() const override;
     void layoutSubtreeIfNeeded() override;
     bool subtreeLayoutStarted() const { return subtreeLayoutStarted_; }
 

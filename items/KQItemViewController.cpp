@@ -46,18 +46,33 @@ std::shared_ptr<platform::Button> rowButton(platform::InterfaceFile& file, Rect 
 // The row as the interface file lays it out: the fold triangle and the level
 // indicator left of the text, the text view filling the rest, the count of
 // folded subitems beside the triangle, the hoist and add-note buttons at the
-// right and the checkbox.
+// right and the checkbox. The frames are the level-0 layout of a 600-point
+// row (the item measures its layout metrics from them); constraints then
+// carry the indicator, triangle, text and attachments along with the level
+// and the text and attachments along with the row's width. Everything hangs
+// from the row's top edge, so the row's height can follow its content.
 void buildItemInterface(platform::InterfaceFile& file)
 {
+    using platform::LayoutConstraint;
+    const Rect RowFrame{0, 0, 600, 30};
+    const Rect TriangleFrame{4, 9, 12, 12};
+    const Rect IndicatorFrame{20, 7, 16, 16};
+    const Rect TextFrame{44, 3, 520, 24};
+    const Rect ContainerFrame{44, 0, 520, 0};
+
     auto owner = file.ownerAs<KQItemViewController>();
-    auto root = file.make<KQItemBackView>(Rect{0, 0, 600, 30});
-    auto triangle = file.make<KQTriangleButton>(Rect{4, 9, 12, 12});
+    auto root = file.make<KQItemBackView>(RowFrame);
+    auto triangle = file.make<KQTriangleButton>(TriangleFrame);
     triangle->setTarget(owner);
     triangle->setAction(QStringLiteral("pushFoldItem:"));
-    auto indicator = KQItemIndicatorView::make(Rect{20, 7, 16, 16});
+    auto indicator = KQItemIndicatorView::make(IndicatorFrame);
     file.add(indicator);
-    auto text = file.make<KQItemTextView>(Rect{44, 3, 520, 24});
-    auto container = file.make<KQItemAttachmentContainerView>(Rect{44, 0, 520, 0});
+    auto text = file.make<KQItemTextView>(TextFrame);
+    auto container = file.make<KQItemAttachmentContainerView>(ContainerFrame);
+    // Where level 0 puts the indicator: the indentation is measured from
+    // here, so the indicator's leading constraint holds nothing but it.
+    auto indentBase = std::make_shared<platform::View>(Rect{IndicatorFrame.origin.x, RowFrame.size.height, 0, 0});
+    indentBase->setHidden(true);
     auto noteButton = rowButton(file, Rect{568, 7, 16, 16}, "moreButton", owner, "pushaddAndEditNote:");
     auto checkbox = file.make<KQCheckboxButton>(Rect{0, 7, 16, 16});
     checkbox->setTarget(owner);
@@ -77,14 +92,49 @@ void buildItemInterface(platform::InterfaceFile& file)
     count->setFont(platform::Font::fontWithName(QStringLiteral("Helvetica Neue"), 11));
     count->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
     count->setHidden(true);
-    for (const platform::ViewPtr& view : {platform::ViewPtr(triangle), platform::ViewPtr(indicator),
-                                          platform::ViewPtr(container), platform::ViewPtr(noteButton),
-                                          platform::ViewPtr(checkbox), platform::ViewPtr(hoist),
-                                          platform::ViewPtr(count)})
+    for (const platform::ViewPtr& view : {platform::ViewPtr(indentBase), platform::ViewPtr(triangle),
+                                          platform::ViewPtr(indicator), platform::ViewPtr(container),
+                                          platform::ViewPtr(noteButton), platform::ViewPtr(checkbox),
+                                          platform::ViewPtr(hoist), platform::ViewPtr(count)})
         root->addSubview(view);
     root->addSubview(text);
-    auto leading = indicator->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), 20);
-    leading->setActive(true);
+
+    for (const platform::ViewPtr& view : {platform::ViewPtr(indentBase), platform::ViewPtr(triangle),
+                                          platform::ViewPtr(indicator), platform::ViewPtr(text),
+                                          platform::ViewPtr(container)})
+        view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    auto fromTop = [&](const Rect& frame) { return RowFrame.size.height - frame.maxY(); };
+    auto leading = indicator->leadingAnchor().constraintEqualToAnchor(indentBase->leadingAnchor(), 0);
+    const platform::LayoutConstraints constraints{
+        indentBase->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), IndicatorFrame.origin.x),
+        indentBase->topAnchor().constraintEqualToAnchor(root->topAnchor()),
+        indentBase->widthAnchor().constraintEqualToConstant(0),
+        indentBase->heightAnchor().constraintEqualToConstant(0),
+        leading,
+        indicator->topAnchor().constraintEqualToAnchor(root->topAnchor(), fromTop(IndicatorFrame)),
+        // The triangle keeps its distance left of the indicator and shares
+        // its middle line.
+        triangle->trailingAnchor().constraintEqualToAnchor(indicator->leadingAnchor(),
+                                                           TriangleFrame.maxX() - IndicatorFrame.origin.x),
+        triangle->centerYAnchor().constraintEqualToAnchor(indicator->centerYAnchor()),
+        triangle->widthAnchor().constraintEqualToConstant(TriangleFrame.size.width),
+        triangle->heightAnchor().constraintEqualToConstant(TriangleFrame.size.height),
+        // The text starts the same distance right of the indicator's origin
+        // at every level, whatever the indicator's own width, and reaches to
+        // the row's right margin. A single line keeps the interface file's
+        // height; more lines make it taller.
+        text->leadingAnchor().constraintEqualToAnchor(indicator->leadingAnchor(),
+                                                      TextFrame.origin.x - IndicatorFrame.origin.x),
+        text->trailingAnchor().constraintEqualToAnchor(root->trailingAnchor(), TextFrame.maxX() - RowFrame.maxX()),
+        text->topAnchor().constraintEqualToAnchor(root->topAnchor(), fromTop(TextFrame)),
+        text->heightAnchor().constraintGreaterThanOrEqualToConstant(TextFrame.size.height),
+        // The attachments stand under the text, aligned with it; their own
+        // constraints decide the container's height.
+        container->leadingAnchor().constraintEqualToAnchor(text->leadingAnchor()),
+        container->trailingAnchor().constraintEqualToAnchor(text->trailingAnchor()),
+        container->topAnchor().constraintEqualToAnchor(text->bottomAnchor(), TextFrame.origin.y - ContainerFrame.maxY()),
+    };
+    LayoutConstraint::activateConstraints(constraints);
     if (!owner)
         return;
     owner->setView(root);
@@ -426,6 +476,19 @@ std::optional<Color> KQItemViewController::backgroundColor() const
 std::shared_ptr<KQItemBackView> KQItemViewController::backView() const
 {
     return std::dynamic_pointer_cast<KQItemBackView>(itemView_);
+}
+
+double KQItemViewController::contentHeight() const
+{
+    if (!textView_)
+        return platform::ViewNoIntrinsicMetric;
+    // Everything hangs from the row's top edge: the text's top margin, the
+    // text, the gap and the attachment container, which brings its own
+    // bottom margin once it holds anything.
+    double height = double(spaceTop_TextView_) + textView_->frame().height() + double(frameSpaceHeight_);
+    if (auto container = attachmentContainer(); container && container->frame().height() > 0)
+        height += double(spaceItemTxtNotes_) - double(frameSpaceHeight_) + container->frame().height();
+    return height;
 }
 
 void KQItemViewController::viewDidLayout()

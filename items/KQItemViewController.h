@@ -295,6 +295,9 @@ public:
     // the indicator and the text.
     void redrawItem() override;
     void updateContentBoundingRect();
+    // The row height that shows the text and the attachments unclipped, from
+    // the views' last layout; the row view reports it as its intrinsic height.
+    double contentHeight() const;
     void subitemsDidChange() { redrawDisclosureInterface(); }
     // Triangle (state on = unfolded), the "+n" label of folded subitems.
     void redrawDisclosureInterface();

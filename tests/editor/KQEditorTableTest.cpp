@@ -41,8 +41,8 @@ TEST_F(TableTest, DataSourceAnswers)
     EXPECT_TRUE(platform::LogCapture::contains("WARNING: Requested table view row content view out of bounds!"));
     for (long row = 0; row < 4; ++row)
         EXPECT_FALSE(editor->tableView_shouldSelectRow(table(), row)) << row;
-    // An item row without an intrinsic height: 36 points at the zoom factor.
-    EXPECT_DOUBLE_EQ(editor->tableView_heightOfRow(table(), 1), 36.0 * double(editor->textSizeZoomfactor()));
+    // An item row is as high as its content: one line of text, no attachments.
+    EXPECT_DOUBLE_EQ(editor->tableView_heightOfRow(table(), 1), 30.0);
     EXPECT_DOUBLE_EQ(editor->tableView_heightOfRow(table(), 0), 20.0);
     EXPECT_DOUBLE_EQ(editor->tableView_heightOfRow(table(), 9), table()->rowHeight());
 }
