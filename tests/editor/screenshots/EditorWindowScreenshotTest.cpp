@@ -2,7 +2,9 @@
 
 #include "editor/KQEditorViewController.h"
 #include "foundation/KQAppPrefsController.h"
+#include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
+#include "items/KQNotesTextView.h"
 #include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/tables/TableView.h"
 
@@ -96,6 +98,91 @@ TEST_F(EditorWindowScreenshotTest, TheFirstRowsOfALongOutlineShowAndTheWheelScro
     EXPECT_LT(movedRow.top(), firstRow.top());
     const long lastVisible = table->rowAtPoint(platform::Point{10, clip->bounds().origin.y + clip->bounds().height() - 1});
     EXPECT_GT(lastVisible, 3);
+}
+
+// The leftmost column of a band that holds a dark pixel, -1 when none does.
+int firstDarkColumn(const QImage& image, QRect band)
+{
+    band = band.intersected(image.rect());
+    for (int x = band.left(); x <= band.right(); ++x)
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 100)
+                return x;
+    return -1;
+}
+
+TEST_F(EditorWindowScreenshotTest, DeeperLevelsIndentTheirTextsAndANoteGetsItsOwnLines)
+{
+    auto w = showWindow(Rect(100, 100, 520, 320), QStringLiteral("Levels"));
+    auto editor = KQEditorViewController::make();
+    auto view = editor->view();
+    view->setFrame(w->contentView()->bounds());
+    w->contentView()->addSubview(view);
+    editor->setDocWindow(w);
+    platform::Array content;
+    const struct {
+        const char* text;
+        int level;
+        const char* note;
+    } rows[] = {{"Level zero", 0, nullptr},
+                {"Level one", 1, nullptr},
+                {"Level two", 2, nullptr},
+                {"Back at zero with a note", 0, "The note stands under its item"}};
+    for (const auto& row : rows) {
+        platform::Dictionary item;
+        item.set(QStringLiteral("itemText"), QString::fromLatin1(row.text));
+        item.set(QStringLiteral("layer"), platform::Value::int32(row.level));
+        if (row.note)
+            item.set(QStringLiteral("notesText"), QString::fromLatin1(row.note));
+        content.append(item);
+    }
+    platform::Dictionary document;
+    document.set(QStringLiteral("outlineContent"), content);
+    editor->loadOutlineFromDocumentDictionary(document);
+    ASSERT_EQ(editor->editorTableView()->numberOfRows(), 5);
+    w->contentView()->setNeedsDisplay(true);
+    settle();
+
+    host::HostWindow* h = hostOf(w);
+    ASSERT_NE(h, nullptr);
+    const QImage shot = h->grab().toImage();
+    shot.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/editor-levels.png"));
+
+    auto table = editor->editorTableView();
+    auto rowRect = [&](long row) { return h->toWidget(table->convertRect_toView(table->rectOfRow(row), nullptr)); };
+    const auto& items = editor->displayRelevantOutlineItems();
+    ASSERT_EQ(items.size(), 4u);
+    // Each level starts its text one indentation step further right; the
+    // band is the text view's, so the level indicator does not count.
+    std::vector<int> starts;
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto text = items[i]->textView();
+        const QRect band = h->toWidget(text->convertRect_toView(text->bounds(), nullptr)).toRect();
+        EXPECT_TRUE(rowRect(long(i) + 1).toRect().contains(band.center())) << i;
+        starts.push_back(firstDarkColumn(shot, band));
+        EXPECT_GE(starts.back(), 0) << i;
+    }
+    const int step = int(items[1]->indentationForLayer(1));
+    EXPECT_NEAR(starts[1] - starts[0], step, 2);
+    EXPECT_NEAR(starts[2] - starts[1], step, 2);
+    EXPECT_NEAR(starts[3], starts[0], 1);
+
+    // The noted item's row is taller than a one-line row and shows the note
+    // under its text, inside the row.
+    const QRectF plain = rowRect(1);
+    const QRectF noted = rowRect(4);
+    EXPECT_GT(noted.height(), plain.height() + 10);
+    auto note = items[3]->notesTextView();
+    ASSERT_NE(note, nullptr);
+    const QRectF noteBand = h->toWidget(note->convertRect_toView(note->bounds(), nullptr));
+    EXPECT_TRUE(noted.contains(noteBand)) << "note clipped by its row";
+    EXPECT_GT(noteBand.height(), 8);
+    int noteInk = 0;
+    const QRect noteArea = noteBand.toRect().intersected(shot.rect());
+    for (int y = noteArea.top(); y <= noteArea.bottom(); ++y)
+        for (int x = noteArea.left(); x <= noteArea.right(); ++x)
+            noteInk += qGray(shot.pixel(x, y)) < 200 ? 1 : 0;
+    EXPECT_GT(noteInk, 20);
 }
 
 }  // namespace
