@@ -29,14 +29,15 @@ platform::Dictionary outlineOf(int items)
     return document;
 }
 
-// How many dark pixels a band of the image holds: text drawn there.
-int darkPixels(const QImage& image, QRect band)
+// How many dark pixels a band of the image holds: text drawn there (grey
+// text such as a note's needs a lighter limit).
+int darkPixels(const QImage& image, QRect band, int below = 100)
 {
     int dark = 0;
     band = band.intersected(image.rect());
     for (int y = band.top(); y <= band.bottom(); ++y)
         for (int x = band.left(); x <= band.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+            dark += qGray(image.pixel(x, y)) < below ? 1 : 0;
     return dark;
 }
 
@@ -48,21 +49,29 @@ protected:
         KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
         KQAppPrefsController::sharedController()->writePrefsToDisk();
     }
+    // An editor filling a shown window, with the outline loaded and drawn.
+    std::shared_ptr<KQEditorViewController> showEditor(std::shared_ptr<platform::Window>& w, Rect frame,
+                                                       const QString& title, const platform::Dictionary& document)
+    {
+        w = showWindow(frame, title);
+        auto editor = KQEditorViewController::make();
+        auto view = editor->view();
+        view->setFrame(w->contentView()->bounds());
+        w->contentView()->addSubview(view);
+        editor->setDocWindow(w);
+        editor->loadOutlineFromDocumentDictionary(document);
+        editor->checkOutlineConsistency();
+        w->contentView()->setNeedsDisplay(true);
+        settle();
+        return editor;
+    }
 };
 
 TEST_F(EditorWindowScreenshotTest, TheFirstRowsOfALongOutlineShowAndTheWheelScrollsThem)
 {
-    auto w = showWindow(Rect(100, 100, 420, 300), QStringLiteral("Outline"));
-    auto editor = KQEditorViewController::make();
-    auto view = editor->view();
-    view->setFrame(w->contentView()->bounds());
-    w->contentView()->addSubview(view);
-    editor->setDocWindow(w);
-    editor->loadOutlineFromDocumentDictionary(outlineOf(200));
+    std::shared_ptr<platform::Window> w;
+    auto editor = showEditor(w, Rect(100, 100, 420, 300), QStringLiteral("Outline"), outlineOf(200));
     ASSERT_EQ(editor->editorTableView()->numberOfRows(), 201);
-    editor->checkOutlineConsistency();
-    w->contentView()->setNeedsDisplay(true);
-    settle();
 
     host::HostWindow* h = hostOf(w);
     ASSERT_NE(h, nullptr);
@@ -113,12 +122,6 @@ int firstDarkColumn(const QImage& image, QRect band)
 
 TEST_F(EditorWindowScreenshotTest, DeeperLevelsIndentTheirTextsAndANoteGetsItsOwnLines)
 {
-    auto w = showWindow(Rect(100, 100, 520, 320), QStringLiteral("Levels"));
-    auto editor = KQEditorViewController::make();
-    auto view = editor->view();
-    view->setFrame(w->contentView()->bounds());
-    w->contentView()->addSubview(view);
-    editor->setDocWindow(w);
     platform::Array content;
     const struct {
         const char* text;
@@ -138,10 +141,9 @@ TEST_F(EditorWindowScreenshotTest, DeeperLevelsIndentTheirTextsAndANoteGetsItsOw
     }
     platform::Dictionary document;
     document.set(QStringLiteral("outlineContent"), content);
-    editor->loadOutlineFromDocumentDictionary(document);
+    std::shared_ptr<platform::Window> w;
+    auto editor = showEditor(w, Rect(100, 100, 520, 320), QStringLiteral("Levels"), document);
     ASSERT_EQ(editor->editorTableView()->numberOfRows(), 5);
-    w->contentView()->setNeedsDisplay(true);
-    settle();
 
     host::HostWindow* h = hostOf(w);
     ASSERT_NE(h, nullptr);
@@ -177,12 +179,7 @@ TEST_F(EditorWindowScreenshotTest, DeeperLevelsIndentTheirTextsAndANoteGetsItsOw
     const QRectF noteBand = h->toWidget(note->convertRect_toView(note->bounds(), nullptr));
     EXPECT_TRUE(noted.contains(noteBand)) << "note clipped by its row";
     EXPECT_GT(noteBand.height(), 8);
-    int noteInk = 0;
-    const QRect noteArea = noteBand.toRect().intersected(shot.rect());
-    for (int y = noteArea.top(); y <= noteArea.bottom(); ++y)
-        for (int x = noteArea.left(); x <= noteArea.right(); ++x)
-            noteInk += qGray(shot.pixel(x, y)) < 200 ? 1 : 0;
-    EXPECT_GT(noteInk, 20);
+    EXPECT_GT(darkPixels(shot, noteBand.toRect(), 200), 20);
 }
 
 }  // namespace
