@@ -1,0 +1,134 @@
+#pragma once
+
+#include "documents/KQEditorExporterDocument.h"
+#include "documents/KQParserDataReceiver.h"
+#include "platform/core/base/Url.h"
+#include "platform/core/base/Value.h"
+#include "platform/ui/documents/Document.h"
+#include "platform/ui/documents/DocumentType.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class View;
+class Window;
+}  // namespace platform
+
+class KQDocumentEditor;
+
+// The document of one open outline: reads the five document types into a
+// document dictionary (loaded into the editor at once when it is ready,
+// else kept until the window has loaded), writes the two own file forms,
+// takes outlines from the importers and from URL data, and runs the steps
+// that follow a real save.
+class KQDocument : public platform::Document, public KQParserDataReceiver, public KQEditorExporterDocument {
+public:
+    static inline const QString Kq2docType = QStringLiteral("com.vantremoor.kq2doc");
+    static inline const QString KqdocType = QStringLiteral("com.vantremoor.kqdoc");
+    static inline const QString OutlineType = QStringLiteral("Outline");
+    static inline const QString OPMLType = QStringLiteral("OPML outline");
+    static inline const QString TextType = QStringLiteral("Text file");
+    // The number of keys every save writes.
+    static constexpr int DocumentDictionaryKeyCount = 15;
+
+    // Makes the editor when the window has loaded; set before the window.
+    using EditorMaker = std::function<std::shared_ptr<KQDocumentEditor>(KQDocument& document)>;
+
+    KQDocument();
+    ~KQDocument() override;
+    QString className() const override { return QStringLiteral("KQDocument"); }
+    // The five types, the first the default, as the application registers them.
+    static std::vector<platform::DocumentType> documentTypes();
+
+    QString windowNibName() const override { return QStringLiteral("KQDocument"); }
+    bool autosavesInPlace() const override { return true; }
+    void windowControllerDidLoadNib(const std::shared_ptr<platform::WindowController>& controller) override;
+    void prepareEditor();
+
+    bool readFromData(const QByteArray& data, const QString& typeName, platform::DocumentError* error) override;
+    std::optional<QByteArray> dataOfType(const QString& typeName, platform::DocumentError* error) override;
+    // The dictionary a save writes, in its key order.
+    platform::Dictionary documentDictionary() const;
+    void saveToURL(const platform::Url& url, const QString& typeName, platform::SaveOperationType operation,
+                   SaveCompletion completion) override;
+    void documentWasSaved();
+    bool prepareSavePanel(const std::shared_ptr<platform::SavePanel>& panel) override;
+
+    void loadFromParserData(const platform::Dictionary& parserData) override;
+    void loadFromURLData(const platform::Dictionary& urlData);
+
+    void setOPMLExportAttributes(const platform::Dictionary& attributes);
+    void setPDFExportAttributes(const platform::Dictionary& attributes);
+
+    // Autosaves, stops the editor's timers, closes the window unless the
+    // close comes from the editor itself, then closes the document.
+    void close(const platform::ObjectPtr& sender);
+    void close() override;
+    void windowWillEnterFullScreen();
+    void cleanUp();
+
+    // Fields.
+    quint32 versionID() const { return versionID_; }
+    const std::optional<platform::Dictionary>& dataToLoad() const { return dataToLoad_; }
+    bool convertToLatestFileFormatAfterLoading() const { return convertAfterLoading_; }
+    bool wentFullScreenEarly() const { return wentFullScreenEarly_; }
+    std::shared_ptr<KQDocumentEditor> editor() const { return editor_; }
+    void setEditor(const std::shared_ptr<KQDocumentEditor>& editor) { editor_ = editor; }
+    void setEditorMaker(EditorMaker maker) { editorMaker_ = std::move(maker); }
+    std::shared_ptr<platform::Window> docwindow() const { return docwindow_; }
+    void setDocwindow(const std::shared_ptr<platform::Window>& window) { docwindow_ = window; }
+    std::shared_ptr<platform::View> saveDraftButton() const { return saveDraftButton_; }
+    void setSaveDraftButton(const std::shared_ptr<platform::View>& button) { saveDraftButton_ = button; }
+
+    std::optional<platform::Url> opmlExportURL() const { return opmlExportURL_; }
+    void setOpmlExportURL(const std::optional<platform::Url>& url) { opmlExportURL_ = url; }
+    qint8 lastNoteOption() const { return lastNoteOption_; }
+    void setLastNoteOption(qint8 option) { lastNoteOption_ = option; }
+    bool lastIncludeCategories() const { return lastIncludeCategories_; }
+    void setLastIncludeCategories(bool include) { lastIncludeCategories_ = include; }
+    bool lastIncludeCheckboxes() const { return lastIncludeCheckboxes_; }
+    void setLastIncludeCheckboxes(bool include) { lastIncludeCheckboxes_ = include; }
+    std::optional<platform::Url> pdfExportURL() const { return pdfExportURL_; }
+    void setPdfExportURL(const std::optional<platform::Url>& url) { pdfExportURL_ = url; }
+    bool pdfExportIncludeFolded() const { return pdfExportIncludeFolded_; }
+    void setPdfExportIncludeFolded(bool include) { pdfExportIncludeFolded_ = include; }
+
+    // The exporter's view of the export state.
+    QString pdfExportPath() const override;
+    bool pdfIncludeFolded() const override { return pdfExportIncludeFolded_; }
+    QString opmlExportPath() const override;
+    qint8 opmlNoteOption() const override { return lastNoteOption_; }
+    bool opmlIncludeCategories() const override { return lastIncludeCategories_; }
+    bool opmlIncludeCheckboxes() const override { return lastIncludeCheckboxes_; }
+
+private:
+    // Into the editor when it is ready, else kept for the window.
+    void loadOrKeep(const platform::Dictionary& dict, std::optional<bool> convert);
+    bool importText(const QByteArray& data, const QString& typeName, platform::DocumentError* error);
+    // The four keys of an imported outline; "showCheckboxes" when any item is checked.
+    static platform::Dictionary importedDocumentDictionary(const QString& title, const platform::Array& items,
+                                                           bool anyChecked);
+    static platform::Array defaultStatsNames();
+    void applyDefaultWindowMode(const std::shared_ptr<platform::WindowController>& controller);
+
+    quint32 versionID_ = 0;
+    std::optional<platform::Dictionary> dataToLoad_;
+    bool convertAfterLoading_ = false;
+    bool wentFullScreenEarly_ = false;
+    bool closing_ = false;
+    bool windowClosing_ = false;
+    std::shared_ptr<KQDocumentEditor> editor_;
+    EditorMaker editorMaker_;
+    std::shared_ptr<platform::Window> docwindow_;
+    std::shared_ptr<platform::View> saveDraftButton_;
+    std::optional<platform::Url> opmlExportURL_;
+    qint8 lastNoteOption_ = 0;
+    bool lastIncludeCategories_ = false;
+    bool lastIncludeCheckboxes_ = false;
+    std::optional<platform::Url> pdfExportURL_;
+    bool pdfExportIncludeFolded_ = false;
+};
