@@ -1,0 +1,145 @@
+#include "documents/KQDocumentEditorAdapter.h"
+
+#include "documents/KQEditorExporter.h"
+#include "editor/KQEditorViewController.h"
+#include "editor/KQQuickStatsService.h"
+#include "items/KQItemCategories.h"
+#include "items/KQItemViewController.h"
+#include "platform/core/text/AttributedString.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/Window.h"
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+
+KQDocumentEditorAdapter::KQDocumentEditorAdapter(const std::shared_ptr<KQEditorViewController>& editor,
+                                                 const std::shared_ptr<KQDocument>& document)
+    : editor_(editor), document_(document)
+{
+}
+
+KQDocument::EditorMaker KQDocumentEditorAdapter::maker(KQEditorServices services)
+{
+    return [services](KQDocument& document) -> std::shared_ptr<KQDocumentEditor> {
+        auto editor = KQEditorViewController::make();
+        editor->setServices(services);
+        auto view = editor->view();
+        if (auto window = document.docwindow())
+            if (auto content = window->contentView()) {
+                view->setFrame(platform::Rect(0, 0, content->frame().size.width, content->frame().size.height));
+                content->addSubview(view);
+            }
+        editor->setDocument(document.sharedAs<platform::Object>());
+        editor->setDocWindow(document.docwindow());
+        return std::make_shared<KQDocumentEditorAdapter>(editor, document.sharedAs<KQDocument>());
+    };
+}
+
+bool KQDocumentEditorAdapter::readyToDisplayEditor() const
+{
+    return editor_->readyToDisplayEditor();
+}
+
+void KQDocumentEditorAdapter::setConvertToLatestFileFormatAfterLoading(bool convert)
+{
+    editor_->setConvertToLatestFileFormatAfterLoading(convert);
+}
+
+void KQDocumentEditorAdapter::loadEditorFromData(const Dictionary& document)
+{
+    loaded_ = document;
+    editor_->loadOutlineFromDocumentDictionary(document);
+    if (auto owner = document_.lock()) {
+        const Value& opml = document.value(QStringLiteral("opmlExportAttributes"));
+        if (opml.isDictionary())
+            owner->setOPMLExportAttributes(opml.dictionary());
+        const Value& pdf = document.value(QStringLiteral("pdfExportAttributes"));
+        if (pdf.isDictionary())
+            owner->setPDFExportAttributes(pdf.dictionary());
+    }
+}
+
+void KQDocumentEditorAdapter::didSaveDocument()
+{
+    if (auto stats = editor_->quickStatsController())
+        stats->updateAllStats();
+}
+
+void KQDocumentEditorAdapter::invalidateTimers()
+{
+    editor_->invalidateTimers();
+}
+
+void KQDocumentEditorAdapter::didBecomeDisplayReady()
+{
+    editor_->didBecomeDisplayReady();
+}
+
+Value KQDocumentEditorAdapter::loadedOr(const char* key, const Value& fallback) const
+{
+    const Value& value = loaded_.value(QString::fromUtf8(key));
+    return value.isNull() ? fallback : value;
+}
+
+Value KQDocumentEditorAdapter::getTitle() const
+{
+    return loadedOr("title", Value(QString()));
+}
+
+Value KQDocumentEditorAdapter::getTitleAttributed() const
+{
+    return loadedOr("titleAttributed", Value(platform::AttributedString()));
+}
+
+Value KQDocumentEditorAdapter::getOutlineData() const
+{
+    Array items;
+    for (const auto& item : editor_->outlineList())
+        items.append(Value(item->getRepresentationDict()));
+    return Value(items);
+}
+
+Value KQDocumentEditorAdapter::currentStats() const
+{
+    return loadedOr("quickStats", Value(Array()));
+}
+
+Value KQDocumentEditorAdapter::statsData() const
+{
+    return loadedOr("quickStatsData", Value(Dictionary{{QStringLiteral("time"), Value::int32(0)}}));
+}
+
+Value KQDocumentEditorAdapter::categoriesArray() const
+{
+    if (auto categories = editor_->categoriesController())
+        return Value(categories->categoriesArray());
+    return loadedOr("categories", Value(Array()));
+}
+
+Value KQDocumentEditorAdapter::customCategoryColors() const
+{
+    return loadedOr("categoryColors", Value(Array()));
+}
+
+bool KQDocumentEditorAdapter::checkBoxesShown() const
+{
+    return editor_->checkBoxesShown();
+}
+
+quint32 KQDocumentEditorAdapter::currentTheme() const
+{
+    return quint32(editor_->currentTheme());
+}
+
+bool KQDocumentEditorAdapter::windowFloatsOnTop() const
+{
+    return editor_->windowFloatsOnTop();
+}
+
+QString KQDocumentEditorAdapter::exportSimpleKQXML() const
+{
+    auto exporter = KQEditorExporter::initWithEditor(editor_);
+    exporter->setDocumentSource(document_.lock());
+    return exporter->exportSimpleKQXML();
+}
