@@ -311,6 +311,16 @@ Dictionary KQDocument::importedDocumentDictionary(const QString& title, const Ar
                       {QStringLiteral("showCheckboxes"), Value::boolean(anyChecked)}};
 }
 
+void KQDocument::loadImported(const Dictionary& dict)
+{
+    if (editor_)
+        editor_->loadEditorFromData(dict);
+    else
+        dataToLoad_ = dict;
+    // Changed, so that closing it asks to save the new outline.
+    updateChangeCount(platform::DocumentChangeType::ChangeDone);
+}
+
 void KQDocument::loadFromParserData(const Dictionary& parserData)
 {
     QString title = parserData.value(QStringLiteral("title")).string();
@@ -328,12 +338,7 @@ void KQDocument::loadFromParserData(const Dictionary& parserData)
         items.append(Value(itemDictionary(int(i), layers.at(i).intValue(), texts.at(i).string(), notes.at(i).string(),
                                           checked)));
     }
-    const Dictionary dict = importedDocumentDictionary(title, items, anyChecked);
-    if (editor_)
-        editor_->loadEditorFromData(dict);
-    else
-        dataToLoad_ = dict;
-    updateChangeCount(platform::DocumentChangeType::ChangeDone);
+    loadImported(importedDocumentDictionary(title, items, anyChecked));
 }
 
 void KQDocument::loadFromURLData(const Dictionary& urlData)
@@ -362,12 +367,7 @@ void KQDocument::loadFromURLData(const Dictionary& urlData)
         items.append(Value(itemDictionary(k, levels.at(p).intValue(), platform::strings::trimmingWhitespaceAndNewlines(texts.at(p).string()),
                                           note.isString() ? platform::strings::trimmingWhitespaceAndNewlines(note.string()) : QString(), isChecked)));
     }
-    const Dictionary dict = importedDocumentDictionary(title, items, anyChecked);
-    if (editor_)
-        editor_->loadEditorFromData(dict);
-    else
-        dataToLoad_ = dict;
-    updateChangeCount(platform::DocumentChangeType::ChangeDone);
+    loadImported(importedDocumentDictionary(title, items, anyChecked));
 }
 
 // ---- export settings ----

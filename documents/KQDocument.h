@@ -113,6 +113,8 @@ private:
     static platform::Dictionary importedDocumentDictionary(const QString& title, const platform::Array& items,
                                                            bool anyChecked);
     static platform::Array defaultStatsNames();
+    // An imported outline: into the editor or kept, and marked changed.
+    void loadImported(const platform::Dictionary& dict);
     void applyDefaultWindowMode(const std::shared_ptr<platform::WindowController>& controller);
 
     quint32 versionID_ = 0;

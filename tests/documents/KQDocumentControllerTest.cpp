@@ -1,4 +1,5 @@
 #include "documents/KQDocument.h"
+#include "tests/documents/KQDocumentTestFixture.h"
 #include "documents/KQDocumentController.h"
 #include "documents/KQFileReceiverWindow.h"
 #include "platform/ui/documents/DocumentController.h"
@@ -22,33 +23,14 @@ namespace DragOperation = platform::DragOperation;
 
 namespace {
 
-class KQDocumentControllerTest : public ::testing::Test {
+class KQDocumentControllerTest : public KQDocumentTestFixture<KQDocumentController> {
 protected:
     void SetUp() override
     {
-        platform::Application::sharedApplication().resetForTesting();
-        platform::Application::sharedApplication().setActive(true);
-        platform::InteractionBroker::shared().resetForTesting();
-        platform::InterfaceFile::registerBuilder(QStringLiteral("KQDocument"), [](platform::InterfaceFile& file) {
-            auto window = std::make_shared<platform::Window>(platform::Rect(0, 0, 400, 300),
-                                                             platform::WindowStyleMask::Titled);
-            file.add(window);
-            file.ownerAs<platform::Document>()->setWindow(window);
-        });
-        controller = std::make_shared<KQDocumentController>();
-        controller->setDocumentTypes(KQDocument::documentTypes());
+        KQDocumentTestFixture::SetUp();
         controller->setCloseOverviewWindow([this] { ++overviewClosed; });
     }
-    void TearDown() override
-    {
-        platform::InterfaceFile::unregisterBuilder(QStringLiteral("KQDocument"));
-        controller.reset();
-        platform::DocumentController::resetForTesting();
-        platform::InteractionBroker::shared().resetForTesting();
-        platform::Application::sharedApplication().resetForTesting();
-    }
 
-    std::shared_ptr<KQDocumentController> controller;
     int overviewClosed = 0;
 };
 

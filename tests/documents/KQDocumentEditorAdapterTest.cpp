@@ -1,4 +1,5 @@
 #include "documents/KQDocument.h"
+#include "tests/documents/KQDocumentTestFixture.h"
 #include "documents/KQDocumentEditorAdapter.h"
 #include "documents/KQFileWriter.h"
 #include "editor/KQEditorViewController.h"
@@ -24,20 +25,11 @@ Value item(const char* text, int layer)
                             {QStringLiteral("layer"), Value::int32(layer)}});
 }
 
-class KQDocumentEditorAdapterTest : public ::testing::Test {
+class KQDocumentEditorAdapterTest : public KQDocumentTestFixture<platform::DocumentController> {
 protected:
     void SetUp() override
     {
-        platform::Application::sharedApplication().resetForTesting();
-        platform::Application::sharedApplication().setActive(true);
-        platform::InteractionBroker::shared().resetForTesting();
-        platform::InterfaceFile::registerBuilder(QStringLiteral("KQDocument"), [](platform::InterfaceFile& file) {
-            auto window = std::make_shared<platform::Window>(platform::Rect(0, 0, 500, 400),
-                                                             platform::WindowStyleMask::Titled);
-            file.add(window);
-            file.ownerAs<platform::Document>()->setWindow(window);
-        });
-        controller = std::make_shared<platform::DocumentController>();
+        KQDocumentTestFixture::SetUp();
         std::vector<platform::DocumentType> types = KQDocument::documentTypes();
         for (auto& type : types)
             type.documentClass = [] {
@@ -46,14 +38,6 @@ protected:
                 return document;
             };
         controller->setDocumentTypes(types);
-    }
-    void TearDown() override
-    {
-        platform::InterfaceFile::unregisterBuilder(QStringLiteral("KQDocument"));
-        controller.reset();
-        platform::DocumentController::resetForTesting();
-        platform::InteractionBroker::shared().resetForTesting();
-        platform::Application::sharedApplication().resetForTesting();
     }
 
     std::shared_ptr<KQDocument> open(const QString& path)
@@ -75,7 +59,6 @@ protected:
         return result;
     }
 
-    std::shared_ptr<platform::DocumentController> controller;
 };
 
 TEST_F(KQDocumentEditorAdapterTest, AnOpenedFileShowsItsItemsAndSavesThemBackWithWhatTheEditorDoesNotHold)

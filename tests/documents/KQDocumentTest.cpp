@@ -1,4 +1,5 @@
 #include "documents/KQDocument.h"
+#include "tests/documents/KQDocumentTestFixture.h"
 #include "documents/KQDocumentEditor.h"
 #include "documents/KQFileWriter.h"
 #include "foundation/KQAppPrefsController.h"
@@ -61,30 +62,12 @@ public:
 
 const QStringList OwnTypes = {KQDocument::Kq2docType, KQDocument::KqdocType, KQDocument::OutlineType};
 
-class KQDocumentTest : public ::testing::Test {
+class KQDocumentTest : public KQDocumentTestFixture<platform::DocumentController> {
 protected:
     void SetUp() override
     {
-        platform::Application::sharedApplication().resetForTesting();
-        platform::Application::sharedApplication().setActive(true);
-        platform::InteractionBroker::shared().resetForTesting();
-        platform::InterfaceFile::registerBuilder(QStringLiteral("KQDocument"), [](platform::InterfaceFile& file) {
-            auto window = std::make_shared<platform::Window>(platform::Rect(10, 20, 400, 300),
-                                                             platform::WindowStyleMask::Titled);
-            file.add(window);
-            file.ownerAs<platform::Document>()->setWindow(window);
-        });
-        controller = std::make_shared<platform::DocumentController>();
-        controller->setDocumentTypes(KQDocument::documentTypes());
+        KQDocumentTestFixture::SetUp();
         platform::LogCapture::clear();
-    }
-    void TearDown() override
-    {
-        platform::InterfaceFile::unregisterBuilder(QStringLiteral("KQDocument"));
-        controller.reset();
-        platform::DocumentController::resetForTesting();
-        platform::InteractionBroker::shared().resetForTesting();
-        platform::Application::sharedApplication().resetForTesting();
     }
 
     static std::shared_ptr<KQDocument> documentWithEditor(std::shared_ptr<FakeEditor>& editor)
@@ -116,7 +99,6 @@ protected:
         return opened;
     }
 
-    std::shared_ptr<platform::DocumentController> controller;
 };
 
 TEST_F(KQDocumentTest, EveryOwnFormReadsBackWhatItWroteAndNoOtherForm)
