@@ -9,6 +9,7 @@
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/views/Application.h"
 #include "platform/ui/views/InterfaceFile.h"
+#include "platform/ui/panels/SavePanel.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
 #include "platform/ui/views/WindowController.h"
@@ -457,6 +458,39 @@ TEST_F(KQDocumentTest, ClosingStopsTheEditorsTimersAndClosesTheWindowOnce)
     EXPECT_EQ(editor->timersStopped, 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(controller->documents().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KQDocumentTest, AnEarlyFullScreenLeavesCascadingAlone)
+{
+    KQAppPrefsController prefs;
+    prefs.setPrefInt(0, QStringLiteral("defaultWindowMode"));
+    prefs.writePrefsToDisk();
+    auto document = std::make_shared<KQDocument>();
+    document->setEditorMaker([](KQDocument&) { return std::make_shared<FakeEditor>(); });
+    document->windowWillEnterFullScreen();
+    document->makeWindowControllers();
+    document->windowControllers().front()->setShouldCascadeWindows(false);
+    document->showWindows();
+    EXPECT_FALSE(document->windowControllers().front()->shouldCascadeWindows());
+    document->close();
+}
+
+TEST_F(KQDocumentTest, TheSavePanelProposesTheTitleWhenThereIsOne)
+{
+    for (const char* title : {"Plan", ""}) {
+        SCOPED_TRACE(title);
+        std::shared_ptr<FakeEditor> editor;
+        auto document = documentWithEditor(editor);
+        editor->title = Value(QString::fromUtf8(title));
+        auto panel = platform::SavePanel::savePanel();
+        panel->setNameFieldStringValue(QStringLiteral("Untitled"));
+        EXPECT_TRUE(document->prepareSavePanel(panel));
+        EXPECT_EQ(panel->nameFieldStringValue(), *title ? QStringLiteral("Plan") : QStringLiteral("Untitled"));
+    }
 }
 
 }  // namespace
