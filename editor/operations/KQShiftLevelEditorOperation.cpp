@@ -1,0 +1,105 @@
+#include "editor/operations/KQShiftLevelEditorOperation.h"
+
+#include "editor/KQEditorViewController.h"
+#include "editor/KQItemsFetcher.h"
+#include "editor/KQQuickStatsService.h"
+#include "items/KQSelectionMaskView.h"
+#include "items/KQItemViewController.h"
+
+#include <utility>
+#include <vector>
+
+KQShiftLevelEditorOperation::KQShiftLevelEditorOperation()
+{
+    setMightInvalidateOutline(true);
+}
+
+bool KQShiftLevelEditorOperation::executeOn(KQEditorViewController& editor)
+{
+    const auto stats = editor.quickStatsController();
+    if (firstToShift_ && !lastToShift_ && stats)
+        stats->beginBatchUpdate();
+    const bool shifted = shift(editor);
+    if (lastToShift_ && !firstToShift_ && stats)
+        stats->endBatchUpdate();
+    if (shifted && stats)
+        stats->updateLayersWithChangeHint({item()});
+    fileAsShifted(shifted);
+    return shifted;
+}
+
+bool KQShiftLevelEditorOperation::shift(KQEditorViewController& editor)
+{
+    const ItemPtr& target = item();
+    if (!target)
+        return false;
+    // A folded parent earlier in the batch has already taken this item along.
+    if (batch_ && batch_->carried.contains(target.get()))
+        return false;
+    const long position = editor.positionOfItemInOutline(target);
+    if (position < 0)
+        return false;
+    if (indent_ && !ignoreLayerValidity_ && !editor.checkLayerShiftAllowed(int(position)))
+        return false;
+    const auto fetcher = editor.itemsFetcher();
+    const ItemPtr formerSuper = fetcher && target->layer() > 0 ? fetcher->getSuperItemOfSubitem(target) : nullptr;
+    // The subitems a folded parent may carry along, with their levels, to
+    // learn which of them its shift moved.
+    std::vector<std::pair<ItemPtr, int>> folded;
+    if (batch_ && fetcher && target->subitemsAreHidden())
+        for (const ItemPtr& subitem : fetcher->subitemsOfItem(target))
+            folded.emplace_back(subitem, subitem->layer());
+    target->setIndex(int(position));
+    target->layerShift_Check_UpdateEditor_Animate(indent_, false, true, animate_);
+    for (const auto& [subitem, level] : folded)
+        if (subitem->layer() != level)
+            batch_->carried.insert(subitem.get());
+    if (formerSuper)
+        editor.iterativSubitemsChangedFromItem(formerSuper);
+    editor.iterativSubitemsChangedFromSubitem(target);
+    if (const auto mask = editor.highlightingMask(); mask && mask->superview())
+        mask->invalidateIntrinsicContentSize();
+    return true;
+}
+
+void KQShiftLevelEditorOperation::fileAsShifted(bool shifted)
+{
+    if (!batch_)
+        return;
+    // Undoing a batch runs the filed inverses last to first, the first of
+    // them opening the statistics batch and the last closing it. A refused
+    // member files nothing, so its bracket mark passes to the nearest
+    // member that was filed.
+    const auto inverse = handedOutInverse_.lock();
+    if (shifted) {
+        if (inverse && batch_->inverseCloserMissing) {
+            inverse->lastToShift_ = true;
+            batch_->inverseCloserMissing = false;
+        }
+        batch_->lastShiftedInverse = inverse;
+        return;
+    }
+    if (firstToShift_ && !lastToShift_)
+        batch_->inverseCloserMissing = true;
+    if (lastToShift_ && !firstToShift_)
+        if (const auto last = batch_->lastShiftedInverse.lock())
+            last->firstToShift_ = true;
+}
+
+KQEditorOperation::Ptr KQShiftLevelEditorOperation::inverseOperation()
+{
+    auto inverse = std::make_shared<KQShiftLevelEditorOperation>();
+    inverse->setItem(item());
+    inverse->indent_ = !indent_;
+    inverse->animate_ = animate_;
+    inverse->setUndoable(undoable());
+    inverse->firstToShift_ = lastToShift_;
+    inverse->lastToShift_ = firstToShift_;
+    if (batch_) {
+        if (!batch_->inverse)
+            batch_->inverse = std::make_shared<KQShiftLevelBatch>();
+        inverse->batch_ = batch_->inverse;
+    }
+    handedOutInverse_ = inverse;
+    return inverse;
+}
