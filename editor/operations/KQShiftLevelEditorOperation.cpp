@@ -6,6 +6,7 @@
 #include "items/KQSelectionMaskView.h"
 #include "items/KQItemViewController.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -39,21 +40,40 @@ bool KQShiftLevelEditorOperation::shift(KQEditorViewController& editor)
     const long position = editor.positionOfItemInOutline(target);
     if (position < 0)
         return false;
-    if (indent_ && !ignoreLayerValidity_ && !editor.checkLayerShiftAllowed(int(position)))
+    if (indent_ && !exact_ && !ignoreLayerValidity_ && !editor.checkLayerShiftAllowed(int(position)))
         return false;
     const auto fetcher = editor.itemsFetcher();
     const ItemPtr formerSuper = fetcher && target->layer() > 0 ? fetcher->getSuperItemOfSubitem(target) : nullptr;
-    // The subitems a folded parent may carry along, with their levels, to
-    // learn which of them its shift moved.
-    std::vector<std::pair<ItemPtr, int>> folded;
-    if (batch_ && fetcher && target->subitemsAreHidden())
-        for (const ItemPtr& subitem : fetcher->subitemsOfItem(target))
-            folded.emplace_back(subitem, subitem->layer());
     target->setIndex(int(position));
-    target->layerShift_Check_UpdateEditor_Animate(indent_, false, true, animate_);
-    for (const auto& [subitem, level] : folded)
-        if (subitem->layer() != level)
-            batch_->carried.insert(subitem.get());
+    const int levelBefore = target->layer();
+    if (exact_) {
+        // An undo or redo moves exactly the items the original shift moved,
+        // whatever the level rules and the folding say now.
+        const int step = indent_ ? 1 : -1;
+        target->setLayerIndexAndRedrawForLayer_animated(std::max(0, levelBefore + step), animate_);
+        for (const ItemPtr& subitem : carriedAlong_)
+            subitem->setLayerIndexAndRedrawForLayer_animated(std::max(0, subitem->layer() + step), animate_);
+        target->beginEditing();
+    } else {
+        // The subitems a folded parent may carry along, with their levels,
+        // to learn which of them its shift moved.
+        std::vector<std::pair<ItemPtr, int>> folded;
+        if (fetcher && target->subitemsAreHidden())
+            for (const ItemPtr& subitem : fetcher->subitemsOfItem(target))
+                folded.emplace_back(subitem, subitem->layer());
+        target->layerShift_Check_UpdateEditor_Animate(indent_, false, true, animate_);
+        carriedAlong_.clear();
+        for (const auto& [subitem, level] : folded)
+            if (subitem->layer() != level)
+                carriedAlong_.push_back(subitem);
+        if (batch_)
+            for (const ItemPtr& subitem : carriedAlong_)
+                batch_->carried.insert(subitem.get());
+    }
+    // An item already at level 0 or at its deepest allowed level stays
+    // there; that changed nothing, so nothing is filed that would undo it.
+    if (target->layer() == levelBefore)
+        return false;
     if (formerSuper)
         editor.iterativSubitemsChangedFromItem(formerSuper);
     editor.iterativSubitemsChangedFromSubitem(target);
@@ -64,13 +84,18 @@ bool KQShiftLevelEditorOperation::shift(KQEditorViewController& editor)
 
 void KQShiftLevelEditorOperation::fileAsShifted(bool shifted)
 {
+    shifted_ = shifted;
+    const auto inverse = handedOutInverse_.lock();
+    if (shifted && inverse) {
+        inverse->exact_ = true;
+        inverse->carriedAlong_ = carriedAlong_;
+    }
     if (!batch_)
         return;
     // Undoing a batch runs the filed inverses last to first, the first of
     // them opening the statistics batch and the last closing it. A refused
     // member files nothing, so its bracket mark passes to the nearest
     // member that was filed.
-    const auto inverse = handedOutInverse_.lock();
     if (shifted) {
         if (inverse && batch_->inverseCloserMissing) {
             inverse->lastToShift_ = true;
@@ -93,8 +118,16 @@ KQEditorOperation::Ptr KQShiftLevelEditorOperation::inverseOperation()
     inverse->indent_ = !indent_;
     inverse->animate_ = animate_;
     inverse->setUndoable(undoable());
+    // Asked after the shift ran (inside a sequence), the inverse is exact
+    // at once; asked before, it becomes exact when the shift has run.
+    inverse->exact_ = exact_ || shifted_;
+    inverse->carriedAlong_ = carriedAlong_;
     inverse->firstToShift_ = lastToShift_;
     inverse->lastToShift_ = firstToShift_;
+    // Undo runs a batch backwards: a repair between its members would move
+    // items whose own levels are not back yet, so only the member that runs
+    // last, the inverse of the first, may repair.
+    inverse->setMightInvalidateOutline(firstToShift_);
     if (batch_) {
         if (!batch_->inverse)
             batch_->inverse = std::make_shared<KQShiftLevelBatch>();

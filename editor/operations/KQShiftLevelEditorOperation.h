@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 class KQShiftLevelEditorOperation;
 
@@ -20,8 +21,11 @@ struct KQShiftLevelBatch {
 };
 
 // Indents or outdents one item by one level. An indent the level rules
-// refuse changes nothing and answers false, so it files no inverse and
-// tells the statistics nothing. Runs marked first and last share one
+// refuse, and a shift the item's level bounds stop, change nothing and
+// answer false, so they file no inverse and tell the statistics nothing.
+// Undo and redo repeat exactly what the shift did (the item and the
+// subitems it carried), since undoing a batch backwards would otherwise
+// meet level rules the original shifts did not. Runs marked first and last share one
 // statistics batch.
 class KQShiftLevelEditorOperation : public KQItemEditorOperation {
 public:
@@ -58,4 +62,8 @@ private:
     bool lastToShift_ = true;
     std::shared_ptr<KQShiftLevelBatch> batch_;
     std::weak_ptr<KQShiftLevelEditorOperation> handedOutInverse_;
+    // Set on inverses: shift the item and these subitems, and nothing else.
+    bool exact_ = false;
+    bool shifted_ = false;
+    std::vector<ItemPtr> carriedAlong_;
 };

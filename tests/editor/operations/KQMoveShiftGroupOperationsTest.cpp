@@ -178,7 +178,8 @@ TEST_F(KQMoveShiftGroupOperationsTest, SingleShiftsFollowTheLevelRules)
         {"indent under an equal level", 1, true, false, true, {"A:0", "B:1", "C:1"}},
         {"indent under a shallower item", 2, true, false, false, {"A:0", "B:0", "C:1"}},
         {"indent ignoring the rules", 2, true, true, true, {"A:0", "B:0", "C:2"}},
-        {"outdent at level 0", 0, false, false, true, {"A:0", "B:0", "C:1"}},
+        // Undoing a filed no-op would indent the item.
+        {"outdent at level 0", 0, false, false, false, {"A:0", "B:0", "C:1"}},
         {"outdent", 2, false, false, true, {"A:0", "B:0", "C:0"}},
     };
     for (const auto& c : cases) {
