@@ -8,6 +8,13 @@
 
 namespace {
 
+// Where the item stands, searched outwards from its stored index; -1 when absent.
+long positionInOutline(KQEditorViewController& editor, const std::shared_ptr<KQItemViewController>& item)
+{
+    const auto fetcher = editor.itemsFetcher();
+    return fetcher ? fetcher->positionOfItem(item) : -1;
+}
+
 // A top-level item has no super item; asking would scan back to the start.
 std::shared_ptr<KQItemViewController> superItemOf(KQEditorViewController& editor,
                                                   const std::shared_ptr<KQItemViewController>& item)
@@ -31,7 +38,7 @@ bool KQMoveItemEditorOperation::readyToExecuteOn(KQEditorViewController& editor)
     if (destinationIndex_ != -1 && relativeItem_)
         return false;
     // Both modes need the item itself in the outline.
-    if (!item() || editor.positionOfItemInOutline(item()) < 0)
+    if (!item() || positionInOutline(editor, item()) < 0)
         return false;
     if (destinationIndex_ != -1)
         return destinationIndex_ >= 0 && destinationIndex_ < qint64(editor.outlineList().size());
@@ -60,7 +67,7 @@ bool KQMoveItemEditorOperation::moveItemBasedOnDestinationIndexInEditor(KQEditor
 {
     if (firstToMove_)
         editor.beginEditingOutlineOrder();
-    moveTo(editor, editor.positionOfItemInOutline(item()), long(destinationIndex_));
+    moveTo(editor, positionInOutline(editor, item()), long(destinationIndex_));
     if (lastToMove_)
         editor.endEditingOutlineOrder();
     else
@@ -104,8 +111,8 @@ bool KQMoveItemEditorOperation::moveItemRelativeInEditor(KQEditorViewController&
     // undone run's bracket too.
     bool moved = false;
     if (target && target != item()) {
-        const long from = editor.positionOfItemInOutline(item());
-        long to = editor.positionOfItemInOutline(target);
+        const long from = positionInOutline(editor, item());
+        long to = positionInOutline(editor, target);
         if (from >= 0 && to >= 0) {
             if (to > from)
                 --to;

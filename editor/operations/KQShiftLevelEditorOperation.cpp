@@ -10,6 +10,17 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Where the item stands, searched outwards from its stored index; -1 when absent.
+long positionInOutline(KQEditorViewController& editor, const std::shared_ptr<KQItemViewController>& item)
+{
+    const auto fetcher = editor.itemsFetcher();
+    return fetcher ? fetcher->positionOfItem(item) : -1;
+}
+
+}
+
 KQShiftLevelEditorOperation::KQShiftLevelEditorOperation()
 {
     setMightInvalidateOutline(true);
@@ -37,7 +48,7 @@ bool KQShiftLevelEditorOperation::shift(KQEditorViewController& editor)
     // A folded parent earlier in the batch has already taken this item along.
     if (batch_ && batch_->carried.contains(target.get()))
         return false;
-    const long position = editor.positionOfItemInOutline(target);
+    const long position = positionInOutline(editor, target);
     if (position < 0)
         return false;
     if (indent_ && !exact_ && !ignoreLayerValidity_ && !editor.checkLayerShiftAllowed(int(position)))
