@@ -10,21 +10,6 @@ namespace {
 // made.
 class KQMoveShiftGroupRandomTest : public OperationsFixture, public ::testing::WithParamInterface<unsigned> {
 protected:
-    void buildStart(std::mt19937& random, bool folds)
-    {
-        std::vector<ItemPtr> items;
-        int level = 0;
-        for (int i = 0; i < 50; ++i) {
-            level = i == 0 ? 0 : std::clamp(level + int(random() % 3) - 1, 0, 4);
-            items.push_back(makeItem(QStringLiteral("I%1").arg(i), level));
-        }
-        replaceOutline(items);
-        if (folds)
-            for (size_t i = 0; i + 1 < items.size(); ++i)
-                if (random() % 6 == 0 && !items[i]->itemIsHidden() && items[i + 1]->layer() > items[i]->layer())
-                    foldDirectly(items[i]);
-    }
-
     void checkInvariants()
     {
         ASSERT_EQ(editor->editingOutlineOrderStackHeight(), 0u);
@@ -77,7 +62,7 @@ protected:
     void run(bool folds)
     {
         std::mt19937 random(GetParam());
-        buildStart(random, folds);
+        fillRandomOutline(random, folds ? 5 : 0);
         undo().removeAllActions();
         const QStringList start = shape(folds);
         for (int step = 0; step < 300; ++step) {
