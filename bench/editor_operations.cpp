@@ -1,4 +1,5 @@
-// Single-key operations and a batch delete on generated outlines of 1,000,
+// Single-key operations (Return, Delete, Tab, Shift-Tab, Option-Down) and a
+// batch delete on generated outlines of 1,000,
 // 10,000 and 100,000 items, each through the operations proxy with its undo
 // registration and the repair that follows, and each undo. Levels follow a
 // random walk between 0 and 6 and 30% of the items are folded. Every timed
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -93,6 +95,37 @@ struct Bench {
     void undo()
     {
         event([&] { delegate->undo->undo(); });
+    }
+    // Makes a displayed, unfolded item past the middle that the key may act
+    // on the active item, with no selection, so the key acts on it alone.
+    void activateMiddleItem(const std::function<bool(size_t)>& accept)
+    {
+        const auto& list = editor->outlineList();
+        KQEditorViewController::ItemPtr chosen = list.front();
+        for (size_t i = list.size() / 2; i < list.size(); ++i)
+            if (!list[i]->itemIsHidden() && !list[i]->subitemsAreHidden() && accept(i)) {
+                chosen = list[i];
+                break;
+            }
+        editor->removeMultipleSelection();
+        editor->setActiveItem(chosen);
+    }
+    // Times the key, or with timeUndo its undo, one per iteration.
+    void runKey(benchmark::State& state, bool timeUndo, const std::function<void(KQEditorViewController&)>& press)
+    {
+        for (auto _ : state) {
+            if (timeUndo) {
+                state.PauseTiming();
+                event([&] { press(*editor); });
+                state.ResumeTiming();
+                undo();
+            } else {
+                event([&] { press(*editor); });
+                state.PauseTiming();
+                undo();
+                state.ResumeTiming();
+            }
+        }
     }
 };
 
@@ -175,12 +208,48 @@ void BM_Batch_UndoDelete(benchmark::State& state)
     }
 }
 
+// Tab may indent an item whose predecessor is at least as deep; Shift-Tab
+// any item below level 0.
+void tabKey(benchmark::State& state, bool timeUndo)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    const auto& list = bench.editor->outlineList();
+    bench.activateMiddleItem([&](size_t i) { return i > 0 && list[i - 1]->layer() >= list[i]->layer(); });
+    bench.runKey(state, timeUndo, [](KQEditorViewController& editor) { editor.shiftLayerOfSelected(true); });
+}
+
+void BM_Key_Tab(benchmark::State& state) { tabKey(state, false); }
+void BM_Key_UndoTab(benchmark::State& state) { tabKey(state, true); }
+
+void BM_Key_ShiftTab(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    const auto& list = bench.editor->outlineList();
+    bench.activateMiddleItem([&](size_t i) { return list[i]->layer() > 0; });
+    bench.runKey(state, false, [](KQEditorViewController& editor) { editor.shiftLayerOfSelected(false); });
+}
+
+void moveDownKey(benchmark::State& state, bool timeUndo)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    bench.activateMiddleItem([](size_t) { return true; });
+    bench.runKey(state, timeUndo, [](KQEditorViewController& editor) { editor.moveSelectedInDirectionDown(true); });
+}
+
+void BM_Key_MoveDown(benchmark::State& state) { moveDownKey(state, false); }
+void BM_Key_UndoMoveDown(benchmark::State& state) { moveDownKey(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_Key_Return)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_UndoReturn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_Delete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_UndoDelete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_Tab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_UndoTab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_ShiftTab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_MoveDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_UndoMoveDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Batch_Delete)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Batch_UndoDelete)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -355,6 +355,12 @@ public:
     void setItemToActivateAfterRun(const ItemPtr& item) { itemToActivateAfterRun_ = item; }
     ItemPtr takeItemToActivateAfterRun() { return std::exchange(itemToActivateAfterRun_, nullptr); }
     // ---- end of what the editor operations ask ----
+    // ---- Move, level and group commands (KQEditorViewControllerMoves.cpp) ----
+    // Moves the items to work on (a lone group whole) past the next visible
+    // item; every move undoable when registerUndo is set.
+    void moveSelectedInDirectionDown_animated_registerUndo(bool down, bool animated, bool registerUndo);
+    void groupSelectedItems();
+    // ---- end of move, level and group commands ----
 
 private:
     std::shared_ptr<KQEditorViewController> self();

@@ -19,12 +19,6 @@ KQEditorViewController::ItemPtr KQEditorViewController::itemAtIndex(int index) c
     return index >= 0 && size_t(index) < outlineItems_.size() ? outlineItems_[size_t(index)] : nullptr;
 }
 
-// Neutral until the level commands: no shift is allowed.
-bool KQEditorViewController::checkLayerShiftAllowed(int) const
-{
-    return false;
-}
-
 // Neutral until hoisting: nothing may be hoisted.
 bool KQEditorViewController::hoistingItemAllowed(const KQItemEditor::ItemPtr&) const
 {
@@ -44,8 +38,6 @@ void KQEditorViewController::moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(
                                                                                const KQItemEditor::ItemPtr&, bool)
 {
 }
-void KQEditorViewController::moveSelectedInDirectionDown(bool) {}
-void KQEditorViewController::shiftLayerOfSelected(bool) {}
 void KQEditorViewController::addItemAfterActive() {}
 void KQEditorViewController::addItemAtIndex_Layer(int, int) {}
 void KQEditorViewController::editTitle() {}

@@ -38,6 +38,7 @@ KQEditorOperation::Ptr KQSequenceEditorOperation::inverseOperation()
             inverse->operationsSequence_.push_back(member);
     inverse->name_ = name_;
     inverse->setUndoable(undoable());
+    inverse->setRegisterUndoAfterExecutionNotBefore(registerUndoAfterExecutionNotBefore());
     if (!ran_)
         handedOutInverse_ = inverse;
     return inverse;

@@ -10,20 +10,7 @@ namespace {
 
 class KQItemOperationsRandomTest : public OperationsFixture, public ::testing::WithParamInterface<unsigned> {
 protected:
-    // A valid outline of 50 items with some groups folded.
-    void buildStart(std::mt19937& random)
-    {
-        std::vector<ItemPtr> items;
-        int level = 0;
-        for (int i = 0; i < 50; ++i) {
-            level = i == 0 ? 0 : std::clamp(level + int(random() % 3) - 1, 0, 4);
-            items.push_back(makeItem(QStringLiteral("I%1").arg(i), level));
-        }
-        replaceOutline(items);
-        for (size_t i = 0; i + 1 < items.size(); ++i)
-            if (random() % 5 == 0 && !items[i]->itemIsHidden() && items[i + 1]->layer() > items[i]->layer())
-                foldDirectly(items[i]);
-    }
+    void buildStart(std::mt19937& random) { fillRandomOutline(random, 5); }
 
     void checkInvariants(const char* step)
     {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 // The statistics as the operations drive them: the open batch depth and
@@ -94,6 +95,22 @@ protected:
         for (const auto& subitem : editor->subitemsOfIndex(group->index()))
             editor->hideItem(std::dynamic_pointer_cast<KQItemViewController>(subitem));
         editor->endEditingOutlineOrder();
+    }
+
+    // A valid outline of 50 items "I0".."I49" whose levels walk randomly
+    // between 0 and 4; with foldOneIn n, about one group in n is folded.
+    void fillRandomOutline(std::mt19937& random, unsigned foldOneIn)
+    {
+        std::vector<ItemPtr> items;
+        int level = 0;
+        for (int i = 0; i < 50; ++i) {
+            level = i == 0 ? 0 : std::clamp(level + int(random() % 3) - 1, 0, 4);
+            items.push_back(makeItem(QStringLiteral("I%1").arg(i), level));
+        }
+        replaceOutline(items);
+        for (size_t i = 0; foldOneIn > 0 && i + 1 < items.size(); ++i)
+            if (random() % foldOneIn == 0 && !items[i]->itemIsHidden() && items[i + 1]->layer() > items[i]->layer())
+                foldDirectly(items[i]);
     }
 
     // The outline as "text:level", with "[f]" for folded and "(h)" for hidden.
