@@ -195,8 +195,9 @@ TEST_F(KQMoveShiftGroupOperationsTest, SingleShiftsFollowTheLevelRules)
         EXPECT_EQ(outline(), c.result);
         EXPECT_EQ(undo().canUndo(), c.answer);
         EXPECT_EQ(stats->hints.contains(QStringLiteral("layers ") + items[size_t(c.item)]->getItemString()), c.answer);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(undo().undoActionName(), c.indent ? "Increase Level" : "Decrease Level");
+        }
     }
 }
 
