@@ -29,9 +29,132 @@ Rect rectFromCorners(Point a, Point b)
 
 }  // namespace
 
+// What a view rarely has: names and accessibility texts, a shadow, a layer,
+// a scaled coordinate system, tracking areas, the window it hosts. Most
+// views of a large outline have none of it, so it costs them one pointer.
+struct View::Extras {
+    QString identifier;
+    QString toolTip;
+    QString accessibilityLabel;
+    long accessibilityIndex = -1;
+    std::optional<Shadow> shadow;
+    bool layerUsesFilters = false;
+    Size unitScale{1, 1};
+    std::shared_ptr<Layer> layer;
+    std::vector<std::shared_ptr<TrackingArea>> trackingAreas;
+    std::weak_ptr<Window> hostingWindow;
+};
+
 View::View(Rect frame) : frame_(frame), bounds_(0, 0, frame.size.width, frame.size.height) {}
 
 View::~View() = default;
+
+View::Extras& View::extras()
+{
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+Layer* View::backingLayer() const
+{
+    return extras_ ? extras_->layer.get() : nullptr;
+}
+
+Size View::unitScale() const
+{
+    return extras_ ? extras_->unitScale : Size{1, 1};
+}
+
+Size View::unitSquareScale() const
+{
+    return unitScale();
+}
+
+std::shared_ptr<Layer> View::layer() const
+{
+    return extras_ ? extras_->layer : nullptr;
+}
+
+const std::weak_ptr<Window>& View::hostingWindow() const
+{
+    static const std::weak_ptr<Window> none;
+    return extras_ ? extras_->hostingWindow : none;
+}
+
+void View::setHostingWindow(const std::weak_ptr<Window>& window)
+{
+    extras().hostingWindow = window;
+}
+
+// Reading an unset value never makes the side structure; only a write does.
+
+QString View::identifier() const
+{
+    return extras_ ? extras_->identifier : QString();
+}
+
+void View::setIdentifier(const QString& identifier)
+{
+    if (!identifier.isNull() || extras_)
+        extras().identifier = identifier;
+}
+
+QString View::toolTip() const
+{
+    return extras_ ? extras_->toolTip : QString();
+}
+
+void View::setToolTip(const QString& toolTip)
+{
+    if (!toolTip.isNull() || extras_)
+        extras().toolTip = toolTip;
+}
+
+QString View::accessibilityLabel() const
+{
+    return extras_ ? extras_->accessibilityLabel : QString();
+}
+
+void View::setAccessibilityLabel(const QString& label)
+{
+    if (!label.isNull() || extras_)
+        extras().accessibilityLabel = label;
+}
+
+long View::accessibilityIndex() const
+{
+    return extras_ ? extras_->accessibilityIndex : -1;
+}
+
+void View::setAccessibilityIndex(long index)
+{
+    if (index != -1 || extras_)
+        extras().accessibilityIndex = index;
+}
+
+const std::optional<Shadow>& View::shadow() const
+{
+    static const std::optional<Shadow> none;
+    return extras_ ? extras_->shadow : none;
+}
+
+bool View::layerUsesCoreImageFilters() const
+{
+    return extras_ && extras_->layerUsesFilters;
+}
+
+void View::setLayerUsesCoreImageFilters(bool uses)
+{
+    if (uses || extras_)
+        extras().layerUsesFilters = uses;
+}
+
+const std::vector<std::shared_ptr<TrackingArea>>& View::trackingAreas() const
+{
+    static const std::vector<std::shared_ptr<TrackingArea>> none;
+    return extras_ ? extras_->trackingAreas : none;
+}
 
 // ---- geometry ----
 
@@ -59,7 +182,8 @@ void View::setFrameSize(Size size)
         return;
     const Size old = frame_.size;
     frame_.size = size;
-    bounds_.size = Size{size.width / unitScale_.width, size.height / unitScale_.height};
+    const Size scale = unitScale();
+    bounds_.size = Size{size.width / scale.width, size.height / scale.height};
     syncLayerGeometry();
     if (autoresizesSubviews_)
         resizeSubviewsWithOldSize(old);
@@ -89,7 +213,8 @@ void View::scaleUnitSquareToSize(Size size)
     // A zero or negative factor would make the coordinate system singular.
     if (!(size.width > 0) || !(size.height > 0) || (size.width == 1 && size.height == 1))
         return;
-    unitScale_ = Size{unitScale_.width * size.width, unitScale_.height * size.height};
+    Size& scale = extras().unitScale;
+    scale = Size{scale.width * size.width, scale.height * size.height};
     bounds_ = Rect(bounds_.origin.x / size.width, bounds_.origin.y / size.height, bounds_.size.width / size.width,
                    bounds_.size.height / size.height);
     setNeedsDisplay(true);
@@ -102,7 +227,8 @@ ViewAnimator View::animator()
 
 void View::setShadow(const std::optional<Shadow>& shadow)
 {
-    shadow_ = shadow;
+    if (shadow || extras_)
+        extras().shadow = shadow;
     setNeedsDisplay(true);
 }
 
@@ -288,12 +414,12 @@ const View* View::rootView() const
 
 std::shared_ptr<Window> View::window() const
 {
-    return rootView()->hostingWindow_.lock();
+    return rootView()->hostingWindow().lock();
 }
 
 const std::weak_ptr<Window>& View::hostingWindowOfTree() const
 {
-    return rootView()->hostingWindow_;
+    return rootView()->hostingWindow();
 }
 
 // ---- state ----
@@ -323,8 +449,8 @@ bool View::isHiddenOrHasHiddenAncestor() const
 void View::setAlphaValue(double alpha)
 {
     alpha_ = std::clamp(alpha, 0.0, 1.0);
-    if (layer_)
-        layer_->setOpacity(float(alpha_));
+    if (Layer* layer = backingLayer())
+        layer->setOpacity(float(alpha_));
     setNeedsDisplay(true);
 }
 
@@ -377,8 +503,8 @@ void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
 void View::setNeedsDisplay(bool needs)
 {
     needsDisplay_ = needs;
-    if (needs && layer_)
-        layer_->setNeedsDisplay();
+    if (Layer* layer = needs ? backingLayer() : nullptr)
+        layer->setNeedsDisplay();
     if (needs)
         tellHostNeedsDisplay(bounds_);
 }
@@ -388,8 +514,8 @@ void View::setNeedsDisplayInRect(Rect rect)
     if (rect.isEmpty())
         return;
     needsDisplay_ = true;
-    if (layer_)
-        layer_->setNeedsDisplay();
+    if (Layer* layer = backingLayer())
+        layer->setNeedsDisplay();
     tellHostNeedsDisplay(rect);
 }
 
@@ -405,6 +531,8 @@ void View::tellHostNeedsDisplay(Rect rect) const
 
 void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
 {
+    static const std::shared_ptr<Layer> noLayer;
+    const std::shared_ptr<Layer>& backing = extras_ ? extras_->layer : noLayer;
     painter.saveGraphicsState();
     painter.setFlipped(isFlipped());
     if (clipsToBounds_)
@@ -413,38 +541,38 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
     // drawing and its subviews as well as the layer: the whole view is drawn
     // as one group, laid down through the mask, and the layer is drawn
     // unmasked inside it.
-    const std::shared_ptr<Layer> mask = layer_ ? layer_->mask() : nullptr;
+    const std::shared_ptr<Layer> mask = backing ? backing->mask() : nullptr;
     if (mask) {
-        layer_->setMask(nullptr);
+        backing->setMask(nullptr);
         painter.beginTransparencyLayer();
     }
-    if (layer_) {
-        layer_->setBounds(Rect(bounds_.origin, bounds_.size));
+    if (backing) {
+        backing->setBounds(Rect(bounds_.origin, bounds_.size));
         if (wantsUpdateLayer())
             updateLayer();
         // The whole backing tree (content, sublayers, border, mask) in this
         // view's coordinates. The layer's opacity mirrors the view's alpha,
         // which the walk over the views has applied already (and which this
         // view ignores as the one asked to display), so it must not count twice.
-        const float opacity = layer_->opacity();
-        layer_->setOpacity(1.0f);
+        const float opacity = backing->opacity();
+        backing->setOpacity(1.0f);
         // What drawRect draws is the layer's content: above its background,
         // clipped by its rounded bounds, under its sublayers and border.
-        const auto ownHandler = layer_->drawHandler();
+        const auto ownHandler = backing->drawHandler();
         if (!wantsUpdateLayer()) {
-            layer_->setDrawHandler([&](Painter& p) {
+            backing->setDrawHandler([&](Painter& p) {
                 if (ownHandler)
                     ownHandler(p);
                 drawRect(p, rect);
                 ++drawCount_;
             });
         }
-        layer_->renderContentsInContext(painter);
-        layer_->setDrawHandler(ownHandler);
-        layer_->setOpacity(opacity);
-        layer_->displayIfNeeded();
-        if (layer_->masksToBounds())
-            painter.clip(BezierPath::roundedRect(bounds_, layer_->cornerRadius(), layer_->cornerRadius()));
+        backing->renderContentsInContext(painter);
+        backing->setDrawHandler(ownHandler);
+        backing->setOpacity(opacity);
+        backing->displayIfNeeded();
+        if (backing->masksToBounds())
+            painter.clip(BezierPath::roundedRect(bounds_, backing->cornerRadius(), backing->cornerRadius()));
     } else {
         drawRect(painter, rect);
         ++drawCount_;
@@ -459,12 +587,12 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
         painter.translate(sub->frame_.origin.x, sub->frame_.origin.y);
         if (sub->isFlipped() != isFlipped())
             painter.flipCoordinates(sub->frame_.size.height);
-        if (sub->unitScale_ != Size{1, 1})
-            painter.scale(sub->unitScale_.width, sub->unitScale_.height);
+        if (sub->unitScale() != Size{1, 1})
+            painter.scale(sub->unitScale().width, sub->unitScale().height);
         painter.translate(-sub->bounds_.origin.x, -sub->bounds_.origin.y);
         painter.setAlpha(painter.state().alpha * sub->alpha_);
-        if (sub->shadow_)
-            painter.setShadow(sub->shadow_);
+        if (sub->extras_ && sub->extras_->shadow)
+            painter.setShadow(sub->extras_->shadow);
         sub->displayRectIgnoringOpacity(subRect, painter);
         painter.restoreGraphicsState();
     }
@@ -473,7 +601,7 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
             maskPainter.setAlpha(1.0);
             mask->renderInContext(maskPainter);
         });
-        layer_->setMask(mask);
+        backing->setMask(mask);
     }
     painter.restoreGraphicsState();
 }
@@ -487,7 +615,7 @@ void View::display()
 {
     // Headless there is no screen to draw to; the host paints through
     // displayRectIgnoringOpacity. What is left is the bookkeeping.
-    if (layer_ && wantsUpdateLayer())
+    if (backingLayer() && wantsUpdateLayer())
         updateLayer();
     needsDisplay_ = false;
     for (const ViewPtr& sub : subviews_)
@@ -509,15 +637,16 @@ void View::displayIfNeeded()
 void View::setWantsLayer(bool wants)
 {
     wantsLayer_ = wants;
-    if (wants && !layer_) {
-        layer_ = makeBackingLayer();
+    if (wants && !backingLayer()) {
+        extras().layer = makeBackingLayer();
         syncLayerGeometry();
     }
 }
 
 void View::setLayer(const std::shared_ptr<Layer>& layer)
 {
-    layer_ = layer;
+    if (layer || extras_)
+        extras().layer = layer;
     syncLayerGeometry();
 }
 
@@ -528,8 +657,8 @@ std::shared_ptr<Layer> View::makeBackingLayer()
 
 void View::syncLayerGeometry()
 {
-    if (layer_)
-        layer_->setFrame(frame_);
+    if (Layer* layer = backingLayer())
+        layer->setFrame(frame_);
 }
 
 // ---- snapshots ----
@@ -564,8 +693,9 @@ Point View::toSuperview(Point p) const
 {
     ViewPtr sup = superview();
     const bool superFlipped = sup ? sup->isFlipped() : false;
-    const double dx = (p.x - bounds_.origin.x) * unitScale_.width;
-    const double dy = (p.y - bounds_.origin.y) * unitScale_.height;
+    const Size scale = unitScale();
+    const double dx = (p.x - bounds_.origin.x) * scale.width;
+    const double dy = (p.y - bounds_.origin.y) * scale.height;
     const double y = isFlipped() == superFlipped ? frame_.origin.y + dy : frame_.origin.y + frame_.size.height - dy;
     return Point{frame_.origin.x + dx, y};
 }
@@ -576,7 +706,8 @@ Point View::fromSuperview(Point p) const
     const bool superFlipped = sup ? sup->isFlipped() : false;
     const double dx = p.x - frame_.origin.x;
     const double dy = isFlipped() == superFlipped ? p.y - frame_.origin.y : frame_.origin.y + frame_.size.height - p.y;
-    return Point{bounds_.origin.x + dx / unitScale_.width, bounds_.origin.y + dy / unitScale_.height};
+    const Size scale = unitScale();
+    return Point{bounds_.origin.x + dx / scale.width, bounds_.origin.y + dy / scale.height};
 }
 
 Point View::convertPoint_toView(Point point, const View* view) const
@@ -822,9 +953,12 @@ LayoutAnchor View::anchor(LayoutAttribute attribute)
 
 void View::addTrackingArea(const std::shared_ptr<TrackingArea>& area)
 {
-    if (!area || std::find(trackingAreas_.begin(), trackingAreas_.end(), area) != trackingAreas_.end())
+    if (!area)
         return;
-    trackingAreas_.push_back(area);
+    auto& areas = extras().trackingAreas;
+    if (std::find(areas.begin(), areas.end(), area) != areas.end())
+        return;
+    areas.push_back(area);
     if (!(area->options() & TrackingAreaOptions::AssumeInside)) {
         auto w = window();
         bool inside = false;
@@ -838,9 +972,12 @@ void View::addTrackingArea(const std::shared_ptr<TrackingArea>& area)
 
 void View::removeTrackingArea(const std::shared_ptr<TrackingArea>& area)
 {
-    auto it = std::find(trackingAreas_.begin(), trackingAreas_.end(), area);
-    if (it != trackingAreas_.end())
-        trackingAreas_.erase(it);
+    if (!extras_)
+        return;
+    auto& areas = extras_->trackingAreas;
+    auto it = std::find(areas.begin(), areas.end(), area);
+    if (it != areas.end())
+        areas.erase(it);
 }
 
 // ---- hit testing ----
@@ -878,7 +1015,7 @@ std::shared_ptr<Responder> View::superResponder() const
 {
     if (ViewPtr sup = superview())
         return sup;
-    return hostingWindow_.lock();
+    return hostingWindow().lock();
 }
 
 std::shared_ptr<Responder> View::nextResponder() const

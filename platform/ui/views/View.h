@@ -87,33 +87,33 @@ public:
     bool isHiddenOrHasHiddenAncestor() const;
     double alphaValue() const { return alpha_; }
     void setAlphaValue(double alpha);
-    QString identifier() const { return identifier_; }
-    void setIdentifier(const QString& identifier) { identifier_ = identifier; }
-    QString toolTip() const { return toolTip_; }
-    void setToolTip(const QString& toolTip) { toolTip_ = toolTip; }
-    virtual QString accessibilityLabel() const { return accessibilityLabel_; }
-    void setAccessibilityLabel(const QString& label) { accessibilityLabel_ = label; }
+    QString identifier() const;
+    void setIdentifier(const QString& identifier);
+    QString toolTip() const;
+    void setToolTip(const QString& toolTip);
+    virtual QString accessibilityLabel() const;
+    void setAccessibilityLabel(const QString& label);
     // The view's place in the reading order of its container; -1 when unset.
-    long accessibilityIndex() const { return accessibilityIndex_; }
-    void setAccessibilityIndex(long index) { accessibilityIndex_ = index; }
+    long accessibilityIndex() const;
+    void setAccessibilityIndex(long index);
 
     // Changes made through the animator take effect at once and are recorded
     // as moves of the current animation group (see AnimationContext).
     ViewAnimator animator();
 
     // The shadow cast by everything the view and its subviews draw.
-    const std::optional<Shadow>& shadow() const { return shadow_; }
+    const std::optional<Shadow>& shadow() const;
     void setShadow(const std::optional<Shadow>& shadow);
     // Whether the backing layer's filters (blur) are applied when drawn.
-    bool layerUsesCoreImageFilters() const { return layerUsesFilters_; }
-    void setLayerUsesCoreImageFilters(bool uses) { layerUsesFilters_ = uses; }
+    bool layerUsesCoreImageFilters() const;
+    void setLayerUsesCoreImageFilters(bool uses);
 
     // Scales the coordinate system so that one unit of the bounds covers
     // size of the current units: scaling by (2, 2) halves the bounds and
     // draws everything twice as large. The scale is kept across frame changes.
     void scaleUnitSquareToSize(Size size);
     // Frame units per bounds unit; (1, 1) unless scaled.
-    Size unitSquareScale() const { return unitScale_; }
+    Size unitSquareScale() const;
 
     // Autoresizing.
     unsigned autoresizingMask() const { return autoresizingMask_; }
@@ -147,7 +147,7 @@ public:
     // Layer backing.
     bool wantsLayer() const { return wantsLayer_; }
     void setWantsLayer(bool wants);
-    std::shared_ptr<Layer> layer() const { return layer_; }
+    std::shared_ptr<Layer> layer() const;
     void setLayer(const std::shared_ptr<Layer>& layer);
     virtual std::shared_ptr<Layer> makeBackingLayer();
     // A view answering YES fills its layer in updateLayer instead of drawRect.
@@ -204,7 +204,7 @@ public:
     LayoutAnchor centerYAnchor() { return anchor(LayoutAttribute::CenterY); }
 
     // Tracking areas.
-    const std::vector<std::shared_ptr<TrackingArea>>& trackingAreas() const { return trackingAreas_; }
+    const std::vector<std::shared_ptr<TrackingArea>>& trackingAreas() const;
     void addTrackingArea(const std::shared_ptr<TrackingArea>& area);
     void removeTrackingArea(const std::shared_ptr<TrackingArea>& area);
     // Sent when the view enters a window and when its size changes there.
@@ -239,6 +239,9 @@ private:
     View* rootView();
     const View* rootView() const;
     const std::weak_ptr<Window>& hostingWindowOfTree() const;
+    // Set on a window's topmost view only.
+    const std::weak_ptr<Window>& hostingWindow() const;
+    void setHostingWindow(const std::weak_ptr<Window>& window);
     // Something the constraints of this subtree depend on changed.
     void markLayoutDirty();
     // This very view changed (frame, intrinsic size, constraints on it).
@@ -254,40 +257,36 @@ private:
     void tellHostNeedsDisplay(Rect rect) const;
     Point fromSuperview(Point p) const;
     void syncLayerGeometry();
+    // State most views never use lives on the side, made on first write.
+    struct Extras;
+    Extras& extras();
+    Layer* backingLayer() const;
+    Size unitScale() const;
 
     std::weak_ptr<View> superview_;
     SubviewList subviews_;
     SubviewBlock* subviewBlock_ = nullptr;  // where this view sits in its superview's list
-    std::weak_ptr<Window> hostingWindow_;  // set on a window's topmost view
     std::weak_ptr<ViewController> viewController_;
+    std::unique_ptr<Extras> extras_;
     Rect frame_;
     Rect bounds_;
-    bool hidden_ = false;
     double alpha_ = 1.0;
-    QString identifier_;
-    QString toolTip_;
-    QString accessibilityLabel_;
-    long accessibilityIndex_ = -1;
-    std::optional<Shadow> shadow_;
-    bool layerUsesFilters_ = false;
-    Size unitScale_{1, 1};
     unsigned autoresizingMask_ = AutoresizingMask::NotSizable;
-    bool autoresizesSubviews_ = true;
-    bool translatesAutoresizing_ = true;
-    bool needsDisplay_ = false;
-    bool clipsToBounds_ = false;
     int drawCount_ = 0;
-    bool wantsLayer_ = false;
-    std::shared_ptr<Layer> layer_;
-    bool needsLayout_ = false;
-    bool subtreeNeedsLayout_ = false;  // this view or a descendant needs layout
-    bool layoutDirty_ = false;         // this subtree needs a solve
-    bool selfLayoutDirty_ = false;     // and this view is one that changed
-    int crossingConstraints_ = 0;      // active constraints held above that reach into this subtree
+    int crossingConstraints_ = 0;  // active constraints held above that reach into this subtree
     LayoutPriority hugging_[2] = {LayoutPriorities::DefaultLow, LayoutPriorities::DefaultLow};
     LayoutPriority compression_[2] = {LayoutPriorities::DefaultHigh, LayoutPriorities::DefaultHigh};
     LayoutConstraints constraints_;
-    std::vector<std::shared_ptr<TrackingArea>> trackingAreas_;
+    bool hidden_ : 1 = false;
+    bool autoresizesSubviews_ : 1 = true;
+    bool translatesAutoresizing_ : 1 = true;
+    bool needsDisplay_ : 1 = false;
+    bool clipsToBounds_ : 1 = false;
+    bool wantsLayer_ : 1 = false;
+    bool needsLayout_ : 1 = false;
+    bool subtreeNeedsLayout_ : 1 = false;  // this view or a descendant needs layout
+    bool layoutDirty_ : 1 = false;         // this subtree needs a solve
+    bool selfLayoutDirty_ : 1 = false;     // and this view is one that changed
 };
 
 }  // namespace platform

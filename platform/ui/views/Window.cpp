@@ -218,8 +218,8 @@ std::shared_ptr<View> Window::frameView() const
     }
     // A window asked for its views while it is being constructed is not yet
     // held by a shared pointer; the views learn their window on a later call.
-    if (frameView_->hostingWindow_.expired())
-        frameView_->hostingWindow_ = self();
+    if (frameView_->hostingWindow().expired())
+        frameView_->setHostingWindow(self());
     return frameView_;
 }
 
