@@ -58,21 +58,36 @@ private:
     return true;
 }();
 
+// Every text view starts with the same attributes; dictionaries share their
+// entries until written, so the views share one copy until one changes them.
+const Dictionary& initialTypingAttributes()
+{
+    static const Dictionary attributes{{NSFontAttributeName, Font::userFontOfSize(12)}};
+    return attributes;
+}
+
+const Dictionary& initialLinkTextAttributes()
+{
+    static const Dictionary attributes{
+        {NSForegroundColorAttributeName, Color::linkColor()},
+        {NSUnderlineStyleAttributeName, int(NSUnderlineStyleSingle)},
+        {NSCursorAttributeName, QStringLiteral("pointingHandCursor")}};
+    return attributes;
+}
+
 }  // namespace
 
 TextView::TextView(Rect frame)
     : View(frame),
       textStorage_(std::make_shared<TextStorage>()),
       layoutManager_(std::make_shared<TextViewLayoutManager>(this)),
-      textContainer_(std::make_shared<TextContainer>(Size{frame.width(), TextContainer::UnboundedSize}))
+      textContainer_(std::make_shared<TextContainer>(Size{frame.width(), TextContainer::UnboundedSize})),
+      typingAttributes_(initialTypingAttributes()),
+      linkTextAttributes_(initialLinkTextAttributes())
 {
     textContainer_->setWidthTracksTextView(true);
     layoutManager_->addTextContainer(textContainer_);
     textStorage_->addLayoutManager(layoutManager_);
-    typingAttributes_.set(NSFontAttributeName, Font::userFontOfSize(12));
-    linkTextAttributes_.set(NSForegroundColorAttributeName, Color::linkColor());
-    linkTextAttributes_.set(NSUnderlineStyleAttributeName, int(NSUnderlineStyleSingle));
-    linkTextAttributes_.set(NSCursorAttributeName, QStringLiteral("pointingHandCursor"));
 }
 
 TextView::~TextView()
