@@ -56,24 +56,84 @@ ButtonPtr Button::radioButtonWithTitle_target_action(const QString& title, const
     return b;
 }
 
+// The attributed and alternate titles, the alternate image and the key
+// equivalent: most buttons have none of them.
+struct Button::Extras {
+    std::optional<AttributedString> attributedTitle;
+    QString alternateTitle;
+    Image alternateImage;
+    QString keyEquivalent;
+};
+
+Button::Button(Rect frame) : Control(frame) {}
+
+Button::~Button() = default;
+
+Button::Extras& Button::extras()
+{
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+QString Button::alternateTitle() const
+{
+    return extras_ ? extras_->alternateTitle : QString();
+}
+
+void Button::setAlternateTitle(const QString& title)
+{
+    if (!title.isNull() || extras_)
+        extras().alternateTitle = title;
+}
+
+const Image& Button::alternateImage() const
+{
+    static const Image none;
+    return extras_ ? extras_->alternateImage : none;
+}
+
+void Button::setAlternateImage(const Image& image)
+{
+    extras().alternateImage = image;
+}
+
+QString Button::keyEquivalent() const
+{
+    return extras_ ? extras_->keyEquivalent : QString();
+}
+
+void Button::setKeyEquivalent(const QString& key)
+{
+    if (!key.isNull() || extras_)
+        extras().keyEquivalent = key;
+}
+
+const Image& Button::shownImage() const
+{
+    const Image& alternate = alternateImage();
+    return state_ == ControlStateValue::On && alternate.size().width > 0 ? alternate : image_;
+}
+
 void Button::setTitle(const QString& title)
 {
     title_ = title;
-    attributedTitle_.reset();
+    if (extras_)
+        extras_->attributedTitle.reset();
     invalidateIntrinsicContentSize();
     setNeedsDisplay(true);
 }
 
 AttributedString Button::attributedTitle() const
 {
-    if (attributedTitle_)
-        return *attributedTitle_;
+    if (extras_ && extras_->attributedTitle)
+        return *extras_->attributedTitle;
     return AttributedString(title_, Dictionary{{NSFontAttributeName, Value(font())}});
 }
 
 void Button::setAttributedTitle(const AttributedString& title)
 {
-    attributedTitle_ = title;
+    extras().attributedTitle = title;
     title_ = title.string();
     invalidateIntrinsicContentSize();
     setNeedsDisplay(true);
@@ -153,7 +213,7 @@ Size Button::intrinsicContentSize() const
 
 Rect Button::imageRect() const
 {
-    const Image& shown = state_ == ControlStateValue::On && alternateImage_.size().width > 0 ? alternateImage_ : image_;
+    const Image& shown = shownImage();
     return ImagePlacement::rectForImage(shown.size(), bounds(), imageScaling_, ImageAlignment::Center);
 }
 
@@ -181,7 +241,7 @@ void Button::drawRect(Painter& painter, Rect)
         painter.setStrokeColor(Color::colorWithCalibratedWhite(0, 0.25));
         painter.strokeRoundedRect(bezel, 4, 4);
     }
-    const Image& shown = state_ == ControlStateValue::On && alternateImage_.size().width > 0 ? alternateImage_ : image_;
+    const Image& shown = shownImage();
     if (imagePosition_ != CellImagePosition::NoImage && shown.size().width > 0)
         painter.drawImage(shown, imageRect(), Rect(), CompositingOperation::SourceOver, isEnabled() ? 1.0 : 0.5);
     if (!title_.isEmpty() && imagePosition_ != CellImagePosition::ImageOnly) {

@@ -25,7 +25,8 @@ enum class CellImagePosition { NoImage = 0, ImageOnly = 1, ImageLeft = 2, ImageR
 // sends the action. Subclasses may replace drawRect entirely.
 class Button : public Control {
 public:
-    explicit Button(Rect frame = Rect()) : Control(frame) {}
+    explicit Button(Rect frame = Rect());
+    ~Button() override;
     static std::shared_ptr<Button> buttonWithTitle_target_action(const QString& title,
                                                                  const std::shared_ptr<Responder>& target,
                                                                  const QString& action);
@@ -52,18 +53,18 @@ public:
     // The plain title with the button's font when none was set.
     AttributedString attributedTitle() const;
     void setAttributedTitle(const AttributedString& title);
-    QString alternateTitle() const { return alternateTitle_; }
-    void setAlternateTitle(const QString& title) { alternateTitle_ = title; }
+    QString alternateTitle() const;
+    void setAlternateTitle(const QString& title);
     const Image& image() const { return image_; }
     void setImage(const Image& image);
-    const Image& alternateImage() const { return alternateImage_; }
-    void setAlternateImage(const Image& image) { alternateImage_ = image; }
+    const Image& alternateImage() const;
+    void setAlternateImage(const Image& image);
     ImageScaling imageScaling() const { return imageScaling_; }
     void setImageScaling(ImageScaling scaling) { imageScaling_ = scaling; setNeedsDisplay(true); }
     CellImagePosition imagePosition() const { return imagePosition_; }
     void setImagePosition(CellImagePosition position) { imagePosition_ = position; }
-    QString keyEquivalent() const { return keyEquivalent_; }
-    void setKeyEquivalent(const QString& key) { keyEquivalent_ = key; }
+    QString keyEquivalent() const;
+    void setKeyEquivalent(const QString& key);
 
     long state() const { return state_; }
     void setState(long state);
@@ -86,18 +87,20 @@ public:
 
 private:
     bool toggles() const;
+    // What few buttons set lives on the side, made on the first write.
+    struct Extras;
+    Extras& extras();
+    // The image shown for the current state.
+    const Image& shownImage() const;
 
     ButtonType type_ = ButtonType::MomentaryPushIn;
     BezelStyle bezelStyle_ = BezelStyle::Rounded;
     bool bordered_ = true;
     QString title_ = QStringLiteral("Button");
-    std::optional<AttributedString> attributedTitle_;
-    QString alternateTitle_;
+    std::unique_ptr<Extras> extras_;
     Image image_;
-    Image alternateImage_;
     ImageScaling imageScaling_ = ImageScaling::ProportionallyDown;
     CellImagePosition imagePosition_ = CellImagePosition::NoImage;
-    QString keyEquivalent_;
     long state_ = ControlStateValue::Off;
     bool allowsMixedState_ = false;
 };
