@@ -6,6 +6,12 @@
 
 namespace platform {
 
+const Font& Control::initialFont()
+{
+    static const Font font = Font::systemFontOfSize(Font::systemFontSize());
+    return font;
+}
+
 void Control::setEnabled(bool enabled)
 {
     enabled_ = enabled;

@@ -57,13 +57,16 @@ public:
     virtual void sizeToFit();
 
 private:
+    // One shared font value, so a new control copies its name instead of making one.
+    static const Font& initialFont();
+
     std::weak_ptr<Responder> target_;
     QString action_;
     long tag_ = 0;
     bool enabled_ = true;
     bool continuous_ = false;
     Value value_;
-    Font font_ = Font::systemFontOfSize(Font::systemFontSize());
+    Font font_ = initialFont();
     TextAlignment alignment_ = TextAlignment::Natural;
     ControlSize controlSize_ = ControlSize::Regular;
 };
