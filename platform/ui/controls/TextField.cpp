@@ -16,9 +16,57 @@ constexpr double BezelInset = 2;  // each side of a bezeled field's text
 TextField::FieldEditingProvider editingProvider = nullptr;
 }
 
+struct TextField::Placeholder {
+    QString string;
+    std::optional<AttributedString> attributed;
+};
+
 TextField::TextField(Rect frame) : Control(frame)
 {
     setObjectValue(QString());
+}
+
+TextField::~TextField() = default;
+
+// Shared so that a new field copies the colours' names instead of making them.
+const Color& TextField::initialBackgroundColor()
+{
+    static const Color color = Color::textBackgroundColor();
+    return color;
+}
+
+const Color& TextField::initialTextColor()
+{
+    static const Color color = Color::controlTextColor();
+    return color;
+}
+
+TextField::Placeholder& TextField::placeholder()
+{
+    if (!placeholder_)
+        placeholder_ = std::make_unique<Placeholder>();
+    return *placeholder_;
+}
+
+QString TextField::placeholderString() const
+{
+    return placeholder_ ? placeholder_->string : QString();
+}
+
+void TextField::setPlaceholderString(const QString& placeholder)
+{
+    if (!placeholder.isNull() || placeholder_)
+        this->placeholder().string = placeholder;
+}
+
+std::optional<AttributedString> TextField::placeholderAttributedString() const
+{
+    return placeholder_ ? placeholder_->attributed : std::nullopt;
+}
+
+void TextField::setPlaceholderAttributedString(const AttributedString& placeholder)
+{
+    this->placeholder().attributed = placeholder;
 }
 
 TextFieldPtr TextField::labelWithString(const QString& string)
@@ -146,8 +194,8 @@ void TextField::drawRect(Painter& painter, Rect)
     const double inset = bezeled_ ? BezelInset : 0;
     const Rect box = bounds().insetBy(inset, inset);
     if (stringValue().isEmpty()) {
-        if (placeholderAttributed_)
-            painter.drawAttributedStringInRect(*placeholderAttributed_, box);
+        if (placeholder_ && placeholder_->attributed)
+            painter.drawAttributedStringInRect(*placeholder_->attributed, box);
         return;
     }
     AttributedString text = attributedStringValue();

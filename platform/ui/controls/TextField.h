@@ -19,6 +19,7 @@ enum class TextFieldBezelStyle { Square = 0, Rounded = 1 };
 class TextField : public Control {
 public:
     explicit TextField(Rect frame = Rect());
+    ~TextField() override;
     // A label: not editable or selectable, no bezel or background.
     static std::shared_ptr<TextField> labelWithString(const QString& string);
     static std::shared_ptr<TextField> wrappingLabelWithString(const QString& string);
@@ -48,10 +49,10 @@ public:
     // The width a wrapping label lays itself out in (0: its frame's).
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
     void setPreferredMaxLayoutWidth(double width) { preferredMaxLayoutWidth_ = width; invalidateIntrinsicContentSize(); }
-    QString placeholderString() const { return placeholder_; }
-    void setPlaceholderString(const QString& placeholder) { placeholder_ = placeholder; }
-    std::optional<AttributedString> placeholderAttributedString() const { return placeholderAttributed_; }
-    void setPlaceholderAttributedString(const AttributedString& placeholder) { placeholderAttributed_ = placeholder; }
+    QString placeholderString() const;
+    void setPlaceholderString(const QString& placeholder);
+    std::optional<AttributedString> placeholderAttributedString() const;
+    void setPlaceholderAttributedString(const AttributedString& placeholder);
 
     // The value with the field's font and colour (or the one set).
     AttributedString attributedStringValue() const;
@@ -84,6 +85,11 @@ public:
 
 private:
     bool wraps() const;
+    // Placeholders live on the side: most fields show a value, not a hint.
+    struct Placeholder;
+    Placeholder& placeholder();
+    static const Color& initialBackgroundColor();
+    static const Color& initialTextColor();
 
     bool editable_ = true;
     bool selectable_ = true;
@@ -91,13 +97,12 @@ private:
     TextFieldBezelStyle bezelStyle_ = TextFieldBezelStyle::Square;
     bool bordered_ = false;
     bool drawsBackground_ = true;
-    Color backgroundColor_ = Color::textBackgroundColor();
-    Color textColor_ = Color::controlTextColor();
+    Color backgroundColor_ = initialBackgroundColor();
+    Color textColor_ = initialTextColor();
     LineBreakMode lineBreakMode_ = LineBreakMode::Clipping;
     long maximumNumberOfLines_ = 1;
     double preferredMaxLayoutWidth_ = 0;
-    QString placeholder_;
-    std::optional<AttributedString> placeholderAttributed_;
+    std::unique_ptr<Placeholder> placeholder_;
     std::optional<AttributedString> attributed_;
     std::weak_ptr<ControlTextDelegate> delegate_;
     bool editing_ = false;
