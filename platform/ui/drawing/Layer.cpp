@@ -131,6 +131,11 @@ std::shared_ptr<Layer> Layer::layer()
     return std::make_shared<Layer>();
 }
 
+struct Layer::Extras {
+    QString name;
+    std::optional<Color> borderColor;
+};
+
 Layer::Layer() = default;
 
 Layer::~Layer()
@@ -153,9 +158,32 @@ void Layer::setFrame(Rect frame)
     position_ = Point{frame.origin.x + anchorPoint_.x * frame.width(), frame.origin.y + anchorPoint_.y * frame.height()};
 }
 
+Layer::Extras& Layer::extras()
+{
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+QString Layer::name() const
+{
+    return extras_ ? extras_->name : QString();
+}
+
+void Layer::setName(const QString& name)
+{
+    if (!name.isNull() || extras_)
+        extras().name = name;
+}
+
 Color Layer::borderColor() const
 {
-    return borderColor_ ? *borderColor_ : GraphicsState::defaultColor();
+    return extras_ && extras_->borderColor ? *extras_->borderColor : GraphicsState::defaultColor();
+}
+
+void Layer::setBorderColor(const Color& color)
+{
+    extras().borderColor = color;
 }
 
 void Layer::addSublayer(const std::shared_ptr<Layer>& layer)

@@ -55,8 +55,8 @@ public:
     ~Layer() override;
     QString className() const override { return QStringLiteral("CALayer"); }
 
-    QString name() const { return name_; }
-    void setName(const QString& name) { name_ = name; }
+    QString name() const;
+    void setName(const QString& name);
 
     // Geometry.
     Rect bounds() const { return bounds_; }
@@ -96,7 +96,7 @@ public:
     void setBorderWidth(double width) { borderWidth_ = width; }
     // Opaque black by default, as the layer model has it.
     Color borderColor() const;
-    void setBorderColor(const Color& color) { borderColor_ = color; }
+    void setBorderColor(const Color& color);
     float opacity() const { return opacity_; }
     void setOpacity(float opacity) { opacity_ = opacity; }
     bool isHidden() const { return hidden_; }
@@ -167,8 +167,11 @@ protected:
 private:
     void animationEnded(quint64 serial);
     void removeAnimationAt(size_t index, bool finished);
+    // A name and a border colour are rare; they live on the side.
+    struct Extras;
+    Extras& extras();
 
-    QString name_;
+    std::unique_ptr<Extras> extras_;
     Rect bounds_;
     Point position_;
     Point anchorPoint_{0.5, 0.5};
@@ -181,7 +184,6 @@ private:
     double cornerRadius_ = 0;
     bool masksToBounds_ = false;
     double borderWidth_ = 0;
-    std::optional<Color> borderColor_;
     float opacity_ = 1.0f;
     bool hidden_ = false;
     std::function<void(Painter&)> drawHandler_;
