@@ -1,0 +1,54 @@
+#include "accessories/KQEditorQuickStatsAdapter.h"
+
+#include "editor/KQEditorViewController.h"
+#include "items/KQItemViewController.h"
+#include "platform/ui/documents/Document.h"
+
+#include <algorithm>
+
+std::vector<KQQuickStatsEditor::ItemPtr> KQEditorQuickStatsAdapter::outlineItems() const
+{
+    const auto editor = editor_.lock();
+    return editor ? editor->outlineList() : std::vector<ItemPtr>();
+}
+
+int KQEditorQuickStatsAdapter::getCount() const
+{
+    const auto editor = editor_.lock();
+    return editor ? editor->getItemCount() : 0;
+}
+
+int KQEditorQuickStatsAdapter::getMaxLayerIndex() const
+{
+    int deepest = 0;
+    if (const auto editor = editor_.lock())
+        for (const auto& item : editor->outlineList())
+            deepest = std::max(deepest, item->getLayerIndex());
+    return deepest;
+}
+
+std::shared_ptr<platform::Document> KQEditorQuickStatsAdapter::document() const
+{
+    const auto editor = editor_.lock();
+    return editor ? std::dynamic_pointer_cast<platform::Document>(editor->document()) : nullptr;
+}
+
+bool KQEditorQuickStatsAdapter::autoEnableCheckedStat() const
+{
+    return false;  // the editor shows no checked-statistic sheet yet
+}
+
+bool KQEditorQuickStatsAdapter::accessoryViewVisible(const AccessoryViewPtr&) const
+{
+    return false;  // the editor has no bottom accessory bar yet
+}
+
+void KQEditorQuickStatsAdapter::showAccessoryViewExclusivelyBottom_animated(const AccessoryViewPtr&, bool)
+{
+    // Nothing to show it in: the editor has no bottom accessory bar yet.
+}
+
+void KQEditorQuickStatsAdapter::removeAccessoryViewBottom_animated(const AccessoryViewPtr&, bool)
+{
+    // Nothing shows it: the editor has no bottom accessory bar yet.
+}
