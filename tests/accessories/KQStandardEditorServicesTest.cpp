@@ -1,10 +1,14 @@
 #include "accessories/KQCategoriesViewController.h"
+#include "accessories/KQEditorAccessoriesAdapter.h"
 #include "accessories/KQEditorCategoriesAdapter.h"
+#include "accessories/KQEditorCategoryFilterAdapter.h"
 #include "accessories/KQQuickStatsViewController.h"
 #include "accessories/KQStandardEditorServices.h"
 #include "items/KQCategoryLabelView.h"
 #include "platform/core/runtime/RunLoop.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
+#include "platform/ui/tables/ScrollView.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/editor/operations/OperationsFixture.h"
 
@@ -138,6 +142,42 @@ TEST_F(StandardServicesTest, TheCountsFollowTheOutline)
     EXPECT_EQ(stats->getLayers(), QStringLiteral("3"));
 }
 
+TEST_F(StandardServicesTest, TheFilterAdapterFollowsTheActiveItem)
+{
+    auto adapter = std::make_shared<KQEditorCategoryFilterAdapter>(editor);
+    EXPECT_EQ(adapter->categoriesController(), categories);
+    auto items = fill({{"a", 0}, {"b", 0}});
+    editor->deactivateActiveItem();
+    EXPECT_FALSE(adapter->effectiveActiveItemIsShown());
+    adapter->showShowItemButtonOfEffectiveActiveItem(true);  // no active item: nothing happens
+
+    editor->setActiveItem(items[1]);
+    EXPECT_TRUE(adapter->effectiveActiveItemIsShown());
+    adapter->showShowItemButtonOfEffectiveActiveItem(true);
+    ASSERT_NE(items[1]->showItemButton(), nullptr);
+    EXPECT_NE(items[1]->showItemButton()->superview(), nullptr);
+    adapter->showShowItemButtonOfEffectiveActiveItem(false);
+    EXPECT_EQ(items[1]->showItemButton()->superview(), nullptr);
+
+    items[1]->setItemIsHidden(true);
+    EXPECT_FALSE(adapter->effectiveActiveItemIsShown());
+}
+
+TEST_F(StandardServicesTest, TheAccessoriesAdapterHandsOverTheEditorsViews)
+{
+    KQEditorAccessoriesAdapter adapter(editor);
+    auto scrollView = std::make_shared<platform::ScrollView>();
+    editor->setEditorScrollView(scrollView);
+    EXPECT_EQ(adapter.view(), editor->view());
+    EXPECT_EQ(adapter.editorScrollView(), std::static_pointer_cast<platform::View>(scrollView));
+    EXPECT_EQ(adapter.docWindow(), window);
+
+    // An editor not yet prepared is not prepared by asking for its view.
+    auto unprepared = KQEditorViewController::make();
+    EXPECT_EQ(KQEditorAccessoriesAdapter(unprepared).view(), nullptr);
+    EXPECT_FALSE(unprepared->isViewLoaded());
+}
+
 TEST(StandardServicesAdapters, AnEditorThatIsGoneAnswersEmpty)
 {
     std::shared_ptr<KQEditorCategoriesAdapter> adapter;
@@ -153,4 +193,10 @@ TEST(StandardServicesAdapters, AnEditorThatIsGoneAnswersEmpty)
     EXPECT_EQ(adapter->docWindow(), nullptr);
     adapter->removeCategoryFromItems(0);
     adapter->refeshCategories();
+    KQEditorCategoryFilterAdapter filter(gone.lock());
+    EXPECT_FALSE(filter.effectiveActiveItemIsShown());
+    EXPECT_EQ(filter.categoriesController(), nullptr);
+    KQEditorAccessoriesAdapter accessories(gone.lock());
+    EXPECT_EQ(accessories.view(), nullptr);
+    EXPECT_EQ(accessories.docWindow(), nullptr);
 }

@@ -1,0 +1,33 @@
+#include "accessories/KQEditorAccessoriesAdapter.h"
+
+#include "editor/KQEditorViewController.h"
+#include "platform/ui/tables/ScrollView.h"
+
+std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::view() const
+{
+    // Only a loaded view: asking for it must not prepare the editor.
+    const auto editor = editor_.lock();
+    return editor && editor->isViewLoaded() ? editor->view() : nullptr;
+}
+
+std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::editorScrollView() const
+{
+    const auto editor = editor_.lock();
+    return editor ? editor->editorScrollView() : nullptr;
+}
+
+std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::footerView() const
+{
+    return nullptr;  // the editor has no footer bar yet
+}
+
+std::shared_ptr<platform::Window> KQEditorAccessoriesAdapter::docWindow() const
+{
+    const auto editor = editor_.lock();
+    return editor ? editor->docWindow() : nullptr;
+}
+
+std::shared_ptr<KQTopClockController> KQEditorAccessoriesAdapter::topClockController() const
+{
+    return nullptr;  // the editor keeps no full-screen clock yet
+}
