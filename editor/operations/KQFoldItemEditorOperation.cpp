@@ -2,7 +2,12 @@
 
 #include "editor/KQEditorViewController.h"
 #include "editor/KQItemsFetcher.h"
+#include "editor/KQOutlineDocumentView.h"
+#include "editor/operations/KQHideItemsEditorOperation.h"
 #include "items/KQItemViewController.h"
+#include "platform/core/base/Log.h"
+
+#include <unordered_set>
 
 KQFoldItemEditorOperation::KQFoldItemEditorOperation()
 {
@@ -14,8 +19,14 @@ KQFoldItemEditorOperation::KQFoldItemEditorOperation()
 bool KQFoldItemEditorOperation::executeOn(KQEditorViewController& editor)
 {
     const ItemPtr& group = item();
-    if (!group || group->itemIsHidden())
+    if (!group)
         return false;
+    // Answering no keeps the proxy from registering an inverse that would
+    // fold or unfold the group later, when it may be displayed again.
+    if (group->itemIsHidden()) {
+        platform::log(QStringLiteral("Item to fold/unfold is itself hidden!"));
+        return false;
+    }
     const long position = (editor.itemsFetcher() ? editor.itemsFetcher()->positionOfItem(group) : -1);
     if (position < 0)
         return false;
@@ -24,44 +35,66 @@ bool KQFoldItemEditorOperation::executeOn(KQEditorViewController& editor)
     size_t end = size_t(position) + 1;
     while (end < list.size() && list[end]->layer() > level)
         ++end;
-    const size_t count = end - size_t(position) - 1;
-    // What undoing an unfold must hide again, when that is not simply all.
-    hasUndoManual_ = false;
-    if (undoable() && unfold_) {
-        undoManual_.assign(count, false);
-        bool allHidden = true;
+    const size_t first = size_t(position) + 1;
+    const size_t count = end - first;
+    prepareUndoIfNecessary(list, first, count);
+
+    std::unordered_set<const KQItemViewController*> keepHidden;
+    if (hasManual_) {
+        if (manual_.size() == count)
+            for (size_t k = 0; k < count; ++k)
+                if (manual_[k])
+                    keepHidden.insert(list[first + k].get());
+    } else if (!unfold_) {
+        for (size_t k = 0; k < count; ++k)
+            keepHidden.insert(list[first + k].get());
+    } else {
+        // A folded subgroup keeps its own subitems hidden: keepHiddenBelow
+        // is the level of the outermost such subgroup met so far.
+        int keepHiddenBelow = -1;
         for (size_t k = 0; k < count; ++k) {
-            undoManual_[k] = list[size_t(position) + 1 + k]->itemIsHidden();
-            allHidden = allHidden && undoManual_[k];
-        }
-        hasUndoManual_ = !allHidden;
-    }
-    editor.beginEditingOutlineOrder();
-    // While unfolding, a folded subgroup keeps its own subitems hidden:
-    // keepHiddenBelow is the level of the outermost such subgroup.
-    int keepHiddenBelow = -1;
-    for (size_t k = 0; k < count; ++k) {
-        const ItemPtr& subitem = list[size_t(position) + 1 + k];
-        bool hidden;
-        if (hasManual_) {
-            hidden = manual_.size() == count && manual_[k];
-        } else if (!unfold_) {
-            hidden = true;
-        } else if (keepHiddenBelow >= 0 && subitem->layer() > keepHiddenBelow) {
-            hidden = true;
-        } else {
-            hidden = false;
+            const ItemPtr& subitem = list[first + k];
+            if (keepHiddenBelow >= 0 && subitem->layer() > keepHiddenBelow) {
+                keepHidden.insert(subitem.get());
+                continue;
+            }
             keepHiddenBelow = subitem->subitemsAreHidden() ? subitem->layer() : -1;
         }
-        if (hidden)
-            editor.hideItem(subitem);
-        else
-            editor.makeItemPresent(subitem);
     }
-    editor.endEditingOutlineOrder();
+
+    // The range stops at the group's last subitem; a group without subitems
+    // is its own range, since later items would only keep their state.
+    auto hide = std::make_shared<KQHideItemsEditorOperation>();
+    hide->setFirstItemToEvaluate(group);
+    hide->setLastItemToEvaluate(count > 0 ? list[end - 1] : group);
+    const KQItemViewController* top = group.get();
+    hide->setHideItemCondition([&keepHidden, top](const ItemPtr& candidate) {
+        return candidate.get() == top ? candidate->itemIsHidden() : keepHidden.count(candidate.get()) > 0;
+    });
+    editor.performEditorOperation(hide);
+
+    if (const auto docView = editor.outlineDocView())
+        docView->layoutSubtreeIfNeeded();
     group->setSubitemsAreHidden(!unfold_);
-    group->redrawDisclosureInterface();
+    group->redrawItem();
     return true;
+}
+
+void KQFoldItemEditorOperation::prepareUndoIfNecessary(const ItemList& list, size_t first, size_t count)
+{
+    // What undoing an unfold must hide again, when that is not simply all.
+    hasUndoManual_ = false;
+    if (!undoable() || !unfold_)
+        return;
+    undoManual_.assign(count, false);
+    bool allHidden = true;
+    for (size_t k = 0; k < count; ++k) {
+        undoManual_[k] = list[first + k]->itemIsHidden();
+        allHidden = allHidden && undoManual_[k];
+    }
+    hasUndoManual_ = !allHidden;
+    if (!hasUndoManual_)
+        undoManual_.clear();
 }
 
 KQEditorOperation::Ptr KQFoldItemEditorOperation::inverseOperation()

@@ -34,6 +34,11 @@ public:
     }
 
 private:
+    using ItemList = std::vector<ItemPtr>;
+    // Keeps the subitems' hidden states for the inverse, only for an
+    // undoable unfold and only when not every subitem is hidden.
+    void prepareUndoIfNecessary(const ItemList& list, size_t first, size_t count);
+
     bool unfold_ = false;
     bool hasManual_ = false;
     std::vector<bool> manual_;
