@@ -71,7 +71,11 @@ bool KQFoldItemEditorOperation::executeOn(KQEditorViewController& editor)
     hide->setHideItemCondition([&keepHidden, top](const ItemPtr& candidate) {
         return candidate.get() == top ? candidate->itemIsHidden() : keepHidden.count(candidate.get()) > 0;
     });
+    // One transaction around both passes of the hide operation: every
+    // transaction compares the whole outline when it closes.
+    editor.beginEditingOutlineOrder();
     editor.performEditorOperation(hide);
+    editor.endEditingOutlineOrder();
 
     if (const auto docView = editor.outlineDocView())
         docView->layoutSubtreeIfNeeded();

@@ -22,10 +22,14 @@ bool KQFoldToLevelEditorOperation::executeOn(KQEditorViewController& editor)
         restoreFoldingOp_->fetchFoldingFromEditor(editor);
     }
     editor.disableFilterModes();
+    // One transaction for all the hiding: each one compares the whole
+    // outline when it closes.
+    editor.beginEditingOutlineOrder();
     if (unfoldEverything_)
         unfoldEverythingInEditor(editor);
     else
         foldToLayerInEditor(editor);
+    editor.endEditingOutlineOrder();
     return true;
 }
 

@@ -80,8 +80,12 @@ bool KQRestoreOutlineStateOperation::restoreOutlineInEditor(KQEditorViewControll
     if (stats)
         stats->beginBatchUpdate();
     bool restored = true;
+    // Every fold below hides and shows inside this one transaction, so the
+    // whole outline is compared once, not once per changed group.
+    editor.beginEditingOutlineOrder();
     for (size_t i = 0; restored && i < editor.outlineList().size(); ++i)
         restored = restoreMode_ == Folding ? restoreFoldingAtIndex(i, editor) : restoreLevelsAtIndex(i, editor);
+    editor.endEditingOutlineOrder();
     if (stats)
         stats->endBatchUpdate();
     return restored;
