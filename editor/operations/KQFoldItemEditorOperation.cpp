@@ -77,7 +77,9 @@ bool KQFoldItemEditorOperation::executeOn(KQEditorViewController& editor)
     editor.performEditorOperation(hide);
     editor.endEditingOutlineOrder();
 
-    if (const auto docView = editor.outlineDocView())
+    // Inside a caller's transaction the rows are not final yet; whoever
+    // closes it lays out once for all its folds.
+    if (const auto docView = editor.outlineDocView(); docView && editor.editingOutlineOrderStackHeight() == 0)
         docView->layoutSubtreeIfNeeded();
     group->setSubitemsAreHidden(!unfold_);
     group->redrawItem();
