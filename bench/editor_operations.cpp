@@ -12,6 +12,8 @@
 #include "editor/operations/KQAddItemEditorOperation.h"
 #include "editor/operations/KQDeleteItemEditorOperation.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
+#include "editor/operations/KQFoldItemEditorOperation.h"
+#include "editor/operations/KQFoldToLevelEditorOperation.h"
 #include "editor/operations/KQInsertItemEditorOperation.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/runtime/Clock.h"
@@ -239,6 +241,48 @@ void moveDownKey(benchmark::State& state, bool timeUndo)
 void BM_Key_MoveDown(benchmark::State& state) { moveDownKey(state, false); }
 void BM_Key_UndoMoveDown(benchmark::State& state) { moveDownKey(state, true); }
 
+// Folds a displayed, unfolded group of one subitem past the middle, so that
+// the size of the outline, not of the group, is what varies; its undo
+// unfolds it.
+void foldKey(benchmark::State& state, bool timeUndo)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    const auto& list = bench.editor->outlineList();
+    bench.activateMiddleItem([&](size_t i) {
+        return i + 2 < list.size() && list[i + 1]->layer() > list[i]->layer() && !list[i + 1]->itemIsHidden() &&
+               list[i + 2]->layer() <= list[i]->layer();
+    });
+    const auto group = bench.editor->activeItem();
+    bench.runKey(state, timeUndo, [&](KQEditorViewController& editor) {
+        auto fold = std::make_shared<KQFoldItemEditorOperation>();
+        fold->setItem(group);
+        fold->setUndoable(true);
+        editor.performEditorOperation(fold);
+    });
+}
+
+void BM_Key_Fold(benchmark::State& state) { foldKey(state, false); }
+void BM_Key_UndoFold(benchmark::State& state) { foldKey(state, true); }
+
+// Fold to level 1 (level < 0: unfold everything) over the whole outline;
+// its undo restores every fold flag from the snapshot.
+void foldToLevel(benchmark::State& state, int level, bool timeUndo)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    bench.runKey(state, timeUndo, [&](KQEditorViewController& editor) {
+        auto op = std::make_shared<KQFoldToLevelEditorOperation>();
+        op->setUnfoldEverything(level < 0);
+        op->setLevel(quint64(std::max(level, 0)));
+        op->setUndoable(true);
+        editor.performEditorOperation(op);
+    });
+}
+
+void BM_Outline_FoldToLevel(benchmark::State& state) { foldToLevel(state, 1, false); }
+void BM_Outline_UndoFoldToLevel(benchmark::State& state) { foldToLevel(state, 1, true); }
+void BM_Outline_UnfoldEverything(benchmark::State& state) { foldToLevel(state, -1, false); }
+void BM_Outline_UndoUnfoldEverything(benchmark::State& state) { foldToLevel(state, -1, true); }
+
 }  // namespace
 
 BENCHMARK(BM_Key_Return)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -257,3 +301,9 @@ int main(int argc, char** argv)
 {
     return kqRunGuiBenchmarks(argc, argv);
 }
+BENCHMARK(BM_Key_Fold)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_UndoFold)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Outline_FoldToLevel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Outline_UndoFoldToLevel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Outline_UnfoldEverything)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Outline_UndoUnfoldEverything)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
