@@ -3,6 +3,7 @@
 #include "documents/KQDocumentEditor.h"
 #include "documents/KQFileReader.h"
 #include "documents/KQFileWriter.h"
+#include "documents/KQManagedWindow.h"
 #include "documents/KQParserOPML.h"
 #include "documents/KQParserTXT.h"
 #include "documents/KQPlaintextImporter.h"
@@ -16,6 +17,7 @@
 #include "platform/core/base/Strings.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/ui/documents/DocumentType.h"
+#include "platform/ui/menus/Menu.h"
 #include "platform/ui/panels/SavePanel.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
@@ -61,6 +63,7 @@ KQDocument::KQDocument()
     KQTimingAnalysis::startTiming(QStringLiteral("outline loading"));
     const int build = platform::Bundle::main().buildNumber();
     versionID_ = build > 0 ? quint32(build) : 0;
+    windowManagementMenu_ = platform::Menu::make();
 }
 
 KQDocument::~KQDocument() = default;
@@ -81,10 +84,17 @@ std::vector<platform::DocumentType> KQDocument::documentTypes()
 void KQDocument::windowControllerDidLoadNib(const std::shared_ptr<platform::WindowController>& controller)
 {
     docwindow_ = controller ? controller->window() : nullptr;
+    if (docwindow_) {
+        if (auto managed = std::dynamic_pointer_cast<KQManagedWindow>(docwindow_))
+            managed->setDocument(sharedAs<KQDocument>());
+        docwindow_->setDelegate(sharedAs<KQDocument>());
+    }
     platform::Document::windowControllerDidLoadNib(controller);
+    prepareWindowmanagementUI();
     prepareEditor();
     if (!dataToLoad_ && !wentFullScreenEarly_)
         applyDefaultWindowMode(controller);
+    handOverToWindowDelegate();
     if (editor_)
         editor_->didBecomeDisplayReady();
 }
@@ -112,6 +122,41 @@ void KQDocument::applyDefaultWindowMode(const std::shared_ptr<platform::WindowCo
     const int mode = KQAppPrefsController().getPrefIntForKey(QStringLiteral("defaultWindowMode"));
     const bool inTabGroup = docwindow_ && docwindow_->tabbedWindows().size() >= 2;
     controller->setShouldCascadeWindows(mode == 0 && !inTabGroup);
+    switch (mode) {
+    case 1:
+        enlargeCenter(nullptr);
+        break;
+    case 2:
+        dockLeft(nullptr);
+        break;
+    case 3:
+        dockRight(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void KQDocument::handOverToWindowDelegate()
+{
+    if (!docwindow_ || !windowDelegateMaker_)
+        return;
+    docWindowDelegate_ = windowDelegateMaker_(*this);
+    if (!docWindowDelegate_)
+        return;
+    docwindow_->setDelegate(docWindowDelegate_);
+    if (wentFullScreenEarly_) {
+        // The window went full screen while the document stood in for the
+        // delegate: the delegate catches up on both halves of the entry.
+        // No window comes with it: the delegate works on its editor's.
+        docWindowDelegate_->windowWillEnterFullScreen(nullptr);
+        docWindowDelegate_->windowDidEnterFullScreen(nullptr);
+    }
+}
+
+void KQDocument::windowWillEnterFullScreen(platform::Window*)
+{
+    windowWillEnterFullScreen();
 }
 
 void KQDocument::windowWillEnterFullScreen()
@@ -271,7 +316,10 @@ void KQDocument::documentWasSaved()
     if (!docwindow_ || !fileURL())
         return;
     if (saveDraftButton_) {
-        saveDraftButton_->removeFromSuperview();
+        if (auto managed = std::dynamic_pointer_cast<KQManagedWindow>(docwindow_))
+            managed->removeFromTitleBar(saveDraftButton_);
+        else
+            saveDraftButton_->removeFromSuperview();
         saveDraftButton_.reset();
     }
     if (editor_)
@@ -417,7 +465,9 @@ void KQDocument::close(const platform::ObjectPtr& sender)
         editor_->invalidateTimers();
         // A close that starts at the window (its sender is the editor) must
         // not ask the window to close again.
-        auto editorObject = std::dynamic_pointer_cast<platform::Object>(editor_);
+        auto editorObject = editor_->editorObject();
+        if (!editorObject)
+            editorObject = std::dynamic_pointer_cast<platform::Object>(editor_);
         if (docwindow_ && !windowClosing_ && (!sender || sender != editorObject))
         {
             docwindow_->performClose(sender);
@@ -450,4 +500,7 @@ void KQDocument::cleanUp()
     editor_.reset();
     docwindow_.reset();
     saveDraftButton_.reset();
+    windowManagementButton_.reset();
+    windowManagementMenu_.reset();
+    docWindowDelegate_.reset();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/base/Value.h"
 #include "platform/ui/documents/Document.h"
 #include "platform/ui/documents/DocumentType.h"
+#include "platform/ui/views/WindowDelegate.h"
 
 #include <QString>
 #include <functional>
@@ -14,8 +15,12 @@
 #include <vector>
 
 namespace platform {
+class Appearance;
+class Button;
+class Menu;
 class View;
 class Window;
+class WindowDelegate;
 }  // namespace platform
 
 class KQDocumentEditor;
@@ -25,7 +30,12 @@ class KQDocumentEditor;
 // else kept until the window has loaded), writes the two own file forms,
 // takes outlines from the importers and from URL data, and runs the steps
 // that follow a real save.
-class KQDocument : public platform::Document, public KQParserDataReceiver, public KQEditorExporterDocument {
+// Until its editor exists the document is its window's delegate, so that a
+// full-screen entry of that time can be replayed to the real delegate.
+class KQDocument : public platform::Document,
+                   public platform::WindowDelegate,
+                   public KQParserDataReceiver,
+                   public KQEditorExporterDocument {
 public:
     static inline const QString Kq2docType = QStringLiteral("com.vantremoor.kq2doc");
     static inline const QString KqdocType = QStringLiteral("com.vantremoor.kqdoc");
@@ -37,6 +47,9 @@ public:
 
     // Makes the editor when the window has loaded; set before the window.
     using EditorMaker = std::function<std::shared_ptr<KQDocumentEditor>(KQDocument& document)>;
+    // Makes the window's delegate once the editor exists; the window's
+    // interface file sets it.
+    using WindowDelegateMaker = std::function<std::shared_ptr<platform::WindowDelegate>(KQDocument& document)>;
 
     KQDocument();
     ~KQDocument() override;
@@ -69,7 +82,34 @@ public:
     void close(const platform::ObjectPtr& sender);
     void close() override;
     void windowWillEnterFullScreen();
+    void windowWillEnterFullScreen(platform::Window* window) override;
     void cleanUp();
+
+    // Window management (KQDocumentWindowManagement.cpp): the title-bar
+    // buttons, the window-management menu and their commands.
+    const platform::ActionTable& actionTable() const override;
+    void prepareWindowmanagementUI();
+    void pushWindowManagementButton(const platform::ObjectPtr& sender);
+    void toggleWindowFloats(const platform::ObjectPtr& sender);
+    void toggleTransparency(const platform::ObjectPtr& sender);
+    void dockLeft(const platform::ObjectPtr& sender);
+    void dockRight(const platform::ObjectPtr& sender);
+    void enlargeCenter(const platform::ObjectPtr& sender);
+    void arrangeAllWindows(const platform::ObjectPtr& sender);
+    void toggleThemeSelector(const platform::ObjectPtr& sender);
+    void toggleFullscreenClockToSenderState(const platform::ObjectPtr& sender);
+    void pushSelectTextFont(const platform::ObjectPtr& sender);
+    void pushSelectNoteFont(const platform::ObjectPtr& sender);
+    void pushApplyFonts(const platform::ObjectPtr& sender);
+    void orderDocWindowBack();
+    // The window saw the system's appearance change.
+    void setDefaultThemeForAppearance(const std::shared_ptr<platform::Appearance>& appearance);
+    std::shared_ptr<platform::Button> windowManagementButton() const { return windowManagementButton_; }
+    std::shared_ptr<platform::Menu> windowManagementMenu() const { return windowManagementMenu_; }
+    // Shared by every document: 1 the item font, 2 the note font, 3 neither.
+    static int fontTarget();
+    void setWindowDelegateMaker(WindowDelegateMaker maker) { windowDelegateMaker_ = std::move(maker); }
+    std::shared_ptr<platform::WindowDelegate> docWindowDelegate() const { return docWindowDelegate_; }
 
     // Fields.
     quint32 versionID() const { return versionID_; }
@@ -116,6 +156,12 @@ private:
     // An imported outline: into the editor or kept, and marked changed.
     void loadImported(const platform::Dictionary& dict);
     void applyDefaultWindowMode(const std::shared_ptr<platform::WindowController>& controller);
+    void handOverToWindowDelegate();
+    void fillWindowManagementMenu();
+    std::shared_ptr<platform::Button> makeTitleBarButton(const QString& image, const QString& label,
+                                                         const QString& action, bool targetsDocument);
+    // Sets the window's frame at once to the screen's full height, at x.
+    void placeAtFullScreenHeight(double (*x)(const platform::Rect& screen, double width));
 
     quint32 versionID_ = 0;
     std::optional<platform::Dictionary> dataToLoad_;
@@ -127,6 +173,10 @@ private:
     EditorMaker editorMaker_;
     std::shared_ptr<platform::Window> docwindow_;
     std::shared_ptr<platform::View> saveDraftButton_;
+    std::shared_ptr<platform::Button> windowManagementButton_;
+    std::shared_ptr<platform::Menu> windowManagementMenu_;
+    WindowDelegateMaker windowDelegateMaker_;
+    std::shared_ptr<platform::WindowDelegate> docWindowDelegate_;
     std::optional<platform::Url> opmlExportURL_;
     qint8 lastNoteOption_ = 0;
     bool lastIncludeCategories_ = false;

@@ -3,6 +3,7 @@
 #include "documents/KQEditorExporter.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/KQQuickStatsService.h"
+#include "foundation/KQOutlineStyle.h"
 #include "items/KQItemCategories.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/text/AttributedString.h"
@@ -34,6 +35,11 @@ KQDocument::EditorMaker KQDocumentEditorAdapter::maker(KQEditorServices services
         editor->setDocWindow(document.docwindow());
         return std::make_shared<KQDocumentEditorAdapter>(editor, document.sharedAs<KQDocument>());
     };
+}
+
+platform::ObjectPtr KQDocumentEditorAdapter::editorObject() const
+{
+    return editor_;
 }
 
 bool KQDocumentEditorAdapter::readyToDisplayEditor() const
@@ -142,4 +148,28 @@ QString KQDocumentEditorAdapter::exportSimpleKQXML() const
     auto exporter = KQEditorExporter::initWithEditor(editor_);
     exporter->setDocumentSource(document_.lock());
     return exporter->exportSimpleKQXML();
+}
+
+void KQDocumentEditorAdapter::makeWindowFloatOnTop(bool floats)
+{
+    // The window delegate reads the flag when the window loses or regains
+    // main status and sets the level then.
+    editor_->setWindowFloatsOnTop(floats);
+}
+
+void KQDocumentEditorAdapter::setShowFullscreenClock(bool show)
+{
+    editor_->setShowFullscreenClock(show);
+}
+
+void KQDocumentEditorAdapter::setItemTextFont(const platform::Font& font)
+{
+    if (auto style = editor_->outlineStyle())
+        style->setItemTextFont(font);
+}
+
+void KQDocumentEditorAdapter::setNoteTextFont(const platform::Font& font)
+{
+    if (auto style = editor_->outlineStyle())
+        style->setNoteTextFont(font);
 }

@@ -23,6 +23,7 @@ public:
 
     std::shared_ptr<KQEditorViewController> editorViewController() const { return editor_; }
 
+    platform::ObjectPtr editorObject() const override;
     bool readyToDisplayEditor() const override;
     void setConvertToLatestFileFormatAfterLoading(bool convert) override;
     void loadEditorFromData(const platform::Dictionary& document) override;
@@ -42,6 +43,10 @@ public:
     quint32 currentTheme() const override;
     bool windowFloatsOnTop() const override;
     QString exportSimpleKQXML() const override;
+    void makeWindowFloatOnTop(bool floats) override;
+    void setShowFullscreenClock(bool show) override;
+    void setItemTextFont(const platform::Font& font) override;
+    void setNoteTextFont(const platform::Font& font) override;
 
 private:
     platform::Value loadedOr(const char* key, const platform::Value& fallback) const;
