@@ -9,7 +9,7 @@ void KQWindowInterfaceFile::registerDocumentWindow()
 {
     platform::InterfaceFile::registerBuilder(QStringLiteral("KQDocument"), [](platform::InterfaceFile& file) {
         using namespace platform::WindowStyleMask;
-        auto window = file.make<KQWindow>(platform::Rect(0, 0, 520, 640), Titled | Closable | Miniaturizable | Resizable);
+        auto window = file.make<KQWindow>(platform::Rect(120, 160, 520, 640), Titled | Closable | Miniaturizable | Resizable);
         window->setMinSize(platform::Size(360, 240));
         // The document keeps its window until it closes.
         window->setReleasedWhenClosed(false);

@@ -5,6 +5,7 @@
 #include "documents/KQDocumentEditorAdapter.h"
 #include "editor/KQEditorViewController.h"
 #include "platform/core/text/Font.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/documents/DocumentController.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/views/Application.h"
