@@ -29,6 +29,9 @@ KQDocument::EditorMaker KQDocumentEditorAdapter::maker(KQEditorServices services
         if (auto window = document.docwindow())
             if (auto content = window->contentView()) {
                 view->setFrame(platform::Rect(0, 0, content->frame().size.width, content->frame().size.height));
+                // The editor fills the window at every size.
+                view->setAutoresizingMask(platform::AutoresizingMask::WidthSizable |
+                                          platform::AutoresizingMask::HeightSizable);
                 content->addSubview(view);
             }
         editor->setDocument(document.sharedAs<platform::Object>());

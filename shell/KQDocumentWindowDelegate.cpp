@@ -195,7 +195,8 @@ void KQDocumentWindowDelegate::window_startCustomAnimationToEnterFullScreenOnScr
     const Rect visible = screen.visibleFrame();
     const Rect full = screen.frame();
     const platform::Size maxContent = shared->maxFullScreenContentSize();
-    const double titleBar = shared->frame().height() - shared->contentRectForFrameRect(shared->frame()).height();
+    const auto content = shared->contentView();
+    const double titleBar = content ? shared->frame().height() - content->frame().height() : 0;
     const Rect target(visible.origin.x + std::max(0.0, (full.width() - maxContent.width) / 2), visible.origin.y,
                       std::min(maxContent.width, full.width()), std::min(maxContent.height, full.height()) + titleBar);
     platform::AnimationContext::runAnimationGroup(

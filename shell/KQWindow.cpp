@@ -16,6 +16,7 @@ using platform::Rect;
 namespace {
 
 const QString ThemeChangedNotification = QStringLiteral("AppleInterfaceThemeChangedNotification");
+const QString DidResizeNotification = QStringLiteral("NSWindowDidResizeNotification");
 constexpr double ProgressIndicatorDistance = 58;
 constexpr double ProgressIndicatorSize = 12;
 constexpr double ProgressIndicatorLift = 5;
@@ -32,6 +33,7 @@ KQWindow::KQWindow(Rect contentRect, unsigned styleMask)
 KQWindow::~KQWindow()
 {
     platform::NotificationCenter::distributedCenter().removeObserver(this);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void KQWindow::awakeFromNib()
@@ -42,8 +44,10 @@ void KQWindow::awakeFromNib()
     titleBarViewsHidden_ = false;
     accessoriesViewController_ = std::make_shared<KQWindowAccessoriesViewController>();
     addTitlebarAccessoryViewController(accessoriesViewController_);
-    if (auto content = contentView())
-        content->setFrame(contentLayoutRect());
+    keepContentBelowTitleBar();
+    auto& local = platform::NotificationCenter::defaultCenter();
+    local.removeObserver(this, DidResizeNotification);
+    local.addObserver(this, DidResizeNotification, this, [this](const platform::Notification&) { keepContentBelowTitleBar(); });
     if (userTabbingPreference() == platform::WindowUserTabbingPreference::Always)
         setTitlebarAppearsTransparent(false);
     currentTitlebarViewsAlpha_ = KQAppearanceManager::alphaGreyUI();
@@ -53,6 +57,15 @@ void KQWindow::awakeFromNib()
     center.addObserver(this, ThemeChangedNotification, nullptr,
                        [this](const platform::Notification& notification) { didChangeOSTheme(notification); });
     setTitlebarSeparatorStyle(platform::TitlebarSeparatorStyle::Line);
+}
+
+void KQWindow::keepContentBelowTitleBar()
+{
+    // A window whose content reaches under the title bar draws the bar's
+    // strip itself (the desktop has no room for title-bar views): the
+    // content view stays below it, whatever size the window takes.
+    if (auto content = contentView())
+        content->setFrame(contentLayoutRect());
 }
 
 bool KQWindow::inFullScreen() const

@@ -91,6 +91,7 @@ public:
 private:
     std::shared_ptr<platform::View> accessoryView() const;
     bool inFullScreen() const;
+    void keepContentBelowTitleBar();
 
     KQThemeKind currentThemeColor_ = KQThemeKindLight;
     platform::Color currentAccent_;
