@@ -267,3 +267,23 @@ TEST_F(KQWindowTest, AClosedWindowNoLongerHearsAppearanceChanges)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KQWindowTest, TheDocumentWindowKeepsItsContentBelowTheTitleBarStripAtEverySize)
+{
+    auto document = openDocument();
+    auto window = windowOf(document);
+    ASSERT_TRUE(window->styleMask() & platform::WindowStyleMask::FullSizeContentView);
+    for (const Rect frame : {Rect(50, 50, 700, 500), Rect(10, 10, 380, 260)}) {
+        window->setFrame(frame, false);
+        EXPECT_EQ(window->contentView()->frame(), Rect(0, 0, frame.width(), frame.height() - platform::Window::TitlebarHeight));
+        EXPECT_EQ(editorOf(document)->view()->frame().size, window->contentView()->frame().size)
+            << "the editor follows the window";
+        const Rect accessory = window->accessoriesViewController()->accessoryView()->frame();
+        EXPECT_EQ(accessory.maxX(), frame.width());
+        EXPECT_EQ(accessory.origin.y, frame.height() - platform::Window::TitlebarHeight);
+    }
+}
+
+}  // namespace
