@@ -1,4 +1,5 @@
 #include "tests/shell/DocumentWindowFixture.h"
+#include "tests/shell/ShellOutlines.h"
 
 #include "editor/KQMenuService.h"
 #include "foundation/KQAppPrefsController.h"
@@ -55,20 +56,6 @@ private:
     std::shared_ptr<platform::Menu> submenu_;
 };
 
-platform::Dictionary outlineOf(int count)
-{
-    platform::Array content;
-    for (int i = 0; i < count; ++i) {
-        platform::Dictionary item;
-        item.set(QStringLiteral("itemText"), QStringLiteral("Item %1").arg(i));
-        item.set(QStringLiteral("layer"), platform::Value::int32(i % 2));
-        content.append(item);
-    }
-    platform::Dictionary document;
-    document.set(QStringLiteral("outlineContent"), content);
-    return document;
-}
-
 std::shared_ptr<platform::Window> otherWindow()
 {
     auto window = std::make_shared<platform::Window>(Rect(700, 100, 300, 200), platform::WindowStyleMask::Titled);
@@ -104,7 +91,7 @@ TEST_F(KQDocumentWindowDelegateTest, AfterALiveResizeEveryItemReportsItsTextChan
 {
     auto document = openDocument();
     auto editor = editorOf(document);
-    editor->loadOutlineFromDocumentDictionary(outlineOf(5));
+    editor->loadOutlineFromDocumentDictionary(shelltest::outlineOf(5, 2));
     auto window = windowOf(document);
     window->beginLiveResize();
     for (const auto& item : editor->outlineList())

@@ -1,41 +1,24 @@
 #include "tests/host/qt/HostFixture.h"
+#include "tests/host/qt/PopupMenuPresenter.h"
+#include "tests/shell/ShellOutlines.h"
 
 #include "documents/KQDocument.h"
 #include "documents/KQDocumentEditorAdapter.h"
 #include "editor/KQEditorViewController.h"
 #include "foundation/KQAppPrefsController.h"
-#include "host/qt/HostContextMenu.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/documents/DocumentController.h"
 #include "platform/ui/interaction/InteractionBroker.h"
-#include "platform/ui/interaction/InteractionPresenter.h"
 #include "platform/ui/views/InterfaceFile.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/KQWindow.h"
 #include "shell/KQWindowInterfaceFile.h"
 
 #include <QImage>
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
 
 namespace {
 
 using platform::Rect;
-
-platform::Dictionary outlineOf(int items)
-{
-    platform::Array content;
-    for (int i = 0; i < items; ++i) {
-        platform::Dictionary item;
-        item.set(QStringLiteral("itemText"), QStringLiteral("Point number %1").arg(i + 1));
-        item.set(QStringLiteral("layer"), platform::Value::int32(i % 3));
-        content.append(item);
-    }
-    platform::Dictionary document;
-    document.set(QStringLiteral("outlineContent"), content);
-    return document;
-}
 
 // How far a band of the image is from a flat fill: the sum over its pixels
 // of the grey distance from the band's first pixel.
@@ -61,41 +44,6 @@ long differenceIn(const QImage& a, const QImage& b, QRect band)
         for (int x = band.left(); x <= band.right(); ++x)
             difference += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
     return difference;
-}
-
-// Answers the broker's context-menu questions with the host's popup menu.
-class ContextMenuPresenter : public platform::InteractionPresenter {
-public:
-    platform::InteractionAnswer presentModal(const platform::InteractionRequest& request) override
-    {
-        return host::HostContextMenu::present(request);
-    }
-    void presentSheet(const platform::InteractionRequest& request,
-                      std::function<void(platform::InteractionAnswer)> completion) override
-    {
-        completion(host::HostContextMenu::present(request));
-    }
-};
-
-// Once the popup shows, notes its entries and types the keys into it.
-void typeIntoPopup(QList<int> keys, QStringList* shown)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, keys, shown]() mutable {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        if (shown && shown->isEmpty())
-            for (QAction* a : menu->actions())
-                *shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        if (keys.isEmpty()) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        QTest::keyClick(menu, Qt::Key(keys.takeFirst()));
-    });
-    timer->start(5);
 }
 
 class DocumentWindowScreenshotTest : public HostFixture {
@@ -136,7 +84,7 @@ protected:
         auto window = std::dynamic_pointer_cast<KQWindow>(document->docwindow());
         window->setFrame(Rect(60, 60, 520, 420), true);
         auto adapter = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor());
-        adapter->editorViewController()->loadOutlineFromDocumentDictionary(outlineOf(9));
+        adapter->editorViewController()->loadOutlineFromDocumentDictionary(shelltest::outlineOf(9, 3));
         window->contentView()->setNeedsDisplay(true);
         settle();
         return window;
@@ -205,7 +153,10 @@ TEST_F(DocumentWindowScreenshotTest, ClickingTheWindowManagementButtonOpensItsMe
     ASSERT_NE(h, nullptr);
     QStringList shown;
     // Down to the fifth entry, "Dock at Right" (the separator is skipped).
-    typeIntoPopup({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, &shown);
+    typeIntoPopup({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, [&shown](QMenu& open) {
+        for (QAction* a : open.actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    });
     click(h, QRectF(placeOf(h, document->windowManagementButton())).center());
     settle();
     EXPECT_EQ(shown, (QStringList{"Float on Top", "Translucent", "-", "Dock at Left", "Dock at Right",
