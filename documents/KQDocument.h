@@ -20,7 +20,6 @@ class Button;
 class Menu;
 class View;
 class Window;
-class WindowDelegate;
 }  // namespace platform
 
 class KQDocumentEditor;
