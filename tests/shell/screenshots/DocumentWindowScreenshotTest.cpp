@@ -6,6 +6,7 @@
 #include "documents/KQDocumentEditorAdapter.h"
 #include "editor/KQEditorViewController.h"
 #include "foundation/KQAppPrefsController.h"
+#include "items/KQItemViewController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/documents/DocumentController.h"
 #include "platform/ui/interaction/InteractionBroker.h"
@@ -163,6 +164,28 @@ TEST_F(DocumentWindowScreenshotTest, ClickingTheWindowManagementButtonOpensItsMe
                                   "Enlarge in Center", "Arrange all to fit"}));
     const Rect screen = window->screen().frame();
     EXPECT_EQ(window->frame(), Rect(screen.maxX() - 520, screen.origin.y, 520, screen.height()));
+}
+
+TEST_F(DocumentWindowScreenshotTest, ResizingOnTheDesktopSilencesTheItemsOnlyWhileItLasts)
+{
+    auto window = openOutline();
+    host::HostWindow* h = hostOf(window);
+    ASSERT_NE(h, nullptr);
+    auto editor = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor())->editorViewController();
+    h->resize(600, 480);
+    h->resize(640, 500);
+    ASSERT_TRUE(window->inLiveResize());
+    for (const auto& item : editor->outlineList())
+        EXPECT_TRUE(item->dontInformOthersAboutTextChanges());
+    ASSERT_TRUE(waitFor([&] { return !window->inLiveResize(); }));
+    for (const auto& item : editor->outlineList())
+        EXPECT_FALSE(item->dontInformOthersAboutTextChanges()) << "typing reaches the statistics again";
+    EXPECT_EQ(window->frame().size, platform::Size(640, 500));
+    EXPECT_EQ(editor->view()->frame().size, platform::Size(640, 500 - platform::Window::TitlebarHeight));
+    settle();
+    const QImage resized = h->grab().toImage();
+    resized.save(QStringLiteral(KQ_SHELL_SCREENSHOT_DIR "/document-window-resized.png"));
+    EXPECT_GT(inkIn(resized, QRect(640 - 200, 0, 200, 28)), 1500) << "the buttons followed the right edge";
 }
 
 }  // namespace
