@@ -1,12 +1,17 @@
 #include "documents/KQDocumentEditorAdapter.h"
 
 #include "documents/KQEditorExporter.h"
+#include "documents/KQManagedWindow.h"
 #include "editor/KQEditorViewController.h"
+#include "editor/KQMenuService.h"
 #include "editor/KQQuickStatsService.h"
+#include "foundation/KQAppPrefsController.h"
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemCategories.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/text/AttributedString.h"
+#include "platform/ui/menus/Menu.h"
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
 
@@ -158,6 +163,16 @@ void KQDocumentEditorAdapter::makeWindowFloatOnTop(bool floats)
     // The window delegate reads the flag when the window loses or regains
     // main status and sets the level then.
     editor_->setWindowFloatsOnTop(floats);
+    const auto owner = document_.lock();
+    if (owner && owner->windowManagementMenu())
+        if (auto item = owner->windowManagementMenu()->itemWithTag(50))
+            item->setState(floats ? 1 : 0);
+    const auto window = std::dynamic_pointer_cast<KQManagedWindow>(editor_->docWindow());
+    if (owner && floats && window && !window->isTransparent() &&
+        KQAppPrefsController().getPrefBoolForKey(QStringLiteral("defaultFloatingTranslucency")))
+        owner->toggleTransparency(nullptr);
+    if (auto menu = editor_->menuController())
+        menu->updateMenuBarForDocument();
 }
 
 void KQDocumentEditorAdapter::setShowFullscreenClock(bool show)

@@ -436,4 +436,24 @@ TEST_F(KQDocumentWindowManagementTest, TheThemeButtonTogglesTheEditorsThemeSelec
     EXPECT_EQ(editor->themeSelectorToggles, 2);
 }
 
+TEST_F(KQDocumentWindowManagementTest, FloatingTurnsTranslucencyOnWhenThePreferenceAsks)
+{
+    for (bool preference : {false, true}) {
+        SCOPED_TRACE(preference);
+        KQAppPrefsController prefs;
+        prefs.setPrefBool(preference, QStringLiteral("defaultFloatingTranslucency"));
+        prefs.writePrefsToDisk();
+        auto document = openDocument();
+        auto window = windowOf(document);
+        document->toggleWindowFloats(nullptr);
+        EXPECT_TRUE(editorOf(document)->windowFloatsOnTop());
+        EXPECT_EQ(document->windowManagementMenu()->itemWithTag(50)->state(), 1);
+        EXPECT_EQ(window->isTransparent(), preference);
+        EXPECT_EQ(document->windowManagementMenu()->itemWithTag(60)->state(), preference ? 1 : 0);
+        document->toggleWindowFloats(nullptr);
+        EXPECT_FALSE(editorOf(document)->windowFloatsOnTop());
+        EXPECT_EQ(window->isTransparent(), preference) << "ending the floating leaves translucency as it is";
+    }
+}
+
 }  // namespace
