@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/KQCategoryFilterService.h"
 #include "platform/core/base/Object.h"
 #include "platform/core/base/Value.h"
 
@@ -16,7 +17,7 @@ class MenuItem;
 // The category filter of one editor: the ids of the categories shown (-1 for
 // the items without a category), in the order added. It is on exactly while
 // it holds an id.
-class KQCategoryFilterController : public platform::Object {
+class KQCategoryFilterController : public platform::Object, public KQCategoryFilterService {
 public:
     explicit KQCategoryFilterController(const std::shared_ptr<KQCategoryFilterEditor>& editor);
 
@@ -26,11 +27,11 @@ public:
     // Nothing before the first add.
     const std::optional<platform::Array>& categoryIdsActiveInFilter() const { return categoryIds_; }
 
-    bool filterActive() const;
+    bool filterActive() const override;
     bool categoryActiveInFilterById(int categoryId) const;
     void addCategoryToFilterAndActivateById(int categoryId);
     void removeCategoryFromFilterById(int categoryId);
-    void disableCategoryFilter();
+    void disableCategoryFilter() override;
     // Removing the category with this id renumbers every id above it: a
     // filter holding one of those would name another category, so it goes off.
     void disableCategoryFilterIfRenumberedByRemovalOf(int categoryId);

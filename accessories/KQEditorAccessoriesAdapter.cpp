@@ -1,5 +1,6 @@
 #include "accessories/KQEditorAccessoriesAdapter.h"
 
+#include "accessories/KQTopClockController.h"
 #include "editor/KQEditorViewController.h"
 #include "platform/ui/tables/ScrollView.h"
 
@@ -18,7 +19,7 @@ std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::editorScrollView() c
 
 std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::footerView() const
 {
-    return nullptr;  // the editor has no footer bar yet
+    return nullptr;  // the editor's view has no footer bar under the outline
 }
 
 std::shared_ptr<platform::Window> KQEditorAccessoriesAdapter::docWindow() const
@@ -29,5 +30,6 @@ std::shared_ptr<platform::Window> KQEditorAccessoriesAdapter::docWindow() const
 
 std::shared_ptr<KQTopClockController> KQEditorAccessoriesAdapter::topClockController() const
 {
-    return nullptr;  // the editor keeps no full-screen clock yet
+    const auto editor = editor_.lock();
+    return editor ? std::dynamic_pointer_cast<KQTopClockController>(editor->topClockController()) : nullptr;
 }

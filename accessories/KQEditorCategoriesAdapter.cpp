@@ -1,5 +1,8 @@
 #include "accessories/KQEditorCategoriesAdapter.h"
 
+#include "accessories/KQCategoryFilterController.h"
+#include "accessories/KQEditorAccessoryBars.h"
+#include "accessories/KQEditorAccessoryViewsController.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/KQMenuService.h"
 #include "items/KQItemViewController.h"
@@ -93,7 +96,14 @@ std::shared_ptr<platform::UndoManager> KQEditorCategoriesAdapter::undoManager() 
 
 std::shared_ptr<KQCategoryFilterController> KQEditorCategoriesAdapter::categoryFilterController() const
 {
-    return nullptr;  // the editor keeps no category filter yet
+    const auto editor = editor_.lock();
+    return editor ? std::dynamic_pointer_cast<KQCategoryFilterController>(editor->categoryFilterController()) : nullptr;
+}
+
+std::shared_ptr<KQEditorAccessoryViewsController> KQEditorCategoriesAdapter::accessoryViewsController() const
+{
+    const auto editor = editor_.lock();
+    return editor ? KQEditorAccessoryBars::controllerOf(*editor) : nullptr;
 }
 
 std::shared_ptr<platform::Window> KQEditorCategoriesAdapter::docWindow() const

@@ -21,6 +21,7 @@ public:
     std::shared_ptr<platform::UndoManager> undoManager() const override;
     std::shared_ptr<KQCategoryFilterController> categoryFilterController() const override;
     std::shared_ptr<platform::Window> docWindow() const override;
+    std::shared_ptr<KQEditorAccessoryViewsController> accessoryViewsController() const override;
     void updateMenuBarForDocument() override;
     void addCategoryToSelected(int categoryId) override;
     void refeshCategoryColors() override;

@@ -1,8 +1,11 @@
 #include "accessories/KQEditorCategoryFilterAdapter.h"
 
 #include "accessories/KQCategoriesViewController.h"
+#include "editor/KQAccessoryBarsService.h"
 #include "editor/KQEditorViewController.h"
+#include "editor/KQNotificationsService.h"
 #include "items/KQItemViewController.h"
+#include "platform/ui/controls/TextField.h"
 
 void KQEditorCategoryFilterAdapter::unhoist()
 {
@@ -18,8 +21,9 @@ KQCategoryFilterEditor::FilterOutcome KQEditorCategoryFilterAdapter::filterItems
 
 void KQEditorCategoryFilterAdapter::filterItemsDisablingFilter()
 {
-    if (const auto editor = editor_.lock())
-        editor->disableCategoryFilter();
+    // The editor has no filter operation yet: nothing was hidden, so there
+    // is nothing to show again. Not the editor's disableCategoryFilter: that
+    // switches this very filter off and would come straight back here.
 }
 
 bool KQEditorCategoryFilterAdapter::effectiveActiveItemIsShown() const
@@ -38,17 +42,23 @@ void KQEditorCategoryFilterAdapter::showShowItemButtonOfEffectiveActiveItem(bool
 
 void KQEditorCategoryFilterAdapter::showFilterHeaderExclusivelyTop()
 {
-    // The editor has no top accessory bar yet to show the header in.
+    const auto editor = editor_.lock();
+    if (const auto bars = editor ? editor->accessoryViewsController() : nullptr)
+        bars->showAccessoryViewExclusivelyTop(editor->filterHeaderView());
 }
 
 void KQEditorCategoryFilterAdapter::removeFilterHeaderTop()
 {
-    // The editor has no top accessory bar yet: no header shows.
+    const auto editor = editor_.lock();
+    if (const auto bars = editor ? editor->accessoryViewsController() : nullptr)
+        bars->removeAccessoryViewTop(editor->filterHeaderView(), true);
 }
 
-void KQEditorCategoryFilterAdapter::setCategoryFilterTitle(const QString&)
+void KQEditorCategoryFilterAdapter::setCategoryFilterTitle(const QString& title)
 {
-    // The editor has no filter header yet to carry the title.
+    const auto editor = editor_.lock();
+    if (const auto label = editor ? editor->categoryFilterTitle() : nullptr)
+        label->setStringValue(title);
 }
 
 std::shared_ptr<KQCategoriesViewController> KQEditorCategoryFilterAdapter::categoriesController() const
@@ -62,7 +72,9 @@ void KQEditorCategoryFilterAdapter::updateCategoriesFilterSubmenu()
     // The editor's menu service has no filter submenu yet.
 }
 
-void KQEditorCategoryFilterAdapter::scheduleBlinkInformation(const QString&, unsigned)
+void KQEditorCategoryFilterAdapter::scheduleBlinkInformation(const QString& text, unsigned kind)
 {
-    // The editor has no notification queue yet to show the notice.
+    const auto editor = editor_.lock();
+    if (const auto queue = editor ? editor->notificationsQueueController() : nullptr)
+        queue->scheduleBlinkInformation(text, kind);
 }

@@ -1,5 +1,7 @@
 #include "accessories/KQEditorQuickStatsAdapter.h"
 
+#include "accessories/KQEditorAccessoryBars.h"
+#include "accessories/KQEditorAccessoryViewsController.h"
 #include "editor/KQEditorViewController.h"
 #include "items/KQItemViewController.h"
 #include "platform/ui/documents/Document.h"
@@ -38,17 +40,23 @@ bool KQEditorQuickStatsAdapter::autoEnableCheckedStat() const
     return false;  // the editor shows no checked-statistic sheet yet
 }
 
-bool KQEditorQuickStatsAdapter::accessoryViewVisible(const AccessoryViewPtr&) const
+bool KQEditorQuickStatsAdapter::accessoryViewVisible(const AccessoryViewPtr& view) const
 {
-    return false;  // the editor has no bottom accessory bar yet
+    const auto editor = editor_.lock();
+    const auto bars = editor ? KQEditorAccessoryBars::controllerOf(*editor) : nullptr;
+    return bars && bars->accessoryViewVisible(view);
 }
 
-void KQEditorQuickStatsAdapter::showAccessoryViewExclusivelyBottom_animated(const AccessoryViewPtr&, bool)
+void KQEditorQuickStatsAdapter::showAccessoryViewExclusivelyBottom_animated(const AccessoryViewPtr& view, bool animated)
 {
-    // Nothing to show it in: the editor has no bottom accessory bar yet.
+    const auto editor = editor_.lock();
+    if (const auto bars = editor ? KQEditorAccessoryBars::controllerOf(*editor) : nullptr)
+        bars->showAccessoryViewExclusivelyBottom(view, animated);
 }
 
-void KQEditorQuickStatsAdapter::removeAccessoryViewBottom_animated(const AccessoryViewPtr&, bool)
+void KQEditorQuickStatsAdapter::removeAccessoryViewBottom_animated(const AccessoryViewPtr& view, bool animated)
 {
-    // Nothing shows it: the editor has no bottom accessory bar yet.
+    const auto editor = editor_.lock();
+    if (const auto bars = editor ? KQEditorAccessoryBars::controllerOf(*editor) : nullptr)
+        bars->removeAccessoryViewBottom(view, animated);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accessories/KQNotificationBarControllerDelegate.h"
+#include "editor/KQNotificationsService.h"
 #include "platform/core/base/Object.h"
 
 #include <QString>
@@ -14,7 +15,9 @@ class KQNotificationBarController;
 // The editor's short messages, shown one after the other in the order
 // queued, each for its full time on the notification strip. The first
 // message of the queue is the one on display.
-class KQNotificationsQueueController : public platform::Object, public KQNotificationBarControllerDelegate {
+class KQNotificationsQueueController : public platform::Object,
+                                       public KQNotificationBarControllerDelegate,
+                                       public KQNotificationsService {
 public:
     // Kinds of message and the colour each shows in.
     static constexpr unsigned InformationKind = 0;
@@ -28,9 +31,9 @@ public:
     void setEditor(const std::shared_ptr<KQAccessoriesEditor>& editor);
 
     // Dropped until an editor is set.
-    void scheduleBlinkInformation(const QString& text, unsigned kind);
+    void scheduleBlinkInformation(const QString& text, unsigned kind) override;
     // Shows the text at once, past the queue.
-    void displayNotification(const QString& text, unsigned kind);
+    void displayNotification(const QString& text, unsigned kind) override;
     void finishedCurrectNotification() override;
 
     const QStringList& notificationTextQueue() const { return texts_; }

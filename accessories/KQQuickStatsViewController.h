@@ -98,16 +98,16 @@ public:
     qint32 cachedCheckedCount() const { return cachedCheckedCount_; }
 
     // Batch brackets and change hints, sent after the edit took effect.
-    void beginBatchUpdate();
-    void endBatchUpdate();
+    void beginBatchUpdate() override;
+    void endBatchUpdate() override;
     bool batchUpdate() const { return batchUpdate_; }
     bool redrawEnable() const { return redrawEnable_; }
-    void updateItemsRelatedStatsWithChangeHintAdded(const Items& items);
-    void updateItemsRelatedStatsWithChangeHintRemoved(const Items& items);
-    void updateTextRelatedStatsWithChangeHint(const Items& items);
-    void updateLayersWithChangeHint(const Items& items);
-    void updateCheckedWithCheckAddedHint(const Items& items);
-    void updateCheckedWithCheckRemovedHint(const Items& items);
+    void updateItemsRelatedStatsWithChangeHintAdded(const Items& items) override;
+    void updateItemsRelatedStatsWithChangeHintRemoved(const Items& items) override;
+    void updateTextRelatedStatsWithChangeHint(const Items& items) override;
+    void updateLayersWithChangeHint(const Items& items) override;
+    void updateCheckedWithCheckAddedHint(const Items& items) override;
+    void updateCheckedWithCheckRemovedHint(const Items& items) override;
 
     // Answers of the checked-statistic sheet.
     void pushCheckedStatShow(const platform::ObjectPtr& sender);

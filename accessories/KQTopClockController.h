@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/KQTopClockService.h"
 #include "platform/core/base/Object.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ class Timer;
 
 // The thin black strip with the time across the top of a window in full
 // screen, where no menu-bar clock is in sight. It ticks once a second.
-class KQTopClockController : public platform::Object {
+class KQTopClockController : public platform::Object, public KQTopClockService {
 public:
     explicit KQTopClockController(const std::shared_ptr<KQAccessoriesEditor>& editor);
     ~KQTopClockController() override;
@@ -23,10 +24,10 @@ public:
 
     // The callers pair these: shown only when hidden, hidden only when shown
     // (leaving full screen always hides).
-    void showClock();
-    void hideClock();
+    void showClock() override;
+    void hideClock() override;
     void updateTopClock();
-    bool clockCurrentlyVisible() const { return clockCurrentlyVisible_; }
+    bool clockCurrentlyVisible() const override { return clockCurrentlyVisible_; }
     void clickedTopClock() {}
 
     std::shared_ptr<KQTopClockBackView> blackClockBackView() const { return blackClockBackView_; }

@@ -3,8 +3,13 @@
 #include <functional>
 #include <memory>
 
+class KQAccessoryBarsService;
+class KQCategoryFilterService;
+class KQDevelopmentService;
 class KQEditorViewController;
 class KQItemCategories;
+class KQNotificationsService;
+class KQTopClockService;
 class KQMenuService;
 class KQQuickStatsService;
 
@@ -19,4 +24,20 @@ struct KQEditorServices {
         makeQuickStatsController;
     std::function<std::shared_ptr<KQItemCategories>(const std::shared_ptr<KQEditorViewController>&)>
         makeCategoriesController;
+
+    // ---- The editor accessories: the accessory bars, the notification
+    // strip, the full-screen clock and the category filter, made while the
+    // editor prepares itself; the developer commands, made on the first
+    // command the developer field hands over. ----
+    std::function<std::shared_ptr<KQAccessoryBarsService>(const std::shared_ptr<KQEditorViewController>&)>
+        makeAccessoryViewsController;
+    std::function<std::shared_ptr<KQNotificationsService>(const std::shared_ptr<KQEditorViewController>&)>
+        makeNotificationsQueueController;
+    std::function<std::shared_ptr<KQTopClockService>(const std::shared_ptr<KQEditorViewController>&)>
+        makeTopClockController;
+    std::function<std::shared_ptr<KQCategoryFilterService>(const std::shared_ptr<KQEditorViewController>&)>
+        makeCategoryFilterController;
+    std::function<std::shared_ptr<KQDevelopmentService>(const std::shared_ptr<KQEditorViewController>&)>
+        makeDevelopmentController;
+    // ---- end of the editor accessories ----
 };

@@ -114,6 +114,7 @@ void KQEditorViewController::prepare()
     outlineStyle_ = std::make_shared<KQOutlineStyle>();
     const KQEditorServices& services = services_;
     auto editor = self();
+    prepareAccessoryBars();
     if (services.makeMenuController)
         menuController_ = services.makeMenuController(editor);
     if (menuController_)
@@ -122,6 +123,7 @@ void KQEditorViewController::prepare()
         quickStatsController_ = services.makeQuickStatsController(editor);
     if (services.makeCategoriesController)
         categoriesController_ = services.makeCategoriesController(editor);
+    prepareCategoryFilter();
 
     createMasteritem();
     applyHigherLevelUserPreferences();
@@ -249,6 +251,7 @@ void KQEditorViewController::cleanUp()
 {
     cleanUpEditorArea();
     cleanUpSelection();
+    cleanUpAccessories();
     readyToDisplayEditor_ = false;
     if (editorTableView_) {
         editorTableView_->setDataSource(nullptr);

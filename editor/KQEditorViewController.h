@@ -22,6 +22,7 @@
 
 namespace platform {
 class ClipView;
+class TextField;
 class LayoutConstraint;
 struct Notification;
 class ScrollView;
@@ -29,7 +30,12 @@ class TableView;
 class View;
 }  // namespace platform
 
+class KQAccessoryBarsService;
 class KQAppPrefsController;
+class KQCategoryFilterService;
+class KQDevelopmentService;
+class KQNotificationsService;
+class KQTopClockService;
 class KQEditorOperation;
 class KQEditorOperationsPerformer;
 class KQEditorScrolling;
@@ -172,7 +178,7 @@ public:
     QString uuid() const override { return uuid_; }
     float textSizeZoomfactor() const override { return textSizeZoomfactor_; }
     bool showFullscreenClock() const { return showFullscreenClock_; }
-    void setShowFullscreenClock(bool show) { showFullscreenClock_ = show; }
+    void setShowFullscreenClock(bool show);
     bool useHighContrastNotes() const { return useHighContrastNotes_; }
     void setUseHighContrastNotes(bool use) { useHighContrastNotes_ = use; }
     bool showCategoryNameLabel() const override { return showCategoryNameLabel_; }
@@ -242,7 +248,7 @@ public:
     void addItemAfterActive() override;
     void addItemAtIndex_Layer(int index, int layer) override;
     void editTitle() override;
-    bool categoryFilterActive() const override { return false; }
+    bool categoryFilterActive() const override;
     void disableCategoryFilterAndHighlightActiveItem() override;
     void updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>& items) override;
     void showItemGroupLineForItem(const KQItemEditor::ItemPtr& item) override;
@@ -362,6 +368,27 @@ public:
     void groupSelectedItems();
     // ---- end of move, level and group commands ----
 
+    // ---- The accessories (KQEditorViewControllerAccessories.cpp): each
+    // made by its service maker while the editor prepares itself; the
+    // developer commands on the first command. Missing ones do nothing. ----
+    std::shared_ptr<KQAccessoryBarsService> accessoryViewsController() const { return accessoryViewsController_; }
+    std::shared_ptr<KQNotificationsService> notificationsQueueController() const
+    {
+        return notificationsQueueController_;
+    }
+    std::shared_ptr<KQTopClockService> topClockController() const { return topClockController_; }
+    std::shared_ptr<KQCategoryFilterService> categoryFilterController() const { return categoryFilterController_; }
+    // The header shown at the top while the filter is on, with its title.
+    std::shared_ptr<platform::View> filterHeaderView() const { return filterHeaderView_; }
+    std::shared_ptr<platform::TextField> categoryFilterTitle() const { return categoryFilterTitle_; }
+    // The developer field in the window's content view; when its editing
+    // ends its text runs as a developer command and the field goes.
+    void showDevelopmentInterface();
+    void devInputFieldDidEndEditing();
+    std::shared_ptr<platform::TextField> devInputField() const { return devInputField_; }
+    std::shared_ptr<KQDevelopmentService> developmentController() const { return developmentController_; }
+    // ---- end of the accessories ----
+
 private:
     std::shared_ptr<KQEditorViewController> self();
     void prepareEditorArea();
@@ -438,6 +465,21 @@ private:
     ItemPtr activeItemPagedOut_;
     double lastScrollEventPosition_ = 0;
     platform::Size lastOutlineDocViewSize_;
+
+    // ---- The accessories ----
+    void prepareAccessoryBars();
+    void prepareCategoryFilter();
+    void cleanUpAccessories();
+    std::shared_ptr<KQAccessoryBarsService> accessoryViewsController_;
+    std::shared_ptr<KQNotificationsService> notificationsQueueController_;
+    std::shared_ptr<KQTopClockService> topClockController_;
+    std::shared_ptr<KQCategoryFilterService> categoryFilterController_;
+    std::shared_ptr<KQDevelopmentService> developmentController_;
+    std::shared_ptr<platform::View> filterHeaderView_;
+    std::shared_ptr<platform::TextField> categoryFilterTitle_;
+    std::shared_ptr<platform::TextField> devInputField_;
+    std::shared_ptr<platform::Object> devInputFieldDelegate_;
+    // ---- end of the accessories ----
 
     // ---- Active item, multiple selection and group line ----
     void prepareSelection();

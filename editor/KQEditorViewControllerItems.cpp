@@ -1,5 +1,6 @@
 #include "editor/KQEditorViewController.h"
 
+#include "editor/KQQuickStatsService.h"
 #include "items/KQItemViewController.h"
 
 #include <algorithm>
@@ -42,7 +43,11 @@ void KQEditorViewController::addItemAfterActive() {}
 void KQEditorViewController::addItemAtIndex_Layer(int, int) {}
 void KQEditorViewController::editTitle() {}
 void KQEditorViewController::disableCategoryFilterAndHighlightActiveItem() {}
-void KQEditorViewController::updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>&) {}
+void KQEditorViewController::updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>& items)
+{
+    if (quickStatsController_)
+        quickStatsController_->updateTextRelatedStatsWithChangeHint(items);
+}
 void KQEditorViewController::disableCategoryFilterAndHighlightItem(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::toggleHoist(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::hoistItemIfValid(const KQItemEditor::ItemPtr&) {}

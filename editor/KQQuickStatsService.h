@@ -22,4 +22,8 @@ public:
     virtual void updateItemsRelatedStatsWithChangeHintAdded(const Items&) {}
     virtual void updateItemsRelatedStatsWithChangeHintRemoved(const Items&) {}
     virtual void updateLayersWithChangeHint(const Items&) {}
+    // An item's text or note changed; check marks went on or off.
+    virtual void updateTextRelatedStatsWithChangeHint(const Items&) {}
+    virtual void updateCheckedWithCheckAddedHint(const Items&) {}
+    virtual void updateCheckedWithCheckRemovedHint(const Items&) {}
 };
