@@ -8,7 +8,7 @@ std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::view() const
 {
     // Only a loaded view: asking for it must not prepare the editor.
     const auto editor = editor_.lock();
-    return editor && editor->isViewLoaded() ? editor->view() : nullptr;
+    return editor && editor->isViewLoaded() ? editor->accessoryAreaView() : nullptr;
 }
 
 std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::editorScrollView() const
@@ -19,7 +19,8 @@ std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::editorScrollView() c
 
 std::shared_ptr<platform::View> KQEditorAccessoriesAdapter::footerView() const
 {
-    return nullptr;  // the editor's view has no footer bar under the outline
+    const auto editor = editor_.lock();
+    return editor ? editor->footerView() : nullptr;
 }
 
 std::shared_ptr<platform::Window> KQEditorAccessoriesAdapter::docWindow() const

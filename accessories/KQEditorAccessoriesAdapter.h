@@ -7,7 +7,7 @@
 class KQEditorViewController;
 
 // The outline editor as its accessory bars, notification strip and clock
-// see it: its root view, its scroll view and its window. The editor is held
+// see it: the area they dock into, its scroll view, footer and window. The editor is held
 // weakly; once it is gone every query answers nothing.
 class KQEditorAccessoriesAdapter : public KQAccessoriesEditor {
 public:

@@ -86,11 +86,13 @@ public:
     {
         if (!controller_)
             return;
+        // The one the controller added: while the application is inactive
+        // no document is current, not even a new one.
         const auto before = controller_->documents();
         controller_->newDocument(nullptr);
-        const auto made = controller_->currentDocument();
-        if (made && std::find(before.begin(), before.end(), made) == before.end())
-            opened_.push_back(made);
+        for (const auto& document : controller_->documents())
+            if (std::find(before.begin(), before.end(), document) == before.end())
+                opened_.push_back(document);
     }
 
     // The current document when the command opened it, else the last one

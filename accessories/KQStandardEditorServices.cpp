@@ -33,11 +33,12 @@ std::shared_ptr<Service> withAdapter(const std::shared_ptr<Component>& component
     return std::shared_ptr<Service>(pair, component.get());
 }
 
-// The editor's view while it prepares itself (already loaded then); never
-// loads it, so a maker called outside prepare places nothing.
+// Where the editor's accessories dock, once its view is loaded (it is
+// while the editor prepares itself); never loads it, so a maker called
+// outside prepare places nothing.
 std::shared_ptr<platform::View> loadedViewOf(const std::shared_ptr<KQEditorViewController>& editor)
 {
-    return editor && editor->isViewLoaded() ? editor->view() : nullptr;
+    return editor && editor->isViewLoaded() ? editor->accessoryAreaView() : nullptr;
 }
 
 }  // namespace

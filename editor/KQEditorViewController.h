@@ -378,6 +378,11 @@ public:
     }
     std::shared_ptr<KQTopClockService> topClockController() const { return topClockController_; }
     std::shared_ptr<KQCategoryFilterService> categoryFilterController() const { return categoryFilterController_; }
+    // Where the accessories dock: y up like the window, filling the editor's
+    // view, holding the outline's scroll view over the footer bar. Without
+    // accessory services, the editor's view itself.
+    std::shared_ptr<platform::View> accessoryAreaView() const;
+    std::shared_ptr<platform::View> footerView() const { return footerView_; }
     // The header shown at the top while the filter is on, with its title.
     std::shared_ptr<platform::View> filterHeaderView() const { return filterHeaderView_; }
     std::shared_ptr<platform::TextField> categoryFilterTitle() const { return categoryFilterTitle_; }
@@ -467,6 +472,7 @@ private:
     platform::Size lastOutlineDocViewSize_;
 
     // ---- The accessories ----
+    void prepareAccessoryArea();
     void prepareAccessoryBars();
     void prepareCategoryFilter();
     void cleanUpAccessories();
@@ -475,6 +481,8 @@ private:
     std::shared_ptr<KQTopClockService> topClockController_;
     std::shared_ptr<KQCategoryFilterService> categoryFilterController_;
     std::shared_ptr<KQDevelopmentService> developmentController_;
+    std::shared_ptr<platform::View> accessoryAreaView_;
+    std::shared_ptr<platform::View> footerView_;
     std::shared_ptr<platform::View> filterHeaderView_;
     std::shared_ptr<platform::TextField> categoryFilterTitle_;
     std::shared_ptr<platform::TextField> devInputField_;

@@ -5,6 +5,8 @@
 #include "editor/KQDevelopmentService.h"
 #include "editor/KQNotificationsService.h"
 #include "editor/KQTopClockService.h"
+#include "foundation/ui/KQLightVisualEffectView.h"
+#include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
@@ -13,6 +15,9 @@ using platform::Rect;
 
 namespace {
 
+// The footer bar under the outline: room for the statistics row and the
+// category bar, which stand one point above the bottom edge.
+constexpr double kFooterHeight = 24;
 // Height of the filter header: one line of title.
 constexpr double kFilterHeaderHeight = 28;
 const Rect kDevInputFieldFrame{30, 30, 400, 20};
@@ -36,14 +41,57 @@ private:
 
 }  // namespace
 
+static bool hasAccessoryMakers(const KQEditorServices& services)
+{
+    return services.makeAccessoryViewsController || services.makeNotificationsQueueController ||
+           services.makeQuickStatsController || services.makeCategoriesController || services.makeTopClockController;
+}
+
+std::shared_ptr<platform::View> KQEditorViewController::accessoryAreaView() const
+{
+    if (accessoryAreaView_)
+        return accessoryAreaView_;
+    return isViewLoaded() ? const_cast<KQEditorViewController*>(this)->view() : nullptr;
+}
+
+// The editor's view is flipped (rows run downwards), but bars dock by their
+// distance from the bottom and top edges, as in the window. So the scroll
+// view moves into a plain area that fills the editor's view, over a footer
+// bar that the statistics and categories stand on.
+void KQEditorViewController::prepareAccessoryArea()
+{
+    const auto root = view();
+    const auto scrollView = editorScrollView();
+    if (!root || !hasAccessoryMakers(services_))
+        return;
+    const Rect bounds = root->bounds();
+    accessoryAreaView_ = std::make_shared<platform::View>(bounds);
+    accessoryAreaView_->setAutoresizingMask(platform::AutoresizingMask::WidthSizable |
+                                           platform::AutoresizingMask::HeightSizable);
+    footerView_ = std::make_shared<KQLightVisualEffectView>(Rect(0, 0, bounds.size.width, kFooterHeight));
+    footerView_->setAutoresizingMask(platform::AutoresizingMask::WidthSizable |
+                                     platform::AutoresizingMask::MaxYMargin);
+    accessoryAreaView_->addSubview(footerView_);
+    if (scrollView) {
+        scrollView->removeFromSuperview();
+        accessoryAreaView_->addSubview(scrollView);
+        scrollView->setFrame(Rect(0, kFooterHeight, bounds.size.width, std::max(0.0, bounds.size.height - kFooterHeight)));
+        scrollView->setAutoresizingMask(platform::AutoresizingMask::WidthSizable |
+                                        platform::AutoresizingMask::HeightSizable);
+    }
+    root->addSubview(accessoryAreaView_);
+}
+
 void KQEditorViewController::prepareAccessoryBars()
 {
     const auto editor = self();
+    prepareAccessoryArea();
     if (services_.makeAccessoryViewsController)
         accessoryViewsController_ = services_.makeAccessoryViewsController(editor);
     if (accessoryViewsController_) {
         // The filter header lives in the top stack while the filter is on.
-        const double width = view() ? view()->frame().size.width : 0;
+        const auto area = accessoryAreaView();
+        const double width = area ? area->frame().size.width : 0;
         filterHeaderView_ = accessoryViewsController_->makeAccessoryView(
             Rect(0, 0, width, kFilterHeaderHeight), KQAccessoryBarsService::UntilRemoved);
         if (filterHeaderView_) {
@@ -82,6 +130,8 @@ void KQEditorViewController::cleanUpAccessories()
     categoryFilterTitle_.reset();
     filterHeaderView_.reset();
     accessoryViewsController_.reset();
+    footerView_.reset();
+    accessoryAreaView_.reset();
 }
 
 bool KQEditorViewController::categoryFilterActive() const

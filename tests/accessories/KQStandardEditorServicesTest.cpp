@@ -168,7 +168,18 @@ TEST_F(StandardServicesTest, TheAccessoriesAdapterHandsOverTheEditorsViews)
     KQEditorAccessoriesAdapter adapter(editor);
     auto scrollView = std::make_shared<platform::ScrollView>();
     editor->setEditorScrollView(scrollView);
-    EXPECT_EQ(adapter.view(), editor->view());
+    // The bars dock into a plain area that fills the editor's view, y up
+    // as in the window, over the footer bar.
+    const auto area = adapter.view();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area, editor->accessoryAreaView());
+    EXPECT_EQ(area->superview(), editor->view());
+    EXPECT_FALSE(area->isFlipped());
+    EXPECT_TRUE(editor->view()->isFlipped());
+    EXPECT_EQ(area->frame(), editor->view()->bounds());
+    ASSERT_NE(adapter.footerView(), nullptr);
+    EXPECT_EQ(adapter.footerView(), editor->footerView());
+    EXPECT_EQ(adapter.footerView()->frame().origin.y, 0);
     EXPECT_EQ(adapter.editorScrollView(), std::static_pointer_cast<platform::View>(scrollView));
     EXPECT_EQ(adapter.docWindow(), window);
 
