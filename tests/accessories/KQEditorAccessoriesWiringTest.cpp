@@ -1,3 +1,5 @@
+#include "CountingQuickStatsViewController.h"
+
 #include "accessories/KQCategoriesSymbolTextView.h"
 #include "accessories/KQCategoriesViewController.h"
 #include "accessories/KQCategoryFilterController.h"
@@ -28,19 +30,6 @@ namespace {
 
 using platform::Rect;
 
-// Counts the statistics row's layouts: one per redraw that runs.
-class CountingStats : public KQQuickStatsViewController {
-public:
-    int layouts = 0;
-
-protected:
-    void layOutRow() override
-    {
-        ++layouts;
-        KQQuickStatsViewController::layOutRow();
-    }
-};
-
 // A real editor made with the standard services (the statistics counting
 // their redraws), its view filling a window's content, on the virtual clock.
 class EditorAccessoriesWiringTest : public ::testing::Test {
@@ -56,7 +45,7 @@ protected:
             if (!countRedraws)
                 return standardStats(made);
             auto adapter = std::make_shared<KQEditorQuickStatsAdapter>(made);
-            counting = std::make_shared<CountingStats>();
+            counting = std::make_shared<CountingQuickStatsViewController>();
             counting->setEditor(adapter);
             adapters.push_back(adapter);
             return std::static_pointer_cast<KQQuickStatsService>(counting);
@@ -98,7 +87,7 @@ protected:
     std::shared_ptr<KQEditorViewController> editor;
     bool countRedraws = false;
     std::shared_ptr<KQQuickStatsViewController> stats;
-    std::shared_ptr<CountingStats> counting;
+    std::shared_ptr<CountingQuickStatsViewController> counting;
     std::vector<std::shared_ptr<KQEditorQuickStatsAdapter>> adapters;
     std::shared_ptr<KQCategoriesViewController> categories;
     std::shared_ptr<KQCategoryFilterController> filter;

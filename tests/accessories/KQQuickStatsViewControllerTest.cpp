@@ -1,3 +1,4 @@
+#include "CountingQuickStatsViewController.h"
 #include "FakeQuickStatsEditor.h"
 
 #include "accessories/KQQuickStatsViewController.h"
@@ -13,19 +14,6 @@
 using platform::Value;
 
 namespace {
-
-// Counts the row layouts that actually run.
-class CountingQuickStatsViewController : public KQQuickStatsViewController {
-public:
-    int layouts = 0;
-
-protected:
-    void layOutRow() override
-    {
-        ++layouts;
-        KQQuickStatsViewController::layOutRow();
-    }
-};
 
 class QuickStatsTest : public ::testing::Test {
 protected:
