@@ -1,5 +1,6 @@
 #include "editor/KQEditorViewController.h"
 
+#include "editor/KQAccessoryBarsService.h"
 #include "editor/KQHighlightingController.h"
 #include "editor/KQItemsFetcher.h"
 #include "foundation/ui/KQAppearanceManager.h"
@@ -71,6 +72,8 @@ void KQEditorViewController::setActiveItem(const KQItemEditor::ItemPtr& item)
     auto view = activeItem_ ? activeItem_->itemView() : nullptr;
     if (window && textView && view && view->superview() && window->firstResponder() != textView)
         window->makeFirstResponder(textView);
+    if (accessoryViewsController_)
+        accessoryViewsController_->removeAccessoryViewsWithUntilItemActivationLongevity();
 }
 
 void KQEditorViewController::setActiveItemByIndex(int index)

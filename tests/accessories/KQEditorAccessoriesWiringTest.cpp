@@ -267,3 +267,21 @@ TEST_F(EditorAccessoriesWiringTest, TheLastBottomViewLeavingRedrawsTheCategoryBa
     EXPECT_NE(categories->categoriesSymbolArray().front(), chip);
     EXPECT_EQ(categories->categoriesSymbolArray().front()->superview(), categories->view());
 }
+
+TEST_F(EditorAccessoriesWiringTest, AnotherActiveItemSweepsTheViewsThatLiveUntilThen)
+{
+    prepare();
+    insertRun(1);
+    auto bars = editor->accessoryViewsController();
+    auto passing = bars->makeAccessoryView(Rect(0, 0, 600, 36), KQAccessoryBarsService::UntilItemActivation);
+    auto staying = bars->makeAccessoryView(Rect(0, 0, 600, 28), KQAccessoryBarsService::UntilRemoved);
+    bars->addAccessoryViewTop(staying);
+    bars->addAccessoryViewBottom(passing, false);
+    ASSERT_TRUE(bars->accessoryViewVisible(passing));
+
+    editor->setActiveItem(editor->outlineList().back());
+    clock->advance(0.5);
+    EXPECT_FALSE(bars->accessoryViewVisible(passing));
+    EXPECT_EQ(passing->superview(), nullptr);
+    EXPECT_TRUE(bars->accessoryViewVisible(staying));
+}
