@@ -8,6 +8,7 @@
 #include "accessories/KQStandardEditorServices.h"
 #include "editor/KQEditorViewController.h"
 #include "foundation/KQAppPrefsController.h"
+#include "foundation/KQOutlineStyle.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
 #include "platform/ui/controls/TextField.h"
@@ -134,4 +135,29 @@ TEST_F(EditorAccessoriesScreenshotTest, TheStatisticsAndCategoryBarsSitAlongTheB
     }
     // The item with the category "Work" shows its colour in its row.
     EXPECT_TRUE(items[1]->getCategory() == 1);
+}
+
+TEST_F(EditorAccessoriesScreenshotTest, TheDeveloperFieldTakesAWordTypedWithRealKeysAndGoes)
+{
+    host::HostWindow* h = hostOf(window);
+    ASSERT_NE(h, nullptr);
+    editor->showDevelopmentInterface();
+    const auto field = editor->devInputField();
+    ASSERT_NE(field, nullptr);
+    settle();
+    QTest::keyClicks(h, QStringLiteral("textcolor"));
+    QTest::keyClick(h, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(editor->devInputField(), nullptr);
+    EXPECT_EQ(field->superview(), nullptr);
+    EXPECT_EQ(editor->outlineStyle()->itemTextColor(), platform::Color::blueColor());
+    EXPECT_EQ(items[0]->getItemString(), QStringLiteral("Buy milk")) << "the word went into the field";
+
+    // Typing goes on into the outline afterwards.
+    editor->setActiveItem(items[2]);
+    auto text = items[2]->textView();
+    text->setSelectedRange(platform::Range{text->textStorage()->length(), 0});
+    QTest::keyClicks(h, QStringLiteral(" now"));
+    EXPECT_EQ(items[2]->getItemString(), QStringLiteral("Fix bike now"));
+    EXPECT_EQ(value("words"), QStringLiteral("7"));
 }
