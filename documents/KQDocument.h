@@ -144,6 +144,65 @@ public:
     bool opmlIncludeCategories() const override { return lastIncludeCategories_; }
     bool opmlIncludeCheckboxes() const override { return lastIncludeCheckboxes_; }
 
+    // ---- Menu commands (KQDocumentMenuCommands.cpp): the main menu's outline
+    // commands, passed to the editor or its helpers ----
+    // One step of the text zoom: the single-precision float nearest to 1/14.
+    static constexpr float TextZoomStep = 1.0f / 14.0f;
+    static float textZoomBigger(float factor) { return factor + TextZoomStep; }
+    static float textZoomSmaller(float factor) { return factor - TextZoomStep < 1.0f ? 1.0f : factor - TextZoomStep; }
+    // The level from which a hide-indicators entry's tag hides indicators.
+    static quint32 hideIndicatorsLevelForTag(long tag) { return tag < 1110000 ? quint32(tag - 110) : 10000; }
+    void addToItem(const platform::ObjectPtr& sender);
+    void addAndEditNoteToActive(const platform::ObjectPtr& sender);
+    void addImageToActive(const platform::ObjectPtr& sender);
+    void newItem(const platform::ObjectPtr& sender);
+    void newItemAfterGroup(const platform::ObjectPtr& sender);
+    void newItemBefore(const platform::ObjectPtr& sender);
+    void newSubitem(const platform::ObjectPtr& sender);
+    void deleteItem(const platform::ObjectPtr& sender);
+    void deleteItemGroup(const platform::ObjectPtr& sender);
+    void increaseLayer(const platform::ObjectPtr& sender);
+    void decreaseLayer(const platform::ObjectPtr& sender);
+    void groupItems(const platform::ObjectPtr& sender);
+    void moveSelectedUp(const platform::ObjectPtr& sender);
+    void moveSelectedDown(const platform::ObjectPtr& sender);
+    void splitItemAtCursor(const platform::ObjectPtr& sender);
+    void toggleCheckbox(const platform::ObjectPtr& sender);
+    void toggleHoistItem(const platform::ObjectPtr& sender);
+    void toggleFoldItem(const platform::ObjectPtr& sender);
+    void toggleSearch(const platform::ObjectPtr& sender);
+    void setOutlineTitle(const platform::ObjectPtr& sender);
+    void toggleFoldingSelectionView(const platform::ObjectPtr& sender);
+    void toggleLockItemGroup(const platform::ObjectPtr& sender);
+    void pushFoldDownToLayer(const platform::ObjectPtr& sender);
+    void pushFoldDownToLayerOfActive(const platform::ObjectPtr& sender);
+    void foldEverything(const platform::ObjectPtr& sender);
+    void unfoldEverything(const platform::ObjectPtr& sender);
+    void setParentItemActive(const platform::ObjectPtr& sender);
+    void setRootItemActive(const platform::ObjectPtr& sender);
+    void selectItemGroup(const platform::ObjectPtr& sender);
+    void selectParentItemGroup(const platform::ObjectPtr& sender);
+    void selectRootItemGroup(const platform::ObjectPtr& sender);
+    void selectAll(const platform::ObjectPtr& sender);
+    void selectHideItemIndicatorsCondition(const platform::ObjectPtr& sender);
+    void toggleCheckboxes(const platform::ObjectPtr& sender);
+    void uncheckAllItems(const platform::ObjectPtr& sender);
+    void deleteCheckedItems(const platform::ObjectPtr& sender);
+    void pushTextZoomBigger(const platform::ObjectPtr& sender);
+    void pushTextZoomSmaller(const platform::ObjectPtr& sender);
+    void configureStats(const platform::ObjectPtr& sender);
+    void restoreDefaultStats(const platform::ObjectPtr& sender);
+    void resetWorkingTime(const platform::ObjectPtr& sender);
+    void editCategories(const platform::ObjectPtr& sender);
+    void deleteAllCategories(const platform::ObjectPtr& sender);
+    void removeCategoriesFromAll(const platform::ObjectPtr& sender);
+    void createOutlineFromCategories(const platform::ObjectPtr& sender);
+    void showDevelopmentInterface(const platform::ObjectPtr& sender);
+    static QString urlEncode(const QString& string);
+    // The menu commands' actions; the document's own table builds on it.
+    static const platform::ActionTable& menuCommandsActionTable();
+    // ---- end of menu commands ----
+
 private:
     // Into the editor when it is ready, else kept for the window.
     void loadOrKeep(const platform::Dictionary& dict, std::optional<bool> convert);

@@ -62,7 +62,7 @@ void setStateOf(const std::shared_ptr<platform::Menu>& menu, long tag, bool on)
 const platform::ActionTable& KQDocument::actionTable() const
 {
     static const platform::ActionTable table = platform::ActionTable::of<KQDocument>(
-        &platform::Document::actionTable(),
+        &KQDocument::menuCommandsActionTable(),
         {{"pushWindowManagementButton:", &KQDocument::pushWindowManagementButton},
          {"toggleWindowFloats:", &KQDocument::toggleWindowFloats},
          {"toggleTransparency:", &KQDocument::toggleTransparency},

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 BUILD_DIR="${KQ_BUILD_DIR:-build}"
-APP="$BUILD_DIR/host/qt/kelquor"
+APP="$BUILD_DIR/shell/app/kelquor"
 if [ -x "$APP" ]; then
   exec "$APP" "$@"
 fi

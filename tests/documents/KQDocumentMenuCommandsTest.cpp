@@ -1,0 +1,140 @@
+#include "accessories/KQCategoriesViewController.h"
+#include "accessories/KQStandardEditorServices.h"
+#include "documents/KQDocument.h"
+#include "documents/KQDocumentEditorAdapter.h"
+#include "editor/KQEditorViewController.h"
+#include "foundation/KQOutlineStyle.h"
+#include "items/KQItemViewController.h"
+#include "platform/ui/menus/MenuItem.h"
+#include "tests/documents/KQDocumentTestFixture.h"
+
+#include <cmath>
+
+namespace {
+
+TEST(KQDocumentTextZoom, FourteenStepsBiggerFromNormalSizeGiveTwice)
+{
+    EXPECT_FLOAT_EQ(KQDocument::TextZoomStep, 0.0714285746216774f);
+    float factor = 1.0f;
+    for (int i = 0; i < 14; ++i)
+        factor = KQDocument::textZoomBigger(factor);
+    EXPECT_NEAR(factor, 2.0f, 1e-5f);
+}
+
+TEST(KQDocumentTextZoom, SmallerNeverGoesBelowNormalSize)
+{
+    EXPECT_EQ(KQDocument::textZoomSmaller(1.0f), 1.0f);
+    EXPECT_EQ(KQDocument::textZoomSmaller(1.05f), 1.0f);
+    EXPECT_FLOAT_EQ(KQDocument::textZoomSmaller(KQDocument::textZoomBigger(KQDocument::textZoomBigger(1.0f))),
+                    KQDocument::textZoomBigger(1.0f));
+}
+
+TEST(KQDocumentHideIndicators, TagsTurnBackIntoLevels)
+{
+    EXPECT_EQ(KQDocument::hideIndicatorsLevelForTag(110), 0u);
+    EXPECT_EQ(KQDocument::hideIndicatorsLevelForTag(113), 3u);
+    EXPECT_EQ(KQDocument::hideIndicatorsLevelForTag(1109999), 1109889u);
+    EXPECT_EQ(KQDocument::hideIndicatorsLevelForTag(1110000), 10000u);
+}
+
+// An open outline with the real editor and its categories.
+class KQDocumentMenuCommandsTest : public KQDocumentTestFixture<platform::DocumentController> {
+protected:
+    void SetUp() override
+    {
+        KQDocumentTestFixture::SetUp();
+        std::vector<platform::DocumentType> types = KQDocument::documentTypes();
+        for (auto& type : types)
+            type.documentClass = [] {
+                auto d = std::make_shared<KQDocument>();
+                d->setEditorMaker(KQDocumentEditorAdapter::maker(KQStandardEditorServices()));
+                return d;
+            };
+        controller->setDocumentTypes(types);
+        controller->newDocument(nullptr);
+        ASSERT_EQ(controller->documents().size(), 1u);
+        document = std::dynamic_pointer_cast<KQDocument>(controller->documents()[0]);
+        editor = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor())->editorViewController();
+    }
+    void TearDown() override
+    {
+        document->close();
+        document.reset();
+        editor.reset();
+        KQDocumentTestFixture::TearDown();
+    }
+    std::shared_ptr<KQCategoriesViewController> categories() const
+    {
+        return std::dynamic_pointer_cast<KQCategoriesViewController>(editor->categoriesController());
+    }
+
+    std::shared_ptr<KQDocument> document;
+    std::shared_ptr<KQEditorViewController> editor;
+};
+
+TEST_F(KQDocumentMenuCommandsTest, TheHideIndicatorsEntryTagged113HidesFromLevel3)
+{
+    auto entry = platform::MenuItem::make("From Level 3", "selectHideItemIndicatorsCondition:");
+    entry->setTag(113);
+    EXPECT_TRUE(document->tryToPerform("selectHideItemIndicatorsCondition:", entry));
+    EXPECT_EQ(editor->outlineStyle()->hideIndicatorsFromLevel(), 3u);
+    entry->setTag(1110000);
+    document->selectHideItemIndicatorsCondition(entry);
+    EXPECT_EQ(editor->outlineStyle()->hideIndicatorsFromLevel(), 10000u);
+}
+
+struct DeleteAllCase {
+    long button;
+    int categoriesLeft;
+};
+
+class KQDocumentDeleteAllCategoriesTest : public KQDocumentMenuCommandsTest,
+                                          public ::testing::WithParamInterface<DeleteAllCase> {};
+
+TEST_P(KQDocumentDeleteAllCategoriesTest, TheAlertDecidesWhetherTheCategoriesGo)
+{
+    for (const char* name : {"home", "work", "later"})
+        categories()->addCategoryNamed(name);
+    auto& broker = platform::InteractionBroker::shared();
+    broker.script(platform::InteractionAnswer::button(GetParam().button));
+    document->tryToPerform("deleteAllCategories:", nullptr);
+    ASSERT_EQ(broker.countOf(platform::InteractionKind::Alert), 1);
+    const auto* alert = broker.lastRecord();
+    EXPECT_EQ((*alert)["messageText"].string(), QString("Delete all Categories"));
+    EXPECT_EQ((*alert)["informativeText"].string(),
+              QString("Do you want to delete all Categories and remove them from all items?"));
+    EXPECT_EQ(categories()->numberOfCategories(), GetParam().categoriesLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KQDocumentDeleteAllCategoriesTest,
+                         ::testing::Values(DeleteAllCase{0, 3}, DeleteAllCase{1, 0}));
+
+// The check mark itself is the editor's undoable command.
+TEST_F(KQDocumentMenuCommandsTest, ToggleCheckboxShowsHiddenCheckboxesFirst)
+{
+    ASSERT_FALSE(editor->checkBoxesShown());
+    editor->setActiveItem(editor->outlineList().front());
+    document->tryToPerform("toggleCheckbox:", nullptr);
+    EXPECT_TRUE(editor->checkBoxesShown());
+    document->tryToPerform("toggleCheckbox:", nullptr);
+    EXPECT_TRUE(editor->checkBoxesShown()) << "shown checkboxes stay shown";
+    document->tryToPerform("toggleCheckboxes:", nullptr);
+    EXPECT_FALSE(editor->checkBoxesShown());
+}
+
+TEST_F(KQDocumentMenuCommandsTest, CommandsTheEditorDoesNotOfferYetDoNothing)
+{
+    for (const char* action : {"newSubitem:", "foldEverything:", "unfoldEverything:", "toggleSearch:",
+                               "pushTextZoomBigger:", "toggleFoldingSelectionView:", "toggleLockItemGroup:",
+                               "uncheckAllItems:", "deleteCheckedItems:"})
+        EXPECT_TRUE(document->tryToPerform(QString::fromLatin1(action), nullptr)) << action;
+    EXPECT_EQ(editor->outlineList().size(), 1u);
+    EXPECT_EQ(editor->textSizeZoomfactor(), 1.0f);
+}
+
+TEST(KQDocumentMailHelper, UrlEncodeReplacesOnlyAmpersands)
+{
+    EXPECT_EQ(KQDocument::urlEncode("a&b c&&d=e"), QString("a%26b c%26%26d=e"));
+}
+
+}  // namespace
