@@ -59,6 +59,7 @@ const std::vector<TopMenu>& table()
           {"Save", "saveDocument:", "s"},
           {"Save As…", "saveDocumentAs:", "s", Command | Shift},
           {"Revert to Saved", "revertDocumentToSaved:", ""},
+          {"Save as Draft", "saveDraft:", ""},
           Separator,
           {"Create Outline from Categories", "createOutlineFromCategories:", ""},
           {"Print…", "printDocument:", "p"}}},

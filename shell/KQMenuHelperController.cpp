@@ -102,7 +102,7 @@ void KQMenuHelperController::pushImportOPML(const platform::ObjectPtr&)
             return;
         const std::optional<QByteArray> bytes = platform::FileSystem::readFile(panel->URLs().front().path());
         std::optional<QString> text = bytes ? platform::strings::decodeUtf8(*bytes) : std::nullopt;
-        KQParserOPML().parseOPMLAndCreateDocument(text);
+        std::make_shared<KQParserOPML>()->parseOPMLAndCreateDocument(text);
     });
 }
 

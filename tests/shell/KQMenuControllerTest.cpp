@@ -1,6 +1,8 @@
 #include "accessories/KQCategoriesViewController.h"
 #include "foundation/KQOutlineStyle.h"
 #include "platform/core/base/Bundle.h"
+#include "platform/core/runtime/RunLoop.h"
+#include "tests/support/TestEnvironment.h"
 #include "platform/ui/menus/Menu.h"
 #include "platform/ui/views/ControlState.h"
 #include "platform/ui/workspace/Workspace.h"
@@ -243,6 +245,44 @@ TEST(KQMenuHelperControllerTest, TheDraftsFolderIsMadeWhenMissingAndAFailedOpeni
     ASSERT_EQ(platform::InteractionBroker::shared().countOf(platform::InteractionKind::Alert), 1);
     EXPECT_EQ(platform::InteractionBroker::shared().lastRecord()->operator[]("messageText").string(),
               QString("The Drafts folder could not be opened."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KQMenuControllerTest, ImportingOPMLAsksForAnOPMLFileAndOpensItAsANewOutline)
+{
+    const QString folder = kqtest::makeTemporaryFolder();
+    const QString path = kqtest::writeFile(folder, "trip.opml",
+                                           "<?xml version=\"1.0\"?><opml version=\"1.0\"><head><title>Trip</title></head>"
+                                           "<body><outline text=\"Pack\"><outline text=\"Socks\"/></outline></body></opml>");
+    auto& broker = platform::InteractionBroker::shared();
+    broker.script(platform::InteractionAnswer::cancel());
+    helper->pushImportOPML(nullptr);
+    platform::RunLoop::main().runFor(0.01);
+    EXPECT_EQ(documents().size(), 1u);
+
+    broker.script(platform::InteractionAnswer::ok({platform::Url::fileURLWithPath(path)}));
+    helper->pushImportOPML(nullptr);
+    platform::RunLoop::main().runFor(0.01);
+    const auto* asked = broker.lastRecord();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->kind, platform::InteractionKind::OpenPanel);
+    EXPECT_EQ((*asked)["prompt"].string(), QString("Import file"));
+    ASSERT_EQ(documents().size(), 2u);
+    EXPECT_EQ(texts(document(1)), QStringList({"Pack", "Socks"}));
+    EXPECT_FALSE(document(1)->fileURL()) << "an import opens untitled";
+}
+
+TEST_F(KQMenuControllerTest, TheAboutPanelShowsTheVersionLine)
+{
+    auto main = std::dynamic_pointer_cast<platform::Menu>(platform::Application::sharedApplication().mainMenu());
+    ASSERT_TRUE(main->itemAtIndex(0)->submenu()->performActionForItemAtIndex(0));
+    const auto* asked = platform::InteractionBroker::shared().lastRecord();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ((*asked)["messageText"].string(), QString("Kelquor"));
+    EXPECT_EQ((*asked)["informativeText"].string(), KQMenuHelperController::aboutFooterline());
 }
 
 }  // namespace
