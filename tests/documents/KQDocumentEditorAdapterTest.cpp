@@ -30,14 +30,7 @@ protected:
     void SetUp() override
     {
         KQDocumentTestFixture::SetUp();
-        std::vector<platform::DocumentType> types = KQDocument::documentTypes();
-        for (auto& type : types)
-            type.documentClass = [] {
-                auto document = std::make_shared<KQDocument>();
-                document->setEditorMaker(KQDocumentEditorAdapter::maker({}));
-                return document;
-            };
-        controller->setDocumentTypes(types);
+        useOutlineEditor({});
     }
 
     std::shared_ptr<KQDocument> open(const QString& path)

@@ -43,14 +43,7 @@ protected:
     void SetUp() override
     {
         KQDocumentTestFixture::SetUp();
-        std::vector<platform::DocumentType> types = KQDocument::documentTypes();
-        for (auto& type : types)
-            type.documentClass = [] {
-                auto d = std::make_shared<KQDocument>();
-                d->setEditorMaker(KQDocumentEditorAdapter::maker(KQStandardEditorServices()));
-                return d;
-            };
-        controller->setDocumentTypes(types);
+        useOutlineEditor(KQStandardEditorServices());
         controller->newDocument(nullptr);
         ASSERT_EQ(controller->documents().size(), 1u);
         document = std::dynamic_pointer_cast<KQDocument>(controller->documents()[0]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/KQDocument.h"
+#include "documents/KQDocumentEditorAdapter.h"
 #include "platform/ui/documents/DocumentController.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/views/Application.h"
@@ -29,6 +30,18 @@ protected:
         });
         controller = std::make_shared<Controller>();
         controller->setDocumentTypes(KQDocument::documentTypes());
+    }
+    // Documents made with the outline editor, given the editor's services.
+    void useOutlineEditor(const KQEditorServices& services)
+    {
+        std::vector<platform::DocumentType> types = KQDocument::documentTypes();
+        for (auto& type : types)
+            type.documentClass = [services] {
+                auto document = std::make_shared<KQDocument>();
+                document->setEditorMaker(KQDocumentEditorAdapter::maker(services));
+                return document;
+            };
+        controller->setDocumentTypes(types);
     }
     void TearDown() override
     {

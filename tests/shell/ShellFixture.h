@@ -2,12 +2,10 @@
 
 #include "documents/KQDocument.h"
 #include "documents/KQDocumentController.h"
-#include "documents/KQDocumentEditorAdapter.h"
-#include "editor/KQEditorViewController.h"
-#include "items/KQItemViewController.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/views/Application.h"
 #include "shell/KQApplicationDelegate.h"
+#include "tests/shell/OutlineReading.h"
 
 #include <gtest/gtest.h>
 
@@ -39,25 +37,10 @@ protected:
     }
     static std::shared_ptr<KQEditorViewController> editorOf(const std::shared_ptr<KQDocument>& document)
     {
-        auto adapter = document ? std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor()) : nullptr;
-        return adapter ? adapter->editorViewController() : nullptr;
+        return outlinereading::editorOf(document);
     }
-    static QStringList texts(const std::shared_ptr<KQDocument>& document)
-    {
-        QStringList result;
-        if (auto editor = editorOf(document))
-            for (const auto& item : editor->outlineList())
-                result << item->getItemString();
-        return result;
-    }
-    static QStringList notes(const std::shared_ptr<KQDocument>& document)
-    {
-        QStringList result;
-        if (auto editor = editorOf(document))
-            for (const auto& item : editor->outlineList())
-                result << item->getNoteString();
-        return result;
-    }
+    static QStringList texts(const std::shared_ptr<KQDocument>& document) { return outlinereading::texts(document); }
+    static QStringList notes(const std::shared_ptr<KQDocument>& document) { return outlinereading::notes(document); }
 
     std::shared_ptr<KQApplicationDelegate> delegate;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/views/Window.h"
 #include "shell/KQApplicationDelegate.h"
 #include "tests/host/qt/Screenshots.h"
+#include "tests/shell/OutlineReading.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -81,18 +82,9 @@ protected:
     }
     static std::shared_ptr<KQEditorViewController> editorOf(const std::shared_ptr<KQDocument>& d)
     {
-        auto adapter = d ? std::dynamic_pointer_cast<KQDocumentEditorAdapter>(d->editor()) : nullptr;
-        return adapter ? adapter->editorViewController() : nullptr;
+        return outlinereading::editorOf(d);
     }
-    // Text and level of every item, as "level:text".
-    static QStringList outline(const std::shared_ptr<KQDocument>& d)
-    {
-        QStringList lines;
-        if (auto editor = editorOf(d))
-            for (const auto& item : editor->outlineList())
-                lines << QStringLiteral("%1:%2").arg(item->layer()).arg(item->getItemString());
-        return lines;
-    }
+    static QStringList outline(const std::shared_ptr<KQDocument>& d) { return outlinereading::levelsAndTexts(d); }
     static host::HostWindow* hostOf(const std::shared_ptr<KQDocument>& d)
     {
         return d && d->docwindow() ? host::QtHost::hostWindowFor(d->docwindow().get()) : nullptr;
