@@ -93,8 +93,19 @@ void KQDocument::deleteItem(const ObjectPtr&)
 }
 
 void KQDocument::deleteItemGroup(const ObjectPtr&) { forward(editorOf(*this), "deleteActiveGroup"); }
-void KQDocument::increaseLayer(const ObjectPtr&) { forward(editorOf(*this), "increaseLayerOfActive"); }
-void KQDocument::decreaseLayer(const ObjectPtr&) { forward(editorOf(*this), "decreaseLayerOfActive"); }
+// Through the editor's level shift of what a command works on: the active
+// item (with its folded subitems) unless several items are selected.
+void KQDocument::increaseLayer(const ObjectPtr&)
+{
+    if (auto editor = editorOf(*this))
+        editor->shiftLayerOfSelected(true);
+}
+
+void KQDocument::decreaseLayer(const ObjectPtr&)
+{
+    if (auto editor = editorOf(*this))
+        editor->shiftLayerOfSelected(false);
+}
 
 void KQDocument::groupItems(const ObjectPtr&)
 {

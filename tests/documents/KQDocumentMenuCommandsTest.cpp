@@ -3,6 +3,7 @@
 #include "documents/KQDocument.h"
 #include "documents/KQDocumentEditorAdapter.h"
 #include "editor/KQEditorViewController.h"
+#include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemViewController.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -48,6 +49,7 @@ protected:
         ASSERT_EQ(controller->documents().size(), 1u);
         document = std::dynamic_pointer_cast<KQDocument>(controller->documents()[0]);
         editor = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor())->editorViewController();
+        editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
     }
     void TearDown() override
     {
@@ -123,6 +125,29 @@ TEST_F(KQDocumentMenuCommandsTest, CommandsTheEditorDoesNotOfferYetDoNothing)
         EXPECT_TRUE(document->tryToPerform(QString::fromLatin1(action), nullptr)) << action;
     EXPECT_EQ(editor->outlineList().size(), 1u);
     EXPECT_EQ(editor->textSizeZoomfactor(), 1.0f);
+}
+
+TEST_F(KQDocumentMenuCommandsTest, LevelAndMoveCommandsReachTheEditor)
+{
+    document->loadFromURLData(platform::Dictionary{{"itemText0", platform::Value("pack")},
+                                                   {"itemText1", platform::Value("socks")},
+                                                   {"itemText2", platform::Value("shoes")}});
+    ASSERT_EQ(editor->outlineList().size(), 3u);
+    auto levels = [this] {
+        QStringList l;
+        for (const auto& item : editor->outlineList())
+            l << QStringLiteral("%1:%2").arg(item->layer()).arg(item->getItemString());
+        return l;
+    };
+    editor->setActiveItem(editor->outlineList()[1]);
+    document->tryToPerform("increaseLayer:", nullptr);
+    EXPECT_EQ(levels(), QStringList({"0:pack", "1:socks", "0:shoes"}));
+    document->tryToPerform("decreaseLayer:", nullptr);
+    EXPECT_EQ(levels(), QStringList({"0:pack", "0:socks", "0:shoes"}));
+    document->tryToPerform("moveSelectedDown:", nullptr);
+    EXPECT_EQ(levels(), QStringList({"0:pack", "0:shoes", "0:socks"}));
+    document->tryToPerform("moveSelectedUp:", nullptr);
+    EXPECT_EQ(levels(), QStringList({"0:pack", "0:socks", "0:shoes"}));
 }
 
 TEST(KQDocumentMailHelper, UrlEncodeReplacesOnlyAmpersands)

@@ -212,3 +212,25 @@ TEST_F(KQApplicationLaunchArgumentsTest, TheMainMenuLosesItsDevelopmentEntries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KQApplicationDelegateTest, OutlinesOfTheApplicationRunTheirEditingThroughUndoableOperations)
+{
+    delegate->handleURLEvent("kqoutline://?action=createDocFromURLData&itemText0=pack&itemText1=socks");
+    ASSERT_TRUE(document());
+    auto editor = editorOf(document());
+    editor->setActiveItem(editor->outlineList()[1]);
+    platform::Application::dispatchEvent([&] { editor->shiftLayerOfSelected(true); });
+    EXPECT_EQ(editor->outlineList()[1]->layer(), 1);
+    ASSERT_TRUE(platform::Application::sharedApplication().keyWindow());
+    // Undo and redo from the menu reach the window's undo manager.
+    platform::Application::dispatchEvent(
+        [&] { platform::Application::sharedApplication().sendAction("undo:", nullptr, nullptr); });
+    EXPECT_EQ(editor->outlineList()[1]->layer(), 0);
+    platform::Application::dispatchEvent(
+        [&] { platform::Application::sharedApplication().sendAction("redo:", nullptr, nullptr); });
+    EXPECT_EQ(editor->outlineList()[1]->layer(), 1);
+}
+
+}  // namespace
