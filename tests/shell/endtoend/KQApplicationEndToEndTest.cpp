@@ -227,6 +227,31 @@ TEST_F(KQApplicationEndToEndTest, AURLOnTheCommandLineOpensAnUntitledOutlineWith
         menus << a->text().remove(u'&');
     EXPECT_EQ(menus, QStringList({"Kelquor", "File", "Edit", "Item", "Outline", "Categories", "Checkboxes", "View",
                                   "Window", "Help"}));
+    // The File menu as it opens: filled from the main menu and validated
+    // for the key outline.
+    QAction* fileAction = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text().remove(u'&') == QLatin1String("File"))
+            fileAction = a;
+    ASSERT_TRUE(fileAction && fileAction->menu());
+    QMenu* fileMenu = fileAction->menu();
+    emit fileMenu->aboutToShow();
+    fileMenu->popup(window->mapToGlobal(QPoint(40, bar->height())));
+    ASSERT_TRUE(waitFor([&] { return fileMenu->isVisible(); }));
+    settle();
+    screenshots::save(fileMenu->grab().toImage(), QStringLiteral(KQ_ENDTOEND_SCREENSHOT_DIR), QStringLiteral("file-menu"), 1);
+    auto entry = [fileMenu](const QString& title) -> QAction* {
+        for (QAction* a : fileMenu->actions())
+            if (a->text().remove(u'&') == title)
+                return a;
+        return nullptr;
+    };
+    ASSERT_TRUE(entry("Save") && entry("Close") && entry("Open Recent") && entry("New Outline"));
+    EXPECT_TRUE(entry("Save")->isEnabled());
+    EXPECT_TRUE(entry("Close")->isEnabled());
+    EXPECT_EQ(entry("Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    fileMenu->hide();
+
     // The one item's text shows as dark pixels just below the menu bar, on
     // the left; the rest of the outline is empty.
     auto darkPixels = [&image](QRect r) {
