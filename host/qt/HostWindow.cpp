@@ -242,11 +242,13 @@ void HostWindow::render(QPainter& qp, const QRect& area)
     qp.save();
     qp.setClipRect(dirty);
     qp.fillRect(dirty, platform::ColorBridge::toQColor(platform::Color::windowBackgroundColor()));
-    qp.translate(0, top());
     w->layoutIfNeeded();
     const platform::Rect c = contentInWindow();
     {
-        platform::QtPainter painter(&qp, platform::Size{double(canvas.width()), double(canvas.height())}, false);
+        // The platform painter sets its own transforms, so the menu bar's
+        // offset cannot travel in the Qt painter's: the canvas is the whole
+        // widget instead, whose bottom is the content's bottom.
+        platform::QtPainter painter(&qp, platform::Size{double(canvas.width()), double(height())}, false);
         // The painter starts at the content's bottom-left; the frame view's
         // coordinates are the window's.
         painter.translate(-c.origin.x, -c.origin.y);

@@ -3,6 +3,7 @@
 
 #include "host/qt/ScreenGeometry.h"
 #include "platform/ui/controls/Popover.h"
+#include "platform/ui/menus/Menu.h"
 #include "platform/ui/views/ViewController.h"
 #include "platform/ui/drawing/ColorBridge.h"
 #include "platform/ui/drawing/Layer.h"
@@ -119,6 +120,35 @@ TEST_F(HostWindowTest, LayersDrawAsTheirModelSays)
     EXPECT_EQ(QColor(image.pixel(100, 71)), QColor(Qt::blue));
     // The rounded corner leaves the background showing.
     EXPECT_EQ(QColor(image.pixel(51, 71)).rgb(), background().rgb());
+}
+
+TEST_F(HostWindowTest, WithAMenuBarTheContentIsDrawnBelowIt)
+{
+    auto menu = platform::Menu::make();
+    auto file = platform::MenuItem::make(QStringLiteral("File"));
+    file->setSubmenu(platform::Menu::make(QStringLiteral("File")));
+    menu->addItem(file);
+    platform::Application::sharedApplication().setMainMenu(menu);
+    auto w = showWindow(Rect(100, 200, 300, 200));
+    // A red band along the content's top edge, a blue one along its bottom.
+    for (const auto& [y, color] : {std::pair{180.0, platform::Color::redColor()}, std::pair{0.0, platform::Color::blueColor()}}) {
+        auto band = std::make_shared<platform::View>(Rect(0, y, 300, 20));
+        band->setWantsLayer(true);
+        band->layer()->setBackgroundColor(color);
+        w->contentView()->addSubview(band);
+    }
+    settle();
+    host::HostWindow* h = hostOf(w);
+    const int bar = h->geometry().height() - 200;
+    ASSERT_GT(bar, 0) << "the window shows the main menu as its menu bar";
+    const QImage image = h->grab().toImage();
+    // The content starts right below the bar and ends at the window's bottom.
+    EXPECT_EQ(QColor(image.pixel(150, bar + 1)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(150, bar + 18)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(150, image.height() - 2)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(image.pixel(150, image.height() - 19)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(image.pixel(150, bar + 30)).rgb(), background().rgb());
+    EXPECT_EQ(h->toWidget(w->contentView()->convertRect_toView(w->contentView()->bounds(), nullptr)).top(), bar);
 }
 
 TEST_F(HostWindowTest, MirrorsTitleStyleLevelAlphaAndFrame)
