@@ -200,7 +200,7 @@ public:
     void showDevelopmentInterface(const platform::ObjectPtr& sender);
     static QString urlEncode(const QString& string);
     // The menu commands' actions; the document's own table builds on it.
-    static const platform::ActionTable& menuCommandsActionTable();
+    const platform::ActionTable& menuCommandsActionTable() const;
     // ---- end of menu commands ----
 
 private:

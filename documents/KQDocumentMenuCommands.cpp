@@ -339,7 +339,7 @@ QString KQDocument::urlEncode(const QString& string)
     return encoded.replace(u'&', QStringLiteral("%26"));
 }
 
-const platform::ActionTable& KQDocument::menuCommandsActionTable()
+const platform::ActionTable& KQDocument::menuCommandsActionTable() const
 {
     static const platform::ActionTable table = platform::ActionTable::of<KQDocument>(
         &platform::Document::actionTable(),

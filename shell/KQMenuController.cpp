@@ -3,6 +3,7 @@
 #include "accessories/KQCategoriesEditor.h"
 #include "accessories/KQCategoriesViewController.h"
 #include "accessories/KQCategoryFilterController.h"
+#include "documents/KQManagedWindow.h"
 #include "editor/KQEditorViewController.h"
 #include "foundation/KQColorHelper.h"
 #include "foundation/KQOutlineStyle.h"
@@ -90,9 +91,8 @@ void KQMenuController::updateMenuBarForDocument()
     if (auto item = mainMenuItem(3, 4))
         item->setState(stateFor(ed->windowFloatsOnTop()));
     if (auto item = mainMenuItem(3, 5)) {
-        // The window is translucent while it is not fully opaque.
-        auto window = ed->docWindow();
-        item->setState(stateFor(window && window->alphaValue() < 1.0));
+        auto window = std::dynamic_pointer_cast<KQManagedWindow>(ed->docWindow());
+        item->setState(stateFor(window && window->isTransparent()));
     }
     if (auto item = mainMenuItem(3, 6))
         item->setState(stateFor(ed->showFullscreenClock()));

@@ -252,8 +252,8 @@ TEST_F(KQApplicationEndToEndTest, AURLOnTheCommandLineOpensAnUntitledOutlineWith
     EXPECT_EQ(entry("Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     fileMenu->hide();
 
-    // The one item's text shows as dark pixels just below the menu bar, on
-    // the left; the rest of the outline is empty.
+    // The one item's text shows as dark pixels in its row, below the menu
+    // bar and the title-bar strip; the rest of the outline is empty.
     auto darkPixels = [&image](QRect r) {
         int dark = 0;
         r = r.intersected(image.rect());
@@ -262,9 +262,11 @@ TEST_F(KQApplicationEndToEndTest, AURLOnTheCommandLineOpensAnUntitledOutlineWith
                 dark += qGray(image.pixel(x, y)) < 100;
         return dark;
     };
-    const int top = bar->height();
-    EXPECT_GT(darkPixels(QRect(0, top, image.width() / 2, 40)), 20) << "the word Milk is drawn in the first row";
-    EXPECT_EQ(darkPixels(QRect(0, top + 60, image.width(), image.height() - top - 90)), 0);
+    auto text = editorOf(d)->outlineList().front()->textView();
+    const QRect row = window->toWidget(text->convertRect_toView(text->bounds(), nullptr)).toAlignedRect();
+    EXPECT_GT(row.top(), bar->height());
+    EXPECT_GT(darkPixels(row), 20) << "the word Milk is drawn in its row";
+    EXPECT_EQ(darkPixels(QRect(0, row.bottom() + 10, image.width(), image.height() - row.bottom() - 40)), 0);
 }
 
 }  // namespace
