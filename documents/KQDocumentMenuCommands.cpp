@@ -4,14 +4,15 @@
 // editor by its own name, so it does nothing until the editor handles it.
 #include "documents/KQDocument.h"
 
-#include "accessories/KQCategoriesEditor.h"
 #include "accessories/KQCategoriesViewController.h"
-#include "accessories/KQCategoryFilterController.h"
 #include "accessories/KQQuickStatsViewController.h"
 #include "documents/KQDocumentEditorAdapter.h"
 #include "documents/KQEditorExporter.h"
 #include "editor/KQEditorViewController.h"
+#include "editor/KQCategoryFilterService.h"
 #include "editor/KQItemsFetcher.h"
+#include "editor/KQNotificationsService.h"
+#include "editor/operations/KQFoldToLevelEditorOperation.h"
 #include "editor/KQMenuService.h"
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemViewController.h"
@@ -20,6 +21,9 @@
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/panels/Alert.h"
 #include "platform/ui/views/ActionTable.h"
+
+#include <algorithm>
+#include <optional>
 
 using platform::ObjectPtr;
 
@@ -41,18 +45,30 @@ std::shared_ptr<KQQuickStatsViewController> statsOf(const std::shared_ptr<KQEdit
     return editor ? std::dynamic_pointer_cast<KQQuickStatsViewController>(editor->quickStatsController()) : nullptr;
 }
 
-std::shared_ptr<KQCategoryFilterController> filterOf(const std::shared_ptr<KQEditorViewController>& editor)
-{
-    auto categories = categoriesOf(editor);
-    auto adapter = categories ? categories->editor() : nullptr;
-    return adapter ? adapter->categoryFilterController() : nullptr;
-}
-
 // Ends an active category filter before a command that must see every item.
 void filterOffFirst(const std::shared_ptr<KQEditorViewController>& editor)
 {
-    if (auto filter = filterOf(editor); filter && filter->filterActive())
-        filter->disableCategoryFilter();
+    if (editor && editor->categoryFilterActive())
+        editor->categoryFilterController()->disableCategoryFilter();
+}
+
+// Folds the outline down to a level, or unfolds every group, undoably: the
+// editor's fold-to-level operation.
+void foldOutline(const std::shared_ptr<KQEditorViewController>& editor, std::optional<quint64> level)
+{
+    if (!editor)
+        return;
+    auto operation = std::make_shared<KQFoldToLevelEditorOperation>();
+    operation->setUndoable(true);
+    operation->setUnfoldEverything(!level);
+    operation->setLevel(level.value_or(0));
+    editor->performEditorOperation(operation);
+}
+
+void blinkInformation(const std::shared_ptr<KQEditorViewController>& editor, const QString& first, const QString& second)
+{
+    if (auto queue = editor ? editor->notificationsQueueController() : nullptr)
+        queue->scheduleBlinkInformation(platform::localized(first) + QLatin1Char('\n') + platform::localized(second), 0);
 }
 
 // A command of the editor that it does not offer yet.
@@ -149,9 +165,9 @@ void KQDocument::toggleFoldItem(const ObjectPtr&)
     auto editor = editorOf(*this);
     if (!editor)
         return;
-    if (auto filter = filterOf(editor); filter && filter->filterActive()) {
+    if (editor->categoryFilterActive()) {
         editor->disableCategoryFilterAndHighlightActiveItem();
-        filter->disableCategoryFilter();
+        filterOffFirst(editor);
     }
     auto item = editor->effectiveActiveItem();
     if (!item)
@@ -175,20 +191,28 @@ void KQDocument::toggleLockItemGroup(const ObjectPtr&) {}
 // ---- folding, moving the active item, selecting ----
 
 void KQDocument::pushFoldDownToLayer(const ObjectPtr&) { forward(editorOf(*this), "pushFoldDownToLayer"); }
-void KQDocument::pushFoldDownToLayerOfActive(const ObjectPtr&) { forward(editorOf(*this), "pushFoldDownToLayerOfActive"); }
+
+void KQDocument::pushFoldDownToLayerOfActive(const ObjectPtr&)
+{
+    auto editor = editorOf(*this);
+    if (auto active = editor ? editor->activeItem() : nullptr)
+        foldOutline(editor, quint64(std::max(0, active->layer())));
+}
 
 void KQDocument::foldEverything(const ObjectPtr&)
 {
     auto editor = editorOf(*this);
     filterOffFirst(editor);
-    forward(editor, "foldEverything");
+    foldOutline(editor, 0);
+    blinkInformation(editor, QStringLiteral("Everything"), QStringLiteral("folded"));
 }
 
 void KQDocument::unfoldEverything(const ObjectPtr&)
 {
     auto editor = editorOf(*this);
     filterOffFirst(editor);
-    forward(editor, "unfoldEverything");
+    foldOutline(editor, std::nullopt);
+    blinkInformation(editor, QStringLiteral("Everything"), QStringLiteral("unfolded"));
 }
 
 void KQDocument::setParentItemActive(const ObjectPtr&)
@@ -331,7 +355,11 @@ void KQDocument::createOutlineFromCategories(const ObjectPtr&)
     }
 }
 
-void KQDocument::showDevelopmentInterface(const ObjectPtr&) { forward(editorOf(*this), "showDevelopmentInterface"); }
+void KQDocument::showDevelopmentInterface(const ObjectPtr&)
+{
+    if (auto editor = editorOf(*this))
+        editor->showDevelopmentInterface();
+}
 
 QString KQDocument::urlEncode(const QString& string)
 {

@@ -6,6 +6,7 @@
 #include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemViewController.h"
+#include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "tests/documents/KQDocumentTestFixture.h"
 
@@ -119,7 +120,7 @@ TEST_F(KQDocumentMenuCommandsTest, ToggleCheckboxShowsHiddenCheckboxesFirst)
 
 TEST_F(KQDocumentMenuCommandsTest, CommandsTheEditorDoesNotOfferYetDoNothing)
 {
-    for (const char* action : {"newSubitem:", "foldEverything:", "unfoldEverything:", "toggleSearch:",
+    for (const char* action : {"newSubitem:", "toggleSearch:",
                                "pushTextZoomBigger:", "toggleFoldingSelectionView:", "toggleLockItemGroup:",
                                "uncheckAllItems:", "deleteCheckedItems:"})
         EXPECT_TRUE(document->tryToPerform(QString::fromLatin1(action), nullptr)) << action;
@@ -148,6 +149,28 @@ TEST_F(KQDocumentMenuCommandsTest, LevelAndMoveCommandsReachTheEditor)
     EXPECT_EQ(levels(), QStringList({"0:pack", "0:shoes", "0:socks"}));
     document->tryToPerform("moveSelectedUp:", nullptr);
     EXPECT_EQ(levels(), QStringList({"0:pack", "0:socks", "0:shoes"}));
+}
+
+TEST_F(KQDocumentMenuCommandsTest, FoldAndUnfoldEverythingFoldTheWholeOutlineUndoably)
+{
+    document->loadFromURLData(platform::Dictionary{{"itemText0", platform::Value("trip")},
+                                                   {"itemText1", platform::Value("  pack")},
+                                                   {"itemText2", platform::Value("    socks")},
+                                                   {"itemText3", platform::Value("home")},
+                                                   {"itemText4", platform::Value("  water plants")}});
+    ASSERT_EQ(editor->outlineList().size(), 5u);
+    ASSERT_EQ(editor->displayedCount(), 5);
+    platform::Application::dispatchEvent([&] { document->tryToPerform("foldEverything:", nullptr); });
+    EXPECT_EQ(editor->displayedCount(), 2) << "only the top level shows";
+    platform::Application::dispatchEvent([&] { document->tryToPerform("unfoldEverything:", nullptr); });
+    EXPECT_EQ(editor->displayedCount(), 5);
+    platform::Application::dispatchEvent([&] { document->tryToPerform("foldEverything:", nullptr); });
+    platform::Application::dispatchEvent([&] { document->undoManager()->undo(); });
+    EXPECT_EQ(editor->displayedCount(), 5) << "undone";
+
+    editor->setActiveItem(editor->outlineList()[1]);
+    platform::Application::dispatchEvent([&] { document->tryToPerform("pushFoldDownToLayerOfActive:", nullptr); });
+    EXPECT_EQ(editor->displayedCount(), 4) << "folded down to level 1: socks hides";
 }
 
 TEST(KQDocumentMailHelper, UrlEncodeReplacesOnlyAmpersands)
