@@ -302,15 +302,15 @@ void KQDocument::saveToURL(const platform::Url& url, const QString& typeName, pl
 {
     auto self = sharedAs<KQDocument>();
     platform::Document::saveToURL(url, typeName, operation,
-                                  [self, completion](const std::optional<platform::DocumentError>& error) {
+                                  [self, completion, operation](const std::optional<platform::DocumentError>& error) {
                                       if (!error)
-                                          self->documentWasSaved();
+                                          self->documentWasSaved(platform::isAutosave(operation));
                                       if (completion)
                                           completion(error);
                                   });
 }
 
-void KQDocument::documentWasSaved()
+void KQDocument::documentWasSaved(bool autosave)
 {
     // Autosaves of an untitled document have neither; they stay a draft.
     if (!docwindow_ || !fileURL())
@@ -322,6 +322,8 @@ void KQDocument::documentWasSaved()
             saveDraftButton_->removeFromSuperview();
         saveDraftButton_.reset();
     }
+    tryUpdatingOPML(autosave);
+    tryUpdatingPDF(autosave);
     if (editor_)
         editor_->didSaveDocument();
 }
@@ -426,6 +428,8 @@ void KQDocument::setOPMLExportAttributes(const Dictionary& attributes)
     if (!url)
         return;
     opmlExportURL_ = url;
+    // A path from a file waits for the user's confirmation before anything is written there.
+    opmlExportConfirmed_ = false;
     lastNoteOption_ = attributes.value(QStringLiteral("noteOption")).charValue();
     lastIncludeCategories_ = attributes.value(QStringLiteral("includeCategories")).boolValue();
     lastIncludeCheckboxes_ = attributes.value(QStringLiteral("includeCheckboxes")).boolValue();
@@ -437,6 +441,7 @@ void KQDocument::setPDFExportAttributes(const Dictionary& attributes)
     if (!url)
         return;
     pdfExportURL_ = url;
+    pdfExportConfirmed_ = false;
     const Value& folded = attributes.value(QStringLiteral("includeFolded"));
     if (!folded.isNull())
         pdfExportIncludeFolded_ = folded.boolValue();
@@ -496,6 +501,8 @@ void KQDocument::cleanUp()
 {
     opmlExportURL_.reset();
     pdfExportURL_.reset();
+    exportsEditor_.reset();
+    sheets_.reset();
     dataToLoad_.reset();
     editor_.reset();
     docwindow_.reset();

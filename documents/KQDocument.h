@@ -6,6 +6,7 @@
 #include "platform/core/base/Value.h"
 #include "platform/ui/documents/Document.h"
 #include "platform/ui/documents/DocumentType.h"
+#include "platform/ui/views/ActionTable.h"
 #include "platform/ui/views/WindowDelegate.h"
 
 #include <QString>
@@ -15,14 +16,21 @@
 #include <vector>
 
 namespace platform {
+class Alert;
 class Appearance;
 class Button;
+class Matrix;
 class Menu;
+class PrintInfo;
+class SavePanel;
+class Slider;
 class View;
 class Window;
 }  // namespace platform
 
 class KQDocumentEditor;
+class KQDocumentExportsEditor;
+struct KQDocumentExportsSheets;
 
 // The document of one open outline: reads the five document types into a
 // document dictionary (loaded into the editor at once when it is ready,
@@ -67,7 +75,7 @@ public:
     platform::Dictionary documentDictionary() const;
     void saveToURL(const platform::Url& url, const QString& typeName, platform::SaveOperationType operation,
                    SaveCompletion completion) override;
-    void documentWasSaved();
+    void documentWasSaved(bool autosave = false);
     bool prepareSavePanel(const std::shared_ptr<platform::SavePanel>& panel) override;
 
     void loadFromParserData(const platform::Dictionary& parserData) override;
@@ -124,7 +132,12 @@ public:
     void setSaveDraftButton(const std::shared_ptr<platform::View>& button) { saveDraftButton_ = button; }
 
     std::optional<platform::Url> opmlExportURL() const { return opmlExportURL_; }
-    void setOpmlExportURL(const std::optional<platform::Url>& url) { opmlExportURL_ = url; }
+    // A file set here is not confirmed: only an export made in this session is.
+    void setOpmlExportURL(const std::optional<platform::Url>& url)
+    {
+        opmlExportURL_ = url;
+        opmlExportConfirmed_ = false;
+    }
     qint8 lastNoteOption() const { return lastNoteOption_; }
     void setLastNoteOption(qint8 option) { lastNoteOption_ = option; }
     bool lastIncludeCategories() const { return lastIncludeCategories_; }
@@ -132,7 +145,11 @@ public:
     bool lastIncludeCheckboxes() const { return lastIncludeCheckboxes_; }
     void setLastIncludeCheckboxes(bool include) { lastIncludeCheckboxes_ = include; }
     std::optional<platform::Url> pdfExportURL() const { return pdfExportURL_; }
-    void setPdfExportURL(const std::optional<platform::Url>& url) { pdfExportURL_ = url; }
+    void setPdfExportURL(const std::optional<platform::Url>& url)
+    {
+        pdfExportURL_ = url;
+        pdfExportConfirmed_ = false;
+    }
     bool pdfExportIncludeFolded() const { return pdfExportIncludeFolded_; }
     void setPdfExportIncludeFolded(bool include) { pdfExportIncludeFolded_ = include; }
 
@@ -203,6 +220,84 @@ public:
     const platform::ActionTable& menuCommandsActionTable() const;
     // ---- end of menu commands ----
 
+    // ---- Printing and exports (KQDocumentPrinting.cpp, KQDocumentExports*.cpp) ----
+    // What the commands ask of the editor; made from the editor when not set.
+    std::shared_ptr<KQDocumentExportsEditor> exportsEditor();
+    void setExportsEditor(const std::shared_ptr<KQDocumentExportsEditor>& editor) { exportsEditor_ = editor; }
+    // The print and export commands, chained to the document's own; the
+    // document's action table chains to this.
+    const platform::ActionTable& exportsActionTable() const;
+
+    // Printing.
+    void printDocument(const platform::ObjectPtr& sender);
+    void moveTextSizeSliderPrint(const platform::ObjectPtr& sender);
+    void pushSelectSettingsPrinting(const platform::ObjectPtr& sender);
+    void pushSelectSettingsPrintCancel(const platform::ObjectPtr& sender);
+    void preparePrintingIncludeFoldedItems(bool includeFolded);
+    void preparePrinting_includeFoldedItems(float scale, bool includeFolded);
+    void startPrinting();
+    void finishedPrinting();
+    std::shared_ptr<platform::PrintInfo> printingInfo() const { return printingInfo_; }
+    // The print info's live settings (empty before the first preparation).
+    platform::Dictionary* printingInfoDict();
+    double oldEditorZoom() const { return oldEditorZoom_; }
+    std::shared_ptr<platform::Window> printingSettingsPanel();
+    std::shared_ptr<platform::Slider> printingTextSizeSlider();
+    std::shared_ptr<platform::Button> printingExpandFoldedCheckbox();
+
+    // Export commands and their sheets.
+    void exportOPML(const platform::ObjectPtr& sender);
+    void pushContinueExportOPML(const platform::ObjectPtr& sender);
+    void pushCancelExportOPML(const platform::ObjectPtr& sender);
+    void exportOPMLFileWithNoteOption_includeCategories_includeCheckBoxes(qint8 noteOption, bool includeCategories,
+                                                                          bool includeCheckboxes);
+    bool writeOPMLFileToURL_withNoteOption_includeCategories_includeCheckBoxes(const platform::Url& url,
+                                                                               qint8 noteOption,
+                                                                               bool includeCategories,
+                                                                               bool includeCheckboxes);
+    void exportPDF(const platform::ObjectPtr& sender);
+    void moveTextSizeSlider(const platform::ObjectPtr& sender);
+    void pushSelectSettingsPDFExport(const platform::ObjectPtr& sender);
+    void pushSelectSettingsPDFExportCancel(const platform::ObjectPtr& sender);
+    // True only when the PDF file was written.
+    bool writePDFFileToURL(const platform::Url& url);
+    void exportRTF(const platform::ObjectPtr& sender);
+    bool writeRTFFileToURL(const platform::Url& url);
+    void exportTXT(const platform::ObjectPtr& sender);
+    bool writeTXTFileToURL(const platform::Url& url);
+    void exportImages(const platform::ObjectPtr& sender);
+    void exportPlaintextMail(const platform::ObjectPtr& sender);
+    void clipPlainText(const platform::ObjectPtr& sender);
+    void clipLatex(const platform::ObjectPtr& sender);
+    std::shared_ptr<platform::SavePanel> savePanel() const { return savePanel_; }
+    std::shared_ptr<platform::Window> exportPanelOPML();
+    std::shared_ptr<platform::Matrix> exportOPMLNoteStettingMatrix();
+    std::shared_ptr<platform::Button> exportOPMLCheckboxCategories();
+    std::shared_ptr<platform::Button> exportOPMLCheckboxCheckboxes();
+    std::shared_ptr<platform::Window> pdfExportSettingsPanel();
+    std::shared_ptr<platform::Slider> pdfExportTextSizeSlider();
+    std::shared_ptr<platform::Button> pdfExportExpandFoldedCheckbox();
+
+    // Self-updating exports, after each save with a window and a file. An
+    // autosave rewrites only a file the user confirmed in this session and
+    // never asks.
+    void tryUpdatingOPML(bool autosave = false);
+    void tryUpdatingPDF(bool autosave = false);
+    void writeUpdatedPDFFile();
+    // Confirmed in this session: made by an export here or confirmed through
+    // the permission question. A path restored from a file is not.
+    bool opmlExportConfirmed() const { return opmlExportConfirmed_; }
+    bool pdfExportConfirmed() const { return pdfExportConfirmed_; }
+    using ContinueStep = std::function<void(bool savedAgain)>;
+    void checkSandboxAccessibilityAndAskForPermission_FileType_updateURL_showInfoAlert_continue_cancel(
+        const platform::Url& url, const QString& fileType, std::optional<platform::Url>* updateURL,
+        const std::shared_ptr<platform::Alert>& alert, ContinueStep continueStep, std::function<void()> cancelStep,
+        bool confirmed);
+    // Only a path ending in the export's own extension that names no
+    // directory is ever rewritten.
+    static bool isRewritableExportURL(const platform::Url& url, const QString& extension);
+    // ---- end of printing and exports ----
+
 private:
     // Into the editor when it is ready, else kept for the window.
     void loadOrKeep(const platform::Dictionary& dict, std::optional<bool> convert);
@@ -241,4 +336,28 @@ private:
     bool lastIncludeCheckboxes_ = false;
     std::optional<platform::Url> pdfExportURL_;
     bool pdfExportIncludeFolded_ = false;
+
+    // ---- Printing and exports ----
+    void loadExportSheets();
+    void runExportSheet(const std::shared_ptr<platform::Window>& sheet);
+    void endExportSheet(const std::shared_ptr<platform::Window>& sheet);
+    void restoreOldEditorZoom();
+    void applySliderZoom(const std::shared_ptr<platform::Slider>& slider);
+    void scheduleBlinkInformation(const QString& text, unsigned kind);
+    void runWriteErrorAlert(const QString& informativeText);
+    std::shared_ptr<platform::SavePanel> makeExportSavePanel(const QString& type, const QString& name);
+    std::shared_ptr<platform::Button> addAutoupdateCheckbox(const std::shared_ptr<platform::SavePanel>& panel,
+                                                            const QString& title, const QString& preference);
+    bool writeExportText(const platform::Url& url, const QByteArray& data, QString* error);
+    void endUpdatingOPML();
+    void endUpdatingPDF();
+
+    std::shared_ptr<KQDocumentExportsEditor> exportsEditor_;
+    std::shared_ptr<platform::PrintInfo> printingInfo_;
+    double oldEditorZoom_ = 1.0;
+    std::shared_ptr<platform::SavePanel> savePanel_;
+    bool opmlExportConfirmed_ = false;
+    bool pdfExportConfirmed_ = false;
+    std::shared_ptr<KQDocumentExportsSheets> sheets_;
+    // ---- end of printing and exports ----
 };

@@ -370,7 +370,7 @@ QString KQDocument::urlEncode(const QString& string)
 const platform::ActionTable& KQDocument::menuCommandsActionTable() const
 {
     static const platform::ActionTable table = platform::ActionTable::of<KQDocument>(
-        &platform::Document::actionTable(),
+        &exportsActionTable(),
         {{"addToItem:", &KQDocument::addToItem},
          {"addAndEditNoteToActive:", &KQDocument::addAndEditNoteToActive},
          {"addImageToActive:", &KQDocument::addImageToActive},

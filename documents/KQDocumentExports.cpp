@@ -1,0 +1,378 @@
+#include "documents/KQDocument.h"
+
+#include "documents/KQDocumentExportsEditor.h"
+#include "documents/KQDocumentExportsSheets.h"
+#include "documents/KQEditorExporter.h"
+#include "foundation/KQAppPrefsController.h"
+#include "platform/core/base/CharacterSet.h"
+#include "platform/core/base/FileSystem.h"
+#include "platform/core/base/Localization.h"
+#include "platform/core/base/Strings.h"
+#include "platform/core/rtf/RTFWriter.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Matrix.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/panels/Alert.h"
+#include "platform/ui/panels/OpenPanel.h"
+#include "platform/ui/panels/SavePanel.h"
+#include "platform/ui/pasteboard/Pasteboard.h"
+#include "platform/ui/pasteboard/PasteboardType.h"
+#include "platform/ui/printing/PrintInfo.h"
+#include "platform/ui/printing/PrintOperation.h"
+#include "documents/printing/KQPrintView.h"
+#include "platform/ui/views/ControlState.h"
+#include "platform/ui/views/Window.h"
+#include "platform/ui/workspace/Workspace.h"
+
+using platform::ControlStateValue::On;
+
+namespace {
+
+constexpr unsigned SuccessKind = 1;
+constexpr float RTFBaseSize = 14;
+
+bool isOn(const std::shared_ptr<platform::Button>& button)
+{
+    return button && button->state() == On;
+}
+
+}  // namespace
+
+// ---- shared steps ----
+
+void KQDocument::scheduleBlinkInformation(const QString& text, unsigned kind)
+{
+    if (auto editor = exportsEditor())
+        editor->scheduleBlinkInformation_Kind(platform::localized(text), kind);
+}
+
+void KQDocument::runWriteErrorAlert(const QString& informativeText)
+{
+    auto alert = std::make_shared<platform::Alert>();
+    alert->setAlertStyle(platform::AlertStyle::Warning);
+    alert->setMessageText(platform::localized(
+        "Error: Could not save file to this location. Try another export location in the file system."));
+    alert->setInformativeText(informativeText);
+    alert->runModal();
+}
+
+std::shared_ptr<platform::SavePanel> KQDocument::makeExportSavePanel(const QString& type, const QString& name)
+{
+    savePanel_ = platform::SavePanel::savePanel();
+    savePanel_->setAllowedFileTypes({type});
+    if (!name.isEmpty())
+        savePanel_->setNameFieldStringValue(name);
+    return savePanel_;
+}
+
+std::shared_ptr<platform::Button> KQDocument::addAutoupdateCheckbox(const std::shared_ptr<platform::SavePanel>& panel,
+                                                                    const QString& title, const QString& preference)
+{
+    auto box = platform::Button::checkboxWithTitle_target_action(platform::localized(title), nullptr, {});
+    box->sizeToFit();
+    box->setState(KQAppPrefsController().getPrefBoolForKey(preference) ? platform::ControlStateValue::Off : On);
+    panel->setAccessoryView(box);
+    return box;
+}
+
+bool KQDocument::writeExportText(const platform::Url& url, const QByteArray& data, QString* error)
+{
+    return platform::FileSystem::writeFileAtomically(url.path(), data, error);
+}
+
+// ---- OPML ----
+
+std::shared_ptr<platform::Window> KQDocument::exportPanelOPML()
+{
+    loadExportSheets();
+    return sheets_->opml.window;
+}
+
+std::shared_ptr<platform::Matrix> KQDocument::exportOPMLNoteStettingMatrix()
+{
+    loadExportSheets();
+    return sheets_->opml.noteMatrix;
+}
+
+std::shared_ptr<platform::Button> KQDocument::exportOPMLCheckboxCategories()
+{
+    loadExportSheets();
+    return sheets_->opml.categories;
+}
+
+std::shared_ptr<platform::Button> KQDocument::exportOPMLCheckboxCheckboxes()
+{
+    loadExportSheets();
+    return sheets_->opml.checkboxes;
+}
+
+void KQDocument::exportOPML(const platform::ObjectPtr& /*sender*/)
+{
+    runExportSheet(exportPanelOPML());
+}
+
+void KQDocument::pushCancelExportOPML(const platform::ObjectPtr& /*sender*/)
+{
+    endExportSheet(exportPanelOPML());
+}
+
+void KQDocument::pushContinueExportOPML(const platform::ObjectPtr& /*sender*/)
+{
+    lastNoteOption_ = qint8(exportOPMLNoteStettingMatrix()->selectedRow());
+    lastIncludeCategories_ = isOn(exportOPMLCheckboxCategories());
+    lastIncludeCheckboxes_ = isOn(exportOPMLCheckboxCheckboxes());
+    endExportSheet(exportPanelOPML());
+    exportOPMLFileWithNoteOption_includeCategories_includeCheckBoxes(lastNoteOption_, lastIncludeCategories_,
+                                                                     lastIncludeCheckboxes_);
+}
+
+void KQDocument::exportOPMLFileWithNoteOption_includeCategories_includeCheckBoxes(qint8 noteOption,
+                                                                                  bool includeCategories,
+                                                                                  bool includeCheckboxes)
+{
+    auto editor = exportsEditor();
+    auto panel = makeExportSavePanel(QStringLiteral("opml"), editor ? editor->getTitle() : QString());
+    auto box = addAutoupdateCheckbox(
+        panel, QStringLiteral("Try to automatically update content of this OPML export, on document save"),
+        QStringLiteral("doNotAutoupdateOPML"));
+    auto self = sharedAs<KQDocument>();
+    panel->beginSheetModalForWindow_completionHandler(
+        docwindow_, [self, panel, box, noteOption, includeCategories, includeCheckboxes](long response) {
+            if (response != platform::SavePanel::ModalResponseOK || !panel->URL())
+                return;
+            if (self->opmlExportURL_) {
+                auto alert = std::make_shared<platform::Alert>();
+                alert->setAlertStyle(platform::AlertStyle::Informational);
+                alert->addButtonWithTitle(platform::localized("Dismiss"));
+                alert->setMessageText(platform::localized("No longer updates previous OPML export"));
+                alert->setInformativeText(platform::localized(
+                    "Previous exports of this outline are no longer going to be updated by Kelquor."));
+                alert->beginSheetModalForWindow_completionHandler(self->docwindow_, nullptr);
+            }
+            const platform::Url url = *panel->URL();
+            const bool keep = isOn(box);
+            self->opmlExportURL_ = keep ? std::optional<platform::Url>(url) : std::nullopt;
+            self->opmlExportConfirmed_ = keep;
+            self->writeOPMLFileToURL_withNoteOption_includeCategories_includeCheckBoxes(url, noteOption,
+                                                                                        includeCategories,
+                                                                                        includeCheckboxes);
+        });
+}
+
+bool KQDocument::writeOPMLFileToURL_withNoteOption_includeCategories_includeCheckBoxes(const platform::Url& url,
+                                                                                       qint8 noteOption,
+                                                                                       bool includeCategories,
+                                                                                       bool includeCheckboxes)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    const QString text = exporter ? exporter->exportOPMLWithNoteOption_includeCategories_includeCheckboxes(
+                                        noteOption, includeCategories, includeCheckboxes)
+                                  : QString();
+    QString error;
+    if (!exporter || !writeExportText(url, text.toUtf8(), &error)) {
+        runWriteErrorAlert(error);
+        return false;
+    }
+    return true;
+}
+
+// ---- PDF ----
+
+std::shared_ptr<platform::Window> KQDocument::pdfExportSettingsPanel()
+{
+    loadExportSheets();
+    return sheets_->pdf.window;
+}
+
+std::shared_ptr<platform::Slider> KQDocument::pdfExportTextSizeSlider()
+{
+    loadExportSheets();
+    return sheets_->pdf.slider;
+}
+
+std::shared_ptr<platform::Button> KQDocument::pdfExportExpandFoldedCheckbox()
+{
+    loadExportSheets();
+    return sheets_->pdf.expandFolded;
+}
+
+void KQDocument::exportPDF(const platform::ObjectPtr& /*sender*/)
+{
+    auto editor = exportsEditor();
+    if (!editor)
+        return;
+    oldEditorZoom_ = editor->textSizeZoomfactor();
+    runExportSheet(pdfExportSettingsPanel());
+    moveTextSizeSlider(pdfExportTextSizeSlider());
+}
+
+void KQDocument::moveTextSizeSlider(const platform::ObjectPtr& /*sender*/)
+{
+    applySliderZoom(pdfExportTextSizeSlider());
+}
+
+void KQDocument::pushSelectSettingsPDFExportCancel(const platform::ObjectPtr& /*sender*/)
+{
+    restoreOldEditorZoom();
+    endExportSheet(pdfExportSettingsPanel());
+}
+
+void KQDocument::pushSelectSettingsPDFExport(const platform::ObjectPtr& /*sender*/)
+{
+    endExportSheet(pdfExportSettingsPanel());
+    pdfExportIncludeFolded_ = isOn(pdfExportExpandFoldedCheckbox());
+    preparePrintingIncludeFoldedItems(pdfExportIncludeFolded_);
+    auto editor = exportsEditor();
+    auto panel = makeExportSavePanel(QStringLiteral("pdf"), editor ? editor->getTitle() : QString());
+    auto box = addAutoupdateCheckbox(
+        panel, QStringLiteral("Try to automatically update content of this PDF export, on document save"),
+        QStringLiteral("doNotAutoupdatePDF"));
+    auto self = sharedAs<KQDocument>();
+    panel->beginSheetModalForWindow_completionHandler(docwindow_, [self, panel, box](long response) {
+        if (response == platform::SavePanel::ModalResponseOK && panel->URL()) {
+            const platform::Url url = *panel->URL();
+            const bool keep = isOn(box);
+            self->pdfExportURL_ = keep ? std::optional<platform::Url>(url) : std::nullopt;
+            self->pdfExportConfirmed_ = keep;
+            if (!self->writePDFFileToURL(url))
+                self->runWriteErrorAlert(QString());
+        }
+        self->restoreOldEditorZoom();
+    });
+}
+
+bool KQDocument::writePDFFileToURL(const platform::Url& url)
+{
+    auto editor = exportsEditor();
+    const auto view = editor ? editor->printView() : nullptr;
+    if (!view || !printingInfo_)
+        return false;
+    printingInfo_->dictionary().removeObjectForKey(QStringLiteral("NSSavePath"));
+    printingInfo_->setJobDisposition(platform::PrintInfo::PrintSaveJob);
+    printingInfo_->setJobSavingURL(url);
+    auto operation = platform::PrintOperation::printOperationWithView(std::static_pointer_cast<platform::View>(view), printingInfo_);
+    operation->setShowsPrintPanel(false);
+    operation->setShowsProgressPanel(false);
+    operation->setJobTitle(editor->getTitle());
+    // The print operation answers true only when the whole file was written.
+    return operation->runOperation() && platform::FileSystem::fileExists(url.path());
+}
+
+// ---- RTF and plain text ----
+
+void KQDocument::exportRTF(const platform::ObjectPtr& /*sender*/)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    auto panel = makeExportSavePanel(QStringLiteral("rtf"), exporter ? exporter->fittingNameForOutline() : QString());
+    auto self = sharedAs<KQDocument>();
+    panel->beginSheetModalForWindow_completionHandler(docwindow_, [self, panel](long response) {
+        if (response == platform::SavePanel::ModalResponseOK && panel->URL())
+            self->writeRTFFileToURL(*panel->URL());
+    });
+}
+
+bool KQDocument::writeRTFFileToURL(const platform::Url& url)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    QString error;
+    bool written = false;
+    if (exporter) {
+        const platform::AttributedString text = exporter->exportStyledTextAtSize_Color(
+            RTFBaseSize * editor->textSizeZoomfactor(), platform::Color::blackColor());
+        written = writeExportText(url, platform::RTFWriter::RTFFromAttributedString(text), &error);
+    }
+    if (!written) {
+        runWriteErrorAlert(error);
+        return false;
+    }
+    scheduleBlinkInformation(QStringLiteral("Saved RTF file, with current view"), SuccessKind);
+    return true;
+}
+
+void KQDocument::exportTXT(const platform::ObjectPtr& /*sender*/)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    auto panel = makeExportSavePanel(QStringLiteral("txt"), exporter ? exporter->fittingNameForOutline() : QString());
+    auto self = sharedAs<KQDocument>();
+    panel->beginSheetModalForWindow_completionHandler(docwindow_, [self, panel](long response) {
+        if (response == platform::SavePanel::ModalResponseOK && panel->URL())
+            self->writeTXTFileToURL(*panel->URL());
+    });
+}
+
+bool KQDocument::writeTXTFileToURL(const platform::Url& url)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    QString error;
+    if (!exporter || !writeExportText(url, exporter->exportPlainText().toUtf8(), &error)) {
+        runWriteErrorAlert(error);
+        return false;
+    }
+    scheduleBlinkInformation(QStringLiteral("Saved text file, with current view"), SuccessKind);
+    return true;
+}
+
+// ---- images, mail, pasteboard ----
+
+void KQDocument::exportImages(const platform::ObjectPtr& /*sender*/)
+{
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setCanChooseDirectories(true);
+    panel->setCanCreateDirectories(true);
+    panel->setPrompt(platform::localized("Export images"));
+    savePanel_ = panel;
+    auto self = sharedAs<KQDocument>();
+    panel->beginSheetModalForWindow_completionHandler(docwindow_, [self, panel](long response) {
+        if (response != platform::SavePanel::ModalResponseOK || !panel->URL())
+            return;
+        auto editor = self->exportsEditor();
+        if (const auto exporter = editor ? editor->editorExporter() : nullptr)
+            exporter->exportImageAttachmentsToURL(*panel->URL());
+    });
+}
+
+void KQDocument::exportPlaintextMail(const platform::ObjectPtr& /*sender*/)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    if (!exporter)
+        return;
+    const QString encoded =
+        platform::strings::percentEncoded(exporter->exportPlainText(), platform::CharacterSet::urlHostAllowed());
+    // The host set keeps "&", which would end the body part early.
+    QString body = QStringLiteral("BODY=") + encoded;
+    body.replace(QLatin1Char('&'), QStringLiteral("%26"));
+    const QString subject = QStringLiteral("SUBJECT=");
+    const QString recipient;
+    if (const auto url = platform::Url::URLWithString(
+            QStringLiteral("mailto:%1?%2&%3").arg(recipient, subject, body)))
+        platform::Workspace::sharedWorkspace().openURL(*url);
+}
+
+void KQDocument::clipPlainText(const platform::ObjectPtr& /*sender*/)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    if (!exporter)
+        return;
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes_owner({platform::PasteboardType::String}, nullptr);
+    pasteboard->setString_forType(exporter->exportPlainText(), platform::PasteboardType::String);
+}
+
+void KQDocument::clipLatex(const platform::ObjectPtr& /*sender*/)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    if (!exporter)
+        return;
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes_owner({platform::PasteboardType::String}, nullptr);
+    pasteboard->setString_forType(exporter->exportLatexWithCategories_Checkboxes(true, true),
+                                  platform::PasteboardType::String);
+}
