@@ -30,6 +30,7 @@ class Window;
 
 class KQDocumentEditor;
 class KQDocumentExportsEditor;
+class KQEditorExporter;
 struct KQDocumentExportsSheets;
 
 // The document of one open outline: reads the five document types into a
@@ -241,9 +242,6 @@ public:
     // The print info's live settings (empty before the first preparation).
     platform::Dictionary* printingInfoDict();
     double oldEditorZoom() const { return oldEditorZoom_; }
-    std::shared_ptr<platform::Window> printingSettingsPanel();
-    std::shared_ptr<platform::Slider> printingTextSizeSlider();
-    std::shared_ptr<platform::Button> printingExpandFoldedCheckbox();
 
     // Export commands and their sheets.
     void exportOPML(const platform::ObjectPtr& sender);
@@ -270,13 +268,8 @@ public:
     void clipPlainText(const platform::ObjectPtr& sender);
     void clipLatex(const platform::ObjectPtr& sender);
     std::shared_ptr<platform::SavePanel> savePanel() const { return savePanel_; }
-    std::shared_ptr<platform::Window> exportPanelOPML();
-    std::shared_ptr<platform::Matrix> exportOPMLNoteStettingMatrix();
-    std::shared_ptr<platform::Button> exportOPMLCheckboxCategories();
-    std::shared_ptr<platform::Button> exportOPMLCheckboxCheckboxes();
-    std::shared_ptr<platform::Window> pdfExportSettingsPanel();
-    std::shared_ptr<platform::Slider> pdfExportTextSizeSlider();
-    std::shared_ptr<platform::Button> pdfExportExpandFoldedCheckbox();
+    // The print and export sheets with their controls, made on first use.
+    KQDocumentExportsSheets& exportSheets();
 
     // Self-updating exports, after each save with a window and a file. An
     // autosave rewrites only a file the user confirmed in this session and
@@ -338,7 +331,6 @@ private:
     bool pdfExportIncludeFolded_ = false;
 
     // ---- Printing and exports ----
-    void loadExportSheets();
     void runExportSheet(const std::shared_ptr<platform::Window>& sheet);
     void endExportSheet(const std::shared_ptr<platform::Window>& sheet);
     void restoreOldEditorZoom();
@@ -349,6 +341,13 @@ private:
     std::shared_ptr<platform::Button> addAutoupdateCheckbox(const std::shared_ptr<platform::SavePanel>& panel,
                                                             const QString& title, const QString& preference);
     bool writeExportText(const platform::Url& url, const QByteArray& data, QString* error);
+    // The save panel of a text export, named after the outline, then the write.
+    void runTextExportPanel(const QString& type, std::function<bool(KQDocument&, const platform::Url&)> write);
+    // Writes the exporter's data; the alert on failure, the message on success.
+    bool writeTextExport(const platform::Url& url, const std::function<QByteArray(KQEditorExporter&)>& data,
+                         const QString& successMessage);
+    // The plain-string type on the general pasteboard, with the exporter's text.
+    void clipText(const std::function<QString(KQEditorExporter&)>& text);
     void endUpdatingOPML();
     void endUpdatingPDF();
 

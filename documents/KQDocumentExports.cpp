@@ -3,6 +3,7 @@
 #include "documents/KQDocumentExportsEditor.h"
 #include "documents/KQDocumentExportsSheets.h"
 #include "documents/KQEditorExporter.h"
+#include "documents/printing/KQPrintView.h"
 #include "foundation/KQAppPrefsController.h"
 #include "platform/core/base/CharacterSet.h"
 #include "platform/core/base/FileSystem.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/pasteboard/PasteboardType.h"
 #include "platform/ui/printing/PrintInfo.h"
 #include "platform/ui/printing/PrintOperation.h"
-#include "documents/printing/KQPrintView.h"
 #include "platform/ui/views/ControlState.h"
 #include "platform/ui/views/Window.h"
 #include "platform/ui/workspace/Workspace.h"
@@ -82,46 +82,22 @@ bool KQDocument::writeExportText(const platform::Url& url, const QByteArray& dat
 
 // ---- OPML ----
 
-std::shared_ptr<platform::Window> KQDocument::exportPanelOPML()
-{
-    loadExportSheets();
-    return sheets_->opml.window;
-}
-
-std::shared_ptr<platform::Matrix> KQDocument::exportOPMLNoteStettingMatrix()
-{
-    loadExportSheets();
-    return sheets_->opml.noteMatrix;
-}
-
-std::shared_ptr<platform::Button> KQDocument::exportOPMLCheckboxCategories()
-{
-    loadExportSheets();
-    return sheets_->opml.categories;
-}
-
-std::shared_ptr<platform::Button> KQDocument::exportOPMLCheckboxCheckboxes()
-{
-    loadExportSheets();
-    return sheets_->opml.checkboxes;
-}
-
 void KQDocument::exportOPML(const platform::ObjectPtr& /*sender*/)
 {
-    runExportSheet(exportPanelOPML());
+    runExportSheet(exportSheets().exportPanelOPML);
 }
 
 void KQDocument::pushCancelExportOPML(const platform::ObjectPtr& /*sender*/)
 {
-    endExportSheet(exportPanelOPML());
+    endExportSheet(exportSheets().exportPanelOPML);
 }
 
 void KQDocument::pushContinueExportOPML(const platform::ObjectPtr& /*sender*/)
 {
-    lastNoteOption_ = qint8(exportOPMLNoteStettingMatrix()->selectedRow());
-    lastIncludeCategories_ = isOn(exportOPMLCheckboxCategories());
-    lastIncludeCheckboxes_ = isOn(exportOPMLCheckboxCheckboxes());
-    endExportSheet(exportPanelOPML());
+    lastNoteOption_ = qint8(exportSheets().exportOPMLNoteStettingMatrix->selectedRow());
+    lastIncludeCategories_ = isOn(exportSheets().exportOPMLCheckboxCategories);
+    lastIncludeCheckboxes_ = isOn(exportSheets().exportOPMLCheckboxCheckboxes);
+    endExportSheet(exportSheets().exportPanelOPML);
     exportOPMLFileWithNoteOption_includeCategories_includeCheckBoxes(lastNoteOption_, lastIncludeCategories_,
                                                                      lastIncludeCheckboxes_);
 }
@@ -179,49 +155,31 @@ bool KQDocument::writeOPMLFileToURL_withNoteOption_includeCategories_includeChec
 
 // ---- PDF ----
 
-std::shared_ptr<platform::Window> KQDocument::pdfExportSettingsPanel()
-{
-    loadExportSheets();
-    return sheets_->pdf.window;
-}
-
-std::shared_ptr<platform::Slider> KQDocument::pdfExportTextSizeSlider()
-{
-    loadExportSheets();
-    return sheets_->pdf.slider;
-}
-
-std::shared_ptr<platform::Button> KQDocument::pdfExportExpandFoldedCheckbox()
-{
-    loadExportSheets();
-    return sheets_->pdf.expandFolded;
-}
-
 void KQDocument::exportPDF(const platform::ObjectPtr& /*sender*/)
 {
     auto editor = exportsEditor();
     if (!editor)
         return;
     oldEditorZoom_ = editor->textSizeZoomfactor();
-    runExportSheet(pdfExportSettingsPanel());
-    moveTextSizeSlider(pdfExportTextSizeSlider());
+    runExportSheet(exportSheets().pdfExportSettingsPanel);
+    moveTextSizeSlider(exportSheets().pdfExportTextSizeSlider);
 }
 
 void KQDocument::moveTextSizeSlider(const platform::ObjectPtr& /*sender*/)
 {
-    applySliderZoom(pdfExportTextSizeSlider());
+    applySliderZoom(exportSheets().pdfExportTextSizeSlider);
 }
 
 void KQDocument::pushSelectSettingsPDFExportCancel(const platform::ObjectPtr& /*sender*/)
 {
     restoreOldEditorZoom();
-    endExportSheet(pdfExportSettingsPanel());
+    endExportSheet(exportSheets().pdfExportSettingsPanel);
 }
 
 void KQDocument::pushSelectSettingsPDFExport(const platform::ObjectPtr& /*sender*/)
 {
-    endExportSheet(pdfExportSettingsPanel());
-    pdfExportIncludeFolded_ = isOn(pdfExportExpandFoldedCheckbox());
+    endExportSheet(exportSheets().pdfExportSettingsPanel);
+    pdfExportIncludeFolded_ = isOn(exportSheets().pdfExportExpandFoldedCheckbox);
     preparePrintingIncludeFoldedItems(pdfExportIncludeFolded_);
     auto editor = exportsEditor();
     auto panel = makeExportSavePanel(QStringLiteral("pdf"), editor ? editor->getTitle() : QString());
@@ -261,60 +219,60 @@ bool KQDocument::writePDFFileToURL(const platform::Url& url)
 
 // ---- RTF and plain text ----
 
-void KQDocument::exportRTF(const platform::ObjectPtr& /*sender*/)
+void KQDocument::runTextExportPanel(const QString& type, std::function<bool(KQDocument&, const platform::Url&)> write)
 {
     auto editor = exportsEditor();
     const auto exporter = editor ? editor->editorExporter() : nullptr;
-    auto panel = makeExportSavePanel(QStringLiteral("rtf"), exporter ? exporter->fittingNameForOutline() : QString());
+    auto panel = makeExportSavePanel(type, exporter ? exporter->fittingNameForOutline() : QString());
     auto self = sharedAs<KQDocument>();
-    panel->beginSheetModalForWindow_completionHandler(docwindow_, [self, panel](long response) {
+    panel->beginSheetModalForWindow_completionHandler(docwindow_, [self, panel, write](long response) {
         if (response == platform::SavePanel::ModalResponseOK && panel->URL())
-            self->writeRTFFileToURL(*panel->URL());
+            write(*self, *panel->URL());
     });
+}
+
+bool KQDocument::writeTextExport(const platform::Url& url, const std::function<QByteArray(KQEditorExporter&)>& data,
+                                 const QString& successMessage)
+{
+    auto editor = exportsEditor();
+    const auto exporter = editor ? editor->editorExporter() : nullptr;
+    QString error;
+    if (!exporter || !writeExportText(url, data(*exporter), &error)) {
+        runWriteErrorAlert(error);
+        return false;
+    }
+    scheduleBlinkInformation(successMessage, SuccessKind);
+    return true;
+}
+
+void KQDocument::exportRTF(const platform::ObjectPtr& /*sender*/)
+{
+    runTextExportPanel(QStringLiteral("rtf"), &KQDocument::writeRTFFileToURL);
 }
 
 bool KQDocument::writeRTFFileToURL(const platform::Url& url)
 {
-    auto editor = exportsEditor();
-    const auto exporter = editor ? editor->editorExporter() : nullptr;
-    QString error;
-    bool written = false;
-    if (exporter) {
-        const platform::AttributedString text = exporter->exportStyledTextAtSize_Color(
-            RTFBaseSize * editor->textSizeZoomfactor(), platform::Color::blackColor());
-        written = writeExportText(url, platform::RTFWriter::RTFFromAttributedString(text), &error);
-    }
-    if (!written) {
-        runWriteErrorAlert(error);
-        return false;
-    }
-    scheduleBlinkInformation(QStringLiteral("Saved RTF file, with current view"), SuccessKind);
-    return true;
+    const auto editor = exportsEditor();
+    const float size = RTFBaseSize * (editor ? editor->textSizeZoomfactor() : 1.0f);
+    return writeTextExport(
+        url,
+        [size](KQEditorExporter& exporter) {
+            return platform::RTFWriter::RTFFromAttributedString(
+                exporter.exportStyledTextAtSize_Color(size, platform::Color::blackColor()));
+        },
+        QStringLiteral("Saved RTF file, with current view"));
 }
 
 void KQDocument::exportTXT(const platform::ObjectPtr& /*sender*/)
 {
-    auto editor = exportsEditor();
-    const auto exporter = editor ? editor->editorExporter() : nullptr;
-    auto panel = makeExportSavePanel(QStringLiteral("txt"), exporter ? exporter->fittingNameForOutline() : QString());
-    auto self = sharedAs<KQDocument>();
-    panel->beginSheetModalForWindow_completionHandler(docwindow_, [self, panel](long response) {
-        if (response == platform::SavePanel::ModalResponseOK && panel->URL())
-            self->writeTXTFileToURL(*panel->URL());
-    });
+    runTextExportPanel(QStringLiteral("txt"), &KQDocument::writeTXTFileToURL);
 }
 
 bool KQDocument::writeTXTFileToURL(const platform::Url& url)
 {
-    auto editor = exportsEditor();
-    const auto exporter = editor ? editor->editorExporter() : nullptr;
-    QString error;
-    if (!exporter || !writeExportText(url, exporter->exportPlainText().toUtf8(), &error)) {
-        runWriteErrorAlert(error);
-        return false;
-    }
-    scheduleBlinkInformation(QStringLiteral("Saved text file, with current view"), SuccessKind);
-    return true;
+    return writeTextExport(
+        url, [](KQEditorExporter& exporter) { return exporter.exportPlainText().toUtf8(); },
+        QStringLiteral("Saved text file, with current view"));
 }
 
 // ---- images, mail, pasteboard ----
@@ -354,7 +312,7 @@ void KQDocument::exportPlaintextMail(const platform::ObjectPtr& /*sender*/)
         platform::Workspace::sharedWorkspace().openURL(*url);
 }
 
-void KQDocument::clipPlainText(const platform::ObjectPtr& /*sender*/)
+void KQDocument::clipText(const std::function<QString(KQEditorExporter&)>& text)
 {
     auto editor = exportsEditor();
     const auto exporter = editor ? editor->editorExporter() : nullptr;
@@ -362,17 +320,15 @@ void KQDocument::clipPlainText(const platform::ObjectPtr& /*sender*/)
         return;
     auto pasteboard = platform::Pasteboard::generalPasteboard();
     pasteboard->declareTypes_owner({platform::PasteboardType::String}, nullptr);
-    pasteboard->setString_forType(exporter->exportPlainText(), platform::PasteboardType::String);
+    pasteboard->setString_forType(text(*exporter), platform::PasteboardType::String);
+}
+
+void KQDocument::clipPlainText(const platform::ObjectPtr& /*sender*/)
+{
+    clipText([](KQEditorExporter& exporter) { return exporter.exportPlainText(); });
 }
 
 void KQDocument::clipLatex(const platform::ObjectPtr& /*sender*/)
 {
-    auto editor = exportsEditor();
-    const auto exporter = editor ? editor->editorExporter() : nullptr;
-    if (!exporter)
-        return;
-    auto pasteboard = platform::Pasteboard::generalPasteboard();
-    pasteboard->declareTypes_owner({platform::PasteboardType::String}, nullptr);
-    pasteboard->setString_forType(exporter->exportLatexWithCategories_Checkboxes(true, true),
-                                  platform::PasteboardType::String);
+    clipText([](KQEditorExporter& exporter) { return exporter.exportLatexWithCategories_Checkboxes(true, true); });
 }

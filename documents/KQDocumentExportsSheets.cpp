@@ -62,16 +62,17 @@ void addButtons(const std::shared_ptr<platform::View>& content, const std::share
 // A sheet for a text size and whether folded items are included.
 void buildTextSizeSheet(const std::shared_ptr<platform::Responder>& target, const QString& sliderAction,
                         const QString& confirmTitle, const QString& confirmAction, const QString& cancelAction,
-                        KQDocumentExportsSheets::TextSizeSheet& sheet)
+                        std::shared_ptr<platform::Window>& window, std::shared_ptr<platform::Slider>& slider,
+                        std::shared_ptr<platform::Button>& expandFolded)
 {
-    sheet.window = makeSheetWindow(170);
-    auto content = sheet.window->contentView();
+    window = makeSheetWindow(170);
+    auto content = window->contentView();
     content->addSubview(makeLabel(QStringLiteral("Text size"), Rect(20, 128, 320, 18)));
-    sheet.slider = makeSlider(target, sliderAction);
-    content->addSubview(sheet.slider);
-    sheet.expandFolded = Button::checkboxWithTitle_target_action(platform::localized("Include folded items"), nullptr, {});
-    sheet.expandFolded->setFrame(Rect(20, 64, 320, 20));
-    content->addSubview(sheet.expandFolded);
+    slider = makeSlider(target, sliderAction);
+    content->addSubview(slider);
+    expandFolded = Button::checkboxWithTitle_target_action(platform::localized("Include folded items"), nullptr, {});
+    expandFolded->setFrame(Rect(20, 64, 320, 20));
+    content->addSubview(expandFolded);
     addButtons(content, target, confirmTitle, confirmAction, cancelAction);
 }
 
@@ -81,29 +82,29 @@ void KQDocumentExportsSheets::build(const std::shared_ptr<platform::Responder>& 
 {
     buildTextSizeSheet(target, QStringLiteral("moveTextSizeSliderPrint:"), QStringLiteral("Print…"),
                        QStringLiteral("pushSelectSettingsPrinting:"), QStringLiteral("pushSelectSettingsPrintCancel:"),
-                       printing);
+                       printingSettingsPanel, printingTextSizeSlider, printingExpandFoldedCheckbox);
     buildTextSizeSheet(target, QStringLiteral("moveTextSizeSlider:"), QStringLiteral("Export…"),
                        QStringLiteral("pushSelectSettingsPDFExport:"), QStringLiteral("pushSelectSettingsPDFExportCancel:"),
-                       pdf);
+                       pdfExportSettingsPanel, pdfExportTextSizeSlider, pdfExportExpandFoldedCheckbox);
 
-    opml.window = makeSheetWindow(210);
-    auto content = opml.window->contentView();
+    exportPanelOPML = makeSheetWindow(210);
+    auto content = exportPanelOPML->contentView();
     content->addSubview(makeLabel(QStringLiteral("Notes"), Rect(20, 178, 320, 18)));
     // One row per note option of the OPML writer, in option order.
     const QStringList rows = {QStringLiteral("As note attributes"), QStringLiteral("After the item text"),
                               QStringLiteral("Leave out")};
-    opml.noteMatrix = std::make_shared<platform::Matrix>(Rect(20, 100, 320, 72), long(rows.size()), 1);
-    opml.noteMatrix->setCellSize({320, 22});
+    exportOPMLNoteStettingMatrix = std::make_shared<platform::Matrix>(Rect(20, 100, 320, 72), long(rows.size()), 1);
+    exportOPMLNoteStettingMatrix->setCellSize({320, 22});
     for (qsizetype row = 0; row < rows.size(); ++row)
-        opml.noteMatrix->cellAtRow_column(long(row), 0)->setTitle(platform::localized(rows[row]));
-    opml.noteMatrix->selectCellAtRow_column(0, 0);
-    content->addSubview(opml.noteMatrix);
-    opml.categories = Button::checkboxWithTitle_target_action(platform::localized("Include categories"), nullptr, {});
-    opml.categories->setFrame(Rect(20, 72, 320, 20));
-    content->addSubview(opml.categories);
-    opml.checkboxes = Button::checkboxWithTitle_target_action(platform::localized("Include check marks"), nullptr, {});
-    opml.checkboxes->setFrame(Rect(20, 48, 320, 20));
-    content->addSubview(opml.checkboxes);
+        exportOPMLNoteStettingMatrix->cellAtRow_column(long(row), 0)->setTitle(platform::localized(rows[row]));
+    exportOPMLNoteStettingMatrix->selectCellAtRow_column(0, 0);
+    content->addSubview(exportOPMLNoteStettingMatrix);
+    exportOPMLCheckboxCategories = Button::checkboxWithTitle_target_action(platform::localized("Include categories"), nullptr, {});
+    exportOPMLCheckboxCategories->setFrame(Rect(20, 72, 320, 20));
+    content->addSubview(exportOPMLCheckboxCategories);
+    exportOPMLCheckboxCheckboxes = Button::checkboxWithTitle_target_action(platform::localized("Include check marks"), nullptr, {});
+    exportOPMLCheckboxCheckboxes->setFrame(Rect(20, 48, 320, 20));
+    content->addSubview(exportOPMLCheckboxCheckboxes);
     addButtons(content, target, QStringLiteral("Continue…"), QStringLiteral("pushContinueExportOPML:"),
                QStringLiteral("pushCancelExportOPML:"));
 }

@@ -13,21 +13,18 @@ class Window;
 // The document's three settings sheets (print, PDF export, OPML export),
 // their controls sending their actions to the document.
 struct KQDocumentExportsSheets {
-    struct TextSizeSheet {
-        std::shared_ptr<platform::Window> window;
-        std::shared_ptr<platform::Slider> slider;
-        std::shared_ptr<platform::Button> expandFolded;
-    };
-    struct OPMLSheet {
-        std::shared_ptr<platform::Window> window;
-        std::shared_ptr<platform::Matrix> noteMatrix;
-        std::shared_ptr<platform::Button> categories;
-        std::shared_ptr<platform::Button> checkboxes;
-    };
-
     void build(const std::shared_ptr<platform::Responder>& target);
 
-    TextSizeSheet printing;
-    TextSizeSheet pdf;
-    OPMLSheet opml;
+    std::shared_ptr<platform::Window> printingSettingsPanel;
+    std::shared_ptr<platform::Slider> printingTextSizeSlider;
+    std::shared_ptr<platform::Button> printingExpandFoldedCheckbox;
+
+    std::shared_ptr<platform::Window> pdfExportSettingsPanel;
+    std::shared_ptr<platform::Slider> pdfExportTextSizeSlider;
+    std::shared_ptr<platform::Button> pdfExportExpandFoldedCheckbox;
+
+    std::shared_ptr<platform::Window> exportPanelOPML;
+    std::shared_ptr<platform::Matrix> exportOPMLNoteStettingMatrix;
+    std::shared_ptr<platform::Button> exportOPMLCheckboxCategories;
+    std::shared_ptr<platform::Button> exportOPMLCheckboxCheckboxes;
 };

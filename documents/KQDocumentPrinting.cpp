@@ -55,12 +55,13 @@ const platform::ActionTable& KQDocument::exportsActionTable() const
 
 // ---- the sheets ----
 
-void KQDocument::loadExportSheets()
+KQDocumentExportsSheets& KQDocument::exportSheets()
 {
-    if (sheets_)
-        return;
-    sheets_ = std::make_shared<KQDocumentExportsSheets>();
-    sheets_->build(sharedAs<platform::Responder>());
+    if (!sheets_) {
+        sheets_ = std::make_shared<KQDocumentExportsSheets>();
+        sheets_->build(sharedAs<platform::Responder>());
+    }
+    return *sheets_;
 }
 
 void KQDocument::runExportSheet(const std::shared_ptr<platform::Window>& sheet)
@@ -73,24 +74,6 @@ void KQDocument::endExportSheet(const std::shared_ptr<platform::Window>& sheet)
 {
     if (docwindow_ && docwindow_->attachedSheet() == sheet)
         docwindow_->endSheet(sheet);
-}
-
-std::shared_ptr<platform::Window> KQDocument::printingSettingsPanel()
-{
-    loadExportSheets();
-    return sheets_->printing.window;
-}
-
-std::shared_ptr<platform::Slider> KQDocument::printingTextSizeSlider()
-{
-    loadExportSheets();
-    return sheets_->printing.slider;
-}
-
-std::shared_ptr<platform::Button> KQDocument::printingExpandFoldedCheckbox()
-{
-    loadExportSheets();
-    return sheets_->printing.expandFolded;
 }
 
 // ---- zoom while a sheet is open ----
@@ -120,26 +103,26 @@ void KQDocument::printDocument(const platform::ObjectPtr& /*sender*/)
     if (!editor)
         return;
     oldEditorZoom_ = editor->textSizeZoomfactor();
-    runExportSheet(printingSettingsPanel());
-    moveTextSizeSliderPrint(printingTextSizeSlider());
+    runExportSheet(exportSheets().printingSettingsPanel);
+    moveTextSizeSliderPrint(exportSheets().printingTextSizeSlider);
 }
 
 void KQDocument::moveTextSizeSliderPrint(const platform::ObjectPtr& /*sender*/)
 {
-    applySliderZoom(printingTextSizeSlider());
+    applySliderZoom(exportSheets().printingTextSizeSlider);
 }
 
 void KQDocument::pushSelectSettingsPrinting(const platform::ObjectPtr& /*sender*/)
 {
-    endExportSheet(printingSettingsPanel());
-    preparePrintingIncludeFoldedItems(printingExpandFoldedCheckbox()->state() == platform::ControlStateValue::On);
+    endExportSheet(exportSheets().printingSettingsPanel);
+    preparePrintingIncludeFoldedItems(exportSheets().printingExpandFoldedCheckbox->state() == platform::ControlStateValue::On);
     startPrinting();
 }
 
 void KQDocument::pushSelectSettingsPrintCancel(const platform::ObjectPtr& /*sender*/)
 {
     restoreOldEditorZoom();
-    endExportSheet(printingSettingsPanel());
+    endExportSheet(exportSheets().printingSettingsPanel);
 }
 
 void KQDocument::preparePrintingIncludeFoldedItems(bool includeFolded)

@@ -7,6 +7,7 @@
 #include "platform/ui/pasteboard/PasteboardType.h"
 #include "platform/ui/views/ControlState.h"
 #include "platform/ui/workspace/Workspace.h"
+#include "documents/KQDocumentExportsSheets.h"
 #include "tests/documents/ExportsTestFixture.h"
 
 #include <QProcess>
@@ -140,9 +141,9 @@ TEST_F(KQDocumentExportsTest, TheOPMLSheetsChoicesGoIntoTheFileAndAreKept)
     load({withNote}, {category(QStringLiteral("Work"), 0)});
 
     document->exportOPML(nullptr);
-    EXPECT_EQ(document->docwindow()->attachedSheet(), document->exportPanelOPML());
-    document->exportOPMLNoteStettingMatrix()->clickCellAtRow_column(1, 0);
-    document->exportOPMLCheckboxCategories()->performClick();
+    EXPECT_EQ(document->docwindow()->attachedSheet(), document->exportSheets().exportPanelOPML);
+    document->exportSheets().exportOPMLNoteStettingMatrix->clickCellAtRow_column(1, 0);
+    document->exportSheets().exportOPMLCheckboxCategories->performClick();
     InteractionBroker::shared().script(InteractionAnswer::ok({url(QStringLiteral("ideas.opml"))}).withAccessoryState(1));
     document->pushContinueExportOPML(nullptr);
     runPendingEvents();

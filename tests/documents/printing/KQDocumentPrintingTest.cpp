@@ -11,6 +11,7 @@
 #include "platform/ui/printing/RecordingPrintSpooler.h"
 #include "platform/ui/views/ControlState.h"
 #include "platform/ui/views/Window.h"
+#include "documents/KQDocumentExportsSheets.h"
 #include "tests/documents/ExportsTestFixture.h"
 
 #include <QRegularExpression>
@@ -50,7 +51,7 @@ protected:
     void exportPDFThroughTheSheets(double slider, const InteractionAnswer& panelAnswer)
     {
         document->exportPDF(nullptr);
-        document->pdfExportTextSizeSlider()->userSetValue(slider);
+        document->exportSheets().pdfExportTextSizeSlider->userSetValue(slider);
         InteractionBroker::shared().script(panelAnswer);
         document->pushSelectSettingsPDFExport(nullptr);
         runPendingEvents();
@@ -64,9 +65,9 @@ TEST_F(KQDocumentPrintingTest, ThePrintSheetZoomsLiveAndCancelGivesTheOldZoomBac
     loadItems(3);
     editor->zoom = 1.25f;
     document->printDocument(nullptr);
-    EXPECT_EQ(attachedSheet(), document->printingSettingsPanel());
+    EXPECT_EQ(attachedSheet(), document->exportSheets().printingSettingsPanel);
     EXPECT_DOUBLE_EQ(editor->zoom, 1.0) << "the slider's 100 % applies at once";
-    document->printingTextSizeSlider()->userSetValue(150);
+    document->exportSheets().printingTextSizeSlider->userSetValue(150);
     EXPECT_FLOAT_EQ(editor->zoom, 1.5f);
     for (const auto& call : editor->zoomCalls)
         EXPECT_FALSE(call.second) << "the sheet zooms without a notice";
@@ -87,7 +88,7 @@ TEST_F(KQDocumentPrintingTest, PrintingSpoolsTheLayoutAndRestoresTheZoomWhatever
         spooler = std::make_shared<platform::RecordingPrintSpooler>();
         platform::PrintSpooler::setShared(spooler);
         document->printDocument(nullptr);
-        document->printingTextSizeSlider()->userSetValue(200);
+        document->exportSheets().printingTextSizeSlider->userSetValue(200);
         InteractionBroker::shared().script(confirm ? InteractionAnswer::ok() : InteractionAnswer::cancel());
         document->pushSelectSettingsPrinting(nullptr);
         runPendingEvents();
@@ -116,7 +117,7 @@ TEST_F(KQDocumentPrintingTest, TheFoldedItemsCheckboxDecidesWhatPrints)
     load({item(QStringLiteral("Group"), 0, -1, true), item(QStringLiteral("Inside"), 1), item(QStringLiteral("After"), 0)});
     for (const bool include : {false, true}) {
         document->printDocument(nullptr);
-        document->printingExpandFoldedCheckbox()->setState(include ? platform::ControlStateValue::On
+        document->exportSheets().printingExpandFoldedCheckbox->setState(include ? platform::ControlStateValue::On
                                                                    : platform::ControlStateValue::Off);
         InteractionBroker::shared().script(InteractionAnswer::cancel());
         document->pushSelectSettingsPrinting(nullptr);
@@ -154,8 +155,8 @@ TEST_F(KQDocumentPrintingTest, ThePDFSheetZoomsLiveAndEveryEndRestoresTheZoom)
         editor->zoom = 1.0f;
         editor->zoomCalls.clear();
         document->exportPDF(nullptr);
-        EXPECT_EQ(attachedSheet(), document->pdfExportSettingsPanel()) << c.name;
-        document->pdfExportTextSizeSlider()->userSetValue(150);
+        EXPECT_EQ(attachedSheet(), document->exportSheets().pdfExportSettingsPanel) << c.name;
+        document->exportSheets().pdfExportTextSizeSlider->userSetValue(150);
         EXPECT_FLOAT_EQ(editor->zoom, 1.5f) << c.name;
         InteractionBroker::shared().script(c.confirm ? InteractionAnswer::ok({url(c.file)}) : InteractionAnswer::cancel());
         document->pushSelectSettingsPDFExport(nullptr);
@@ -166,7 +167,7 @@ TEST_F(KQDocumentPrintingTest, ThePDFSheetZoomsLiveAndEveryEndRestoresTheZoom)
     }
     // Cancelling the sheet itself.
     document->exportPDF(nullptr);
-    document->pdfExportTextSizeSlider()->userSetValue(70);
+    document->exportSheets().pdfExportTextSizeSlider->userSetValue(70);
     EXPECT_FLOAT_EQ(editor->zoom, 0.7f);
     document->pushSelectSettingsPDFExportCancel(nullptr);
     EXPECT_FLOAT_EQ(editor->zoom, 1.0f);

@@ -9,6 +9,7 @@
 #include "platform/ui/printing/PrintSpooler.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/views/Window.h"
+#include "documents/KQDocumentExportsSheets.h"
 #include "tests/documents/ExportsTestFixture.h"
 #include "tests/host/qt/Screenshots.h"
 
@@ -117,7 +118,7 @@ TEST_F(PrintedPageScreenshotTest, ThePrintedPageShowsTitleItemsAndLegend)
     });
     document->printDocument(nullptr);
     settle();
-    const auto sheet = document->printingSettingsPanel();
+    const auto sheet = document->exportSheets().printingSettingsPanel;
     ASSERT_EQ(document->docwindow()->attachedSheet(), sheet);
     // The sheet's own Print button, clicked as the user would.
     std::shared_ptr<platform::Button> printButton;
