@@ -207,3 +207,28 @@ TEST_P(KQPrintingViewControllerTest, UnusedCategoriesStayOutOfTheLegend)
     const platform::Color colour = categories().categoryColorForId(platform::Value::int32(1));
     EXPECT_EQ(shown[0]->backgroundColor(), colour);
 }
+
+TEST_P(KQPrintingViewControllerTest, UnderTheFilterOnlyShownItemsPrintAndAHoistedGroupPrintsWhole)
+{
+    load({item(QStringLiteral("Group"), 0, -1, true), item(QStringLiteral("Inside"), 1), item(QStringLiteral("Filtered out"), 0)});
+    const auto& items = editorView().outlineList();
+    items[2]->setItemIsHidden(true);
+    auto printedTexts = [&](bool includeFolded) {
+        QStringList texts;
+        const auto view = layOut(includeFolded);
+        for (const auto& block : blocks(*view))
+            for (const auto& it : items)
+                if (it->printingItemView() == block)
+                    texts << it->getItemString();
+        return texts;
+    };
+    editor->filterActive = true;
+    EXPECT_EQ(printedTexts(true), QStringList{QStringLiteral("Group")}) << "hidden items stay out under the filter";
+    editor->filterActive = false;
+    EXPECT_EQ(printedTexts(true), (QStringList{QStringLiteral("Group"), QStringLiteral("Inside"), QStringLiteral("Filtered out")}));
+    EXPECT_EQ(printedTexts(false), QStringList{QStringLiteral("Group")});
+
+    editor->hoisted = items[0];
+    EXPECT_EQ(printedTexts(true), (QStringList{QStringLiteral("Group"), QStringLiteral("Inside")}))
+        << "the hoisted group's folded subitems print with it, nothing outside it";
+}
