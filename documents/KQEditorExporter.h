@@ -15,6 +15,10 @@ class KQEditorExporterStatistics;
 class KQEditorViewController;
 class KQParserOPML;
 
+namespace platform {
+class Document;
+}
+
 // Turns one editor's outline into other forms: indented plain and styled
 // text, the text of the selected items, image files, a file name and the
 // plain-text description stored inside ".kq2doc" files. It holds its editor
@@ -66,7 +70,9 @@ private:
     QString plainTitle() const;
     // "title", "outlineContent", "quickStats", "quickStatsData" and "showCheckboxes".
     platform::Dictionary newDocumentDictionary(const QString& title, const platform::Array& items) const;
-    static void openNewDocumentWithDictionary(const platform::Dictionary& dict);
+    // The new document, filled and marked changed; none when it could not
+    // be opened or read (the error is shown).
+    static std::shared_ptr<platform::Document> openNewDocumentWithDictionary(const platform::Dictionary& dict);
     // The writer filled with every item; image names only where they are
     // written (the OPML form).
     std::shared_ptr<KQParserOPML> writerWithItems(bool includeCategories, bool includeCheckboxes,

@@ -1,11 +1,15 @@
 #include "documents/KQEditorExporter.h"
 
+#include "documents/KQDocument.h"
+#include "documents/KQDocumentEditorAdapter.h"
 #include "documents/KQEditorExporterOutline.h"
 #include "documents/KQEditorExporterStatistics.h"
 #include "documents/KQFileWriter.h"
 #include "editor/KQEditorViewController.h"
+#include "editor/operations/KQRepairOutlineEditorOperation.h"
 #include "items/KQItemCategories.h"
 #include "items/KQItemViewController.h"
+#include "platform/core/base/Localization.h"
 #include "platform/core/text/TextAttributes.h"
 #include "platform/ui/documents/Document.h"
 #include "platform/ui/documents/DocumentController.h"
@@ -126,16 +130,32 @@ void KQEditorExporter::createOutlineFromFilter() const
     auto categories = editor->categoriesController();
     dict.set(QStringLiteral("categories"),
              platform::Value(categories ? categories->categoriesArray() : platform::Array()).mutableCopy());
-    openNewDocumentWithDictionary(dict);
+    // Leaving hidden items out can leave level jumps behind: the new outline
+    // repairs them, without an undo step of its own.
+    const auto document = std::dynamic_pointer_cast<KQDocument>(openNewDocumentWithDictionary(dict));
+    const auto adapter = document ? std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor()) : nullptr;
+    if (adapter) {
+        auto repair = std::make_shared<KQRepairOutlineEditorOperation>();
+        repair->setUndoable(false);
+        adapter->editorViewController()->performEditorOperation(repair);
+    }
 }
 
-void KQEditorExporter::openNewDocumentWithDictionary(const platform::Dictionary& dict)
+std::shared_ptr<platform::Document> KQEditorExporter::openNewDocumentWithDictionary(const platform::Dictionary& dict)
 {
+    // The new document is the one the controller adds: its current document
+    // is the main window's, and none while the application is not active.
     auto controller = platform::DocumentController::sharedDocumentController();
+    const std::size_t before = controller->documents().size();
     controller->newDocument(nullptr);
-    auto document = controller->currentDocument();
-    if (!document)
-        return;
+    const auto& documents = controller->documents();
+    auto document = documents.size() > before ? documents.back() : nullptr;
+    if (!document) {
+        platform::DocumentError reason;
+        reason.localizedFailureReason = platform::localized("A new document could not be opened.");
+        platform::Document::presentError(platform::DocumentError::couldNotOpen(platform::localized("Untitled"), reason));
+        return nullptr;
+    }
     platform::DocumentError error;
     QString archiveError;
     const auto data = KQFileWriter::kq2docDataForDict(dict, std::nullopt, &archiveError);
@@ -146,7 +166,8 @@ void KQEditorExporter::openNewDocumentWithDictionary(const platform::Dictionary&
         const QString name = document->displayName();
         document->close();
         platform::Document::presentError(platform::DocumentError::couldNotOpen(name, error));
-        return;
+        return nullptr;
     }
     document->updateChangeCount(platform::DocumentChangeType::ChangeDone);
+    return document;
 }

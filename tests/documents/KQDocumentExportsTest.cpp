@@ -1,4 +1,8 @@
+#include "documents/KQEditorExporter.h"
+#include "editor/operations/KQEditorOperationsProxy.h"
 #include "platform/core/runtime/RunLoop.h"
+#include "platform/core/runtime/UndoManager.h"
+#include "platform/ui/views/Application.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Matrix.h"
 #include "platform/ui/interaction/InteractionBroker.h"
@@ -199,4 +203,44 @@ TEST_F(KQDocumentExportsTest, ImagesGoToTheChosenFolder)
     EXPECT_EQ(panel->kind, platform::InteractionKind::OpenPanel);
     EXPECT_EQ((*panel)["prompt"].string(), QStringLiteral("Export images"));
     EXPECT_TRUE(panel->sheet);
+}
+
+TEST_F(KQDocumentExportsTest, AnOutlineFromTheFilterOpensRepairedInANewDocument)
+{
+    std::vector<platform::DocumentType> types = KQDocument::documentTypes();
+    for (auto& type : types)
+        type.documentClass = [] {
+            auto made = std::make_shared<KQDocument>();
+            // An editor that runs its operations, as the application's do.
+            made->setEditorMaker([base = KQDocumentEditorAdapter::maker({})](KQDocument& document) {
+                auto editor = base(document);
+                const auto view = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(editor)->editorViewController();
+                view->setOperationsProxy(KQEditorOperationsProxy::make(view));
+                return editor;
+            });
+            return made;
+        };
+    controller->setDocumentTypes(types);
+    editor->title = QStringLiteral("Plan");
+    editor->filterActive = true;
+    editor->filterHeader = QStringLiteral("Work");
+    load({item(QStringLiteral("Top"), 0), item(QStringLiteral("Filtered out"), 1), item(QStringLiteral("Deep"), 2)});
+    editorView().outlineList()[1]->setItemIsHidden(true);
+    // The new document is found even while the application is in the background.
+    platform::Application::sharedApplication().setActive(false);
+
+    const std::size_t before = controller->documents().size();
+    editor->editorExporter()->createOutlineFromFilter();
+    ASSERT_EQ(controller->documents().size(), before + 1);
+    auto made = std::dynamic_pointer_cast<KQDocument>(controller->documents().back());
+    ASSERT_TRUE(made);
+    auto adapter = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(made->editor());
+    ASSERT_TRUE(adapter);
+    QStringList outline;
+    for (const auto& it : adapter->editorViewController()->outlineList())
+        outline << QStringLiteral("%1:%2").arg(it->getItemString()).arg(it->getLayerIndex());
+    EXPECT_EQ(outline, (QStringList{QStringLiteral("Top:0"), QStringLiteral("Deep:1")})) << "no level jump left";
+    EXPECT_EQ(adapter->getTitle().string(), QStringLiteral("Plan: Work"));
+    EXPECT_TRUE(made->isDocumentEdited());
+    EXPECT_FALSE(made->undoManager() && made->undoManager()->canUndo()) << "the repair is no step to undo";
 }
