@@ -23,8 +23,18 @@ public:
     void setObjectValue(const Value& value) override;
     void userSetValue(double value);
 
+    // A horizontal track with a round knob; a press or a drag moves the knob
+    // to the pointer.
+    void drawRect(Painter& painter, Rect dirtyRect) override;
+    void mouseDown(const Event& event) override;
+    void mouseDragged(const Event& event) override;
+    // The knob's centre for the current value, in the slider's coordinates.
+    Point knobCenter() const;
+
 private:
+    static constexpr double KnobDiameter = 16;
     double constrained(double value) const;
+    double valueAtPoint(Point point) const;
     double min_ = 0;
     double max_ = 1;
     long ticks_ = 0;

@@ -2,7 +2,10 @@
 #include "host/qt/HostWindow.h"
 #include "host/qt/QtHost.h"
 #include "host/qt/QtInteractionPresenter.h"
+#include "documents/KQDocumentExportsSheets.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Matrix.h"
+#include "platform/ui/views/ControlState.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/drawing/ColorBridge.h"
 #include "platform/ui/drawing/QtPainter.h"
@@ -170,4 +173,81 @@ TEST_F(PrintedPageScreenshotTest, ThePrintedPageShowsTitleItemsAndLegend)
     EXPECT_GT(countPixels(page, legend, isShape), 100) << "the legend's chip";
     EXPECT_EQ(countPixels(page, QRect(0, legend.bottom() + 4, page.width(), page.height()), isDark), 0)
         << "nothing below the legend";
+}
+
+TEST_F(PrintedPageScreenshotTest, ThePrintSheetsSliderZoomsLiveAndCancelRestores)
+{
+    loadItems(3);
+    editor->zoom = 1.0f;
+    document->printDocument(nullptr);
+    settle();
+    const auto& sheets = document->exportSheets();
+    const auto sheet = sheets.printingSettingsPanel;
+    host::HostWindow* h = host::QtHost::hostWindowFor(sheet.get());
+    ASSERT_NE(h, nullptr);
+
+    // A real press three quarters along the slider's track.
+    const auto slider = sheets.printingTextSizeSlider;
+    const platform::Rect frame = slider->convertRect_toView(slider->bounds(), nullptr);
+    const double trackStart = frame.origin.x + 8;
+    const double trackWidth = frame.size.width - 16;
+    const QPointF press = h->toWidget(platform::Rect(trackStart + trackWidth * 0.75, frame.origin.y + frame.size.height / 2, 0, 0)).topLeft();
+    QTest::mouseClick(h, Qt::LeftButton, Qt::NoModifier, press.toPoint());
+    settle();
+    const double expected = slider->minValue() + 0.75 * (slider->maxValue() - slider->minValue());
+    EXPECT_NEAR(slider->doubleValue(), expected, 2.0);
+    EXPECT_NEAR(editor->zoom, expected / 100.0, 0.02) << "the outline follows the slider at once";
+
+    const QImage image = h->grab().toImage();
+    screenshots::save(image, QStringLiteral(KQ_DOCUMENTS_SCREENSHOT_DIR), QStringLiteral("print-sheet"), 2);
+    // The knob sits where the slider's value puts it, drawn on the track.
+    const platform::Point knob = slider->convertPoint_toView(slider->knobCenter(), nullptr);
+    const QRect knobPixels = h->toWidget(platform::Rect(knob.x - 8, knob.y - 8, 16, 16)).toAlignedRect();
+    EXPECT_GT(countPixels(image, knobPixels, [](const QColor& c) { return c.lightness() < 200; }), 10)
+        << "the knob's outline";
+    const QColor blue = platform::ColorBridge::toQColor(platform::Color::selectedTextBackgroundColor());
+    const QRect filledTrack = h->toWidget(platform::Rect(trackStart + 4, knob.y - 1, knob.x - trackStart - 16, 2)).toAlignedRect();
+    EXPECT_GT(countPixels(image, filledTrack, [blue](const QColor& c) {
+                  return std::abs(c.red() - blue.red()) < 30 && std::abs(c.blue() - blue.blue()) < 30;
+              }),
+              20)
+        << "the track is filled up to the knob";
+
+    std::shared_ptr<platform::Button> cancel;
+    for (const auto& view : sheet->contentView()->subviews())
+        if (auto button = std::dynamic_pointer_cast<platform::Button>(view);
+            button && button->action() == QStringLiteral("pushSelectSettingsPrintCancel:"))
+            cancel = button;
+    ASSERT_TRUE(cancel);
+    click(sheet, cancel);
+    EXPECT_FLOAT_EQ(editor->zoom, 1.0f);
+    EXPECT_FALSE(document->docwindow()->attachedSheet());
+    EXPECT_TRUE(spool->pages.empty());
+}
+
+TEST_F(PrintedPageScreenshotTest, TheOPMLSheetTakesClicksOnItsChoices)
+{
+    loadItems(1);
+    document->exportOPML(nullptr);
+    settle();
+    const auto& sheets = document->exportSheets();
+    const auto sheet = sheets.exportPanelOPML;
+    host::HostWindow* h = host::QtHost::hostWindowFor(sheet.get());
+    ASSERT_NE(h, nullptr);
+    const auto matrix = sheets.exportOPMLNoteStettingMatrix;
+    const platform::Rect row = matrix->convertRect_toView(matrix->cellFrameAtRow_column(2, 0), nullptr);
+    QTest::mouseClick(h, Qt::LeftButton, Qt::NoModifier, h->toWidget(row).center().toPoint());
+    click(sheet, sheets.exportOPMLCheckboxCategories);
+    EXPECT_EQ(matrix->selectedRow(), 2);
+    EXPECT_EQ(sheets.exportOPMLCheckboxCategories->state(), platform::ControlStateValue::On);
+    const QImage image = h->grab().toImage();
+    screenshots::save(image, QStringLiteral(KQ_DOCUMENTS_SCREENSHOT_DIR), QStringLiteral("opml-sheet"), 2);
+    const QColor blue = platform::ColorBridge::toQColor(platform::Color::selectedTextBackgroundColor());
+    auto isBlue = [blue](const QColor& c) {
+        return std::abs(c.red() - blue.red()) < 30 && std::abs(c.green() - blue.green()) < 30 &&
+               std::abs(c.blue() - blue.blue()) < 30;
+    };
+    const auto box = sheets.exportOPMLCheckboxCategories;
+    EXPECT_GT(countPixels(image, h->toWidget(box->convertRect_toView(box->bounds(), nullptr)).toAlignedRect(), isBlue), 20)
+        << "the checked box";
 }

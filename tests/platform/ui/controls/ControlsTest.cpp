@@ -219,6 +219,28 @@ TEST(Slider, ValuesStayInRangeAndOnTicksWhenAsked)
     EXPECT_EQ(receiver->got, QStringList{"toggle 7"});
 }
 
+TEST(Slider, APressOrADragMovesTheKnobToThePointer)
+{
+    Application::sharedApplication().resetForTesting();
+    auto receiver = std::make_shared<Receiver>();
+    // A 100-point track between the knob's two half widths.
+    auto slider = std::make_shared<Slider>(Rect(0, 0, 116, 20));
+    slider->setMaxValue(200);
+    slider->setTarget(receiver);
+    slider->setAction(QStringLiteral("toggleCheckbox:"));
+    slider->mouseDown(Event::mouse(EventType::LeftMouseDown, Point{8 + 25, 10}));
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 50);
+    EXPECT_DOUBLE_EQ(slider->knobCenter().x, 33);
+    slider->mouseDragged(Event::mouse(EventType::LeftMouseDragged, Point{500, 10}));
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 200) << "past the end: the maximum";
+    slider->mouseDragged(Event::mouse(EventType::LeftMouseDragged, Point{-30, 10}));
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 0);
+    EXPECT_EQ(receiver->got, (QStringList{"toggle 50", "toggle 200", "toggle 0"}));
+    slider->setEnabled(false);
+    slider->mouseDown(Event::mouse(EventType::LeftMouseDown, Point{58, 10}));
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 0) << "a disabled slider stays";
+}
+
 TEST(Popover, TransientPopoversCloseOnAClickOutside)
 {
     struct Delegate : PopoverDelegate {
