@@ -263,3 +263,16 @@ TEST_F(KQDocumentExportSelfUpdateTest, AnExportFileInTheHomeFolderFromAFileIsAsk
     EXPECT_EQ(questions(), QStringList{QStringLiteral("alert: Continue updating the exported file %1?").arg(target)});
     EXPECT_EQ(platform::FileSystem::readFile(target).value_or(""), QByteArray("someone's outline"));
 }
+
+TEST_F(KQDocumentExportSelfUpdateTest, AnotherFileConfirmedInThePanelBecomesTheExportFile)
+{
+    writeFile(QStringLiteral("stored.opml"), "stored");
+    restore(OPML, path(QStringLiteral("stored.opml")));
+    InteractionBroker::shared().script({InteractionAnswer::button(0), InteractionAnswer::ok({url(QStringLiteral("chosen.opml"))})});
+    save();
+    runPendingEvents();
+    ASSERT_TRUE(document->opmlExportURL());
+    EXPECT_EQ(document->opmlExportURL()->path(), path(QStringLiteral("chosen.opml")));
+    EXPECT_TRUE(contents(QStringLiteral("chosen.opml")).contains("First version"));
+    EXPECT_EQ(contents(QStringLiteral("stored.opml")), QByteArray("stored"));
+}
