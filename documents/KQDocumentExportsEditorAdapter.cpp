@@ -1,5 +1,6 @@
 #include "documents/KQDocumentExportsEditorAdapter.h"
 
+#include "accessories/KQCategoryFilterController.h"
 #include "documents/KQDocument.h"
 #include "documents/KQDocumentEditorAdapter.h"
 #include "documents/KQEditorExporter.h"
@@ -7,6 +8,7 @@
 #include "documents/printing/KQPrintView.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/KQItemsFetcher.h"
+#include "editor/KQNotificationsService.h"
 #include "items/KQItemCategories.h"
 #include "items/KQItemViewController.h"
 #include "platform/ui/text/TextView.h"
@@ -100,7 +102,19 @@ void KQDocumentExportsEditorAdapter::zoomText_displayUserInfo(float /*zoom*/, bo
     // The editor has no zoom command yet; its zoom stays as loaded.
 }
 
-void KQDocumentExportsEditorAdapter::scheduleBlinkInformation_Kind(const QString& /*text*/, unsigned /*kind*/)
+void KQDocumentExportsEditorAdapter::scheduleBlinkInformation_Kind(const QString& text, unsigned kind)
 {
-    // The editor has no notification strip yet.
+    if (const auto queue = editor_->notificationsQueueController())
+        queue->scheduleBlinkInformation(text, kind);
+}
+
+bool KQDocumentExportsEditorAdapter::categoriesFilterActive() const
+{
+    return editor_->categoryFilterActive();
+}
+
+QString KQDocumentExportsEditorAdapter::categoriesHeaderTitle() const
+{
+    const auto filter = std::dynamic_pointer_cast<KQCategoryFilterController>(editor_->categoryFilterController());
+    return filter ? filter->categoriesHeaderTitle() : QString();
 }

@@ -12,9 +12,8 @@ class KQEditorViewController;
 
 // The outline editor as the print and export commands see it. What the
 // editor does not hold yet is answered neutrally: the title comes from the
-// document editor's loaded values, the filter is off, nothing is hoisted,
-// a zoom request is left to the editor's own zoom command once it has one,
-// and short messages are dropped while it has no notification strip.
+// document editor's loaded values, nothing is hoisted, and a zoom request
+// is left to the editor's own zoom command once it has one.
 class KQDocumentExportsEditorAdapter : public KQDocumentExportsEditor,
                                        public KQEditorExporterOutline,
                                        public std::enable_shared_from_this<KQDocumentExportsEditorAdapter> {
@@ -37,8 +36,8 @@ public:
     platform::AttributedString getTitleAttributedWithZoom(bool withZoom) const override;
     bool hasTitleField() const override { return true; }
     float textSizeZoomfactor() const override;
-    bool categoriesFilterActive() const override { return false; }
-    QString categoriesHeaderTitle() const override { return {}; }
+    bool categoriesFilterActive() const override;
+    QString categoriesHeaderTitle() const override;
     ItemPtr hoistedItem() const override;
     const std::vector<ItemPtr>& outlineItemList() const override;
     std::vector<ItemPtr> getSuperItemsOfSubitem(const ItemPtr& item) const override;

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,13 +71,16 @@ protected:
         makeDocument();
     }
 
-    void makeDocument()
+    // The editor made with the given services; by default only categories.
+    void makeDocument(std::optional<KQEditorServices> editorServices = std::nullopt)
     {
         document = std::make_shared<KQDocument>();
         KQEditorServices services;
         services.makeCategoriesController = [](const std::shared_ptr<KQEditorViewController>&) {
             return KQCategoriesViewController::make<KQCategoriesViewController>();
         };
+        if (editorServices)
+            services = *editorServices;
         document->setEditorMaker(KQDocumentEditorAdapter::maker(services));
         controller->addDocument(document);
         document->makeWindowControllers();

@@ -1,3 +1,5 @@
+#include "accessories/KQNotificationsQueueController.h"
+#include "accessories/KQStandardEditorServices.h"
 #include "documents/KQEditorExporter.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
 #include "platform/core/runtime/RunLoop.h"
@@ -243,4 +245,23 @@ TEST_F(KQDocumentExportsTest, AnOutlineFromTheFilterOpensRepairedInANewDocument)
     EXPECT_EQ(adapter->getTitle().string(), QStringLiteral("Plan: Work"));
     EXPECT_TRUE(made->isDocumentEdited());
     EXPECT_FALSE(made->undoManager() && made->undoManager()->canUndo()) << "the repair is no step to undo";
+}
+
+TEST_F(KQDocumentExportsTest, TheApplicationsEditorShowsTheExportsMessages)
+{
+    makeDocument(KQStandardEditorServices());
+    // The document's own view of its editor, not the test's.
+    document->setExportsEditor(nullptr);
+    auto exports = document->exportsEditor();
+    auto adapter = std::dynamic_pointer_cast<KQDocumentExportsEditorAdapter>(exports);
+    ASSERT_TRUE(adapter);
+    EXPECT_FALSE(exports->categoriesFilterActive());
+    InteractionBroker::shared().script(InteractionAnswer::ok({url(QStringLiteral("shown.txt"))}));
+    document->exportTXT(nullptr);
+    runPendingEvents();
+    auto queue = std::dynamic_pointer_cast<KQNotificationsQueueController>(
+        adapter->editorViewController()->notificationsQueueController());
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(queue->notificationTextQueue(), QStringList{QStringLiteral("Saved text file, with current view")});
+    EXPECT_EQ(queue->notificationKinds(), std::vector<unsigned>{1});
 }
