@@ -303,8 +303,7 @@ void KQDocument::exportPlaintextMail(const platform::ObjectPtr& /*sender*/)
     const QString encoded =
         platform::strings::percentEncoded(exporter->exportPlainText(), platform::CharacterSet::urlHostAllowed());
     // The host set keeps "&", which would end the body part early.
-    QString body = QStringLiteral("BODY=") + encoded;
-    body.replace(QLatin1Char('&'), QStringLiteral("%26"));
+    const QString body = urlEncode(QStringLiteral("BODY=") + encoded);
     const QString subject = QStringLiteral("SUBJECT=");
     const QString recipient;
     if (const auto url = platform::Url::URLWithString(
