@@ -25,6 +25,7 @@ class ClipView;
 class TextField;
 class LayoutConstraint;
 struct Notification;
+class Responder;
 class ScrollView;
 class TableView;
 class View;
@@ -227,7 +228,7 @@ public:
     void setActiveItem(const KQItemEditor::ItemPtr& item) override;
     void setActiveItemByIndex(int index) override;
     bool checkLayerShiftAllowed(int index) const override;
-    void deleteSelected() override;
+    bool deleteSelected() override;
     void toggleSubitemsOfIndex_registerUndo(int index, bool registerUndo) override;
     void checkCheckboxOfItem(const KQItemEditor::ItemPtr& item) override;
     void uncheckCheckboxOfItem(const KQItemEditor::ItemPtr& item) override;
@@ -394,6 +395,65 @@ public:
     std::shared_ptr<KQDevelopmentService> developmentController() const { return developmentController_; }
     // ---- end of the accessories ----
 
+    // ---- Structural, folding and check-mark commands
+    // (KQEditorViewControllerCommands*.cpp). Adding relative to the active
+    // item, deleting, single shifts and categories; the counting queries;
+    // folding, the fold-to-level bar and check marks. Indices outside the
+    // outline list are refused. ----
+    void addItemAfterActiveGroup();
+    void addItemBeforeActive();
+    void addSubitemForActive();
+    void addItemAtEndWithLayer(int layer);
+    // Neither activated nor undoable.
+    void addItemAtIndexWithoutSettingActive_Layer(int index, int layer);
+    // Without undo.
+    void insertItem_atIndex(const ItemPtr& item, int index);
+    // Right after the relative item, undoable.
+    void insertItem_AfterItem(const ItemPtr& item, const ItemPtr& relative);
+    void insertItem_AfterItem_setActiveAndUpdateEditor(const ItemPtr& item, const ItemPtr& relative, bool activate);
+    // Right after the relative item at the level, without undo.
+    void insertItem_AfterItem_AtLayer(const ItemPtr& item, const ItemPtr& relative, int layer);
+    void insertItem_AfterItem_AtLayer_setActiveAndUpdateEditor(const ItemPtr& item, const ItemPtr& relative,
+                                                               int layer, bool activate);
+    // The active item with all its subitems; false without an active item.
+    bool deleteActiveGroup();
+    bool deleteItemAtIndex(int index);
+    bool deleteItemAtIndex_setActiveandUpdateEditor(int index, bool activate);
+    // The active item alone, undoable and always animated.
+    bool shiftLayerOfActive_Animate(bool indent, bool animate);
+    // Asks the item to shift itself under the level rules, without undo.
+    bool shiftLayerOfIndex_Direction(int index, bool indent);
+    // A record {"index", "direction" (true indents)}.
+    bool shiftLayerByDataset(const platform::Dictionary& record);
+    // False when the item already has the category; undo sets the old one.
+    bool addCategoryToItem(const ItemPtr& item, int categoryId);
+    int getCount() const { return getItemCount(); }
+    quint32 getItemCountVisible() const;
+    int getMaxLayerIndex() const;
+    int getMaxLayerIndexOfVisibleItems() const;
+    int countItemsOnLayer(int layer) const;
+    void willSaveDocument() {}
+
+    void toggleSubitemsOfIndex(int index);
+    // Unfolds every folded super item, outermost first.
+    void unfoldStructureWithSubitem(const ItemPtr& item);
+    void foldEverything();
+    void pushFoldDownToLayerOfActive();
+    void unfoldEverything();
+    // The fold-to-level bar: docked at the top by the accessory bars, its
+    // field takes the level counted from 1.
+    void pushFoldDownToLayer();
+    void pushFold_FoldDownToLayer(const platform::ObjectPtr& sender);
+    void pushDone_FoldDownToLayer(const platform::ObjectPtr& sender);
+    std::shared_ptr<platform::View> foldToLayerView() const { return foldToLayerView_; }
+    std::shared_ptr<platform::TextField> foldToLayerField() const { return foldToLayerField_; }
+
+    void uncheckAllItems();
+    // While checkboxes are shown: every checked item, a folded one with its
+    // whole group; an existing selection is ended first.
+    void deleteCheckedItems();
+    // ---- end of structural, folding and check-mark commands ----
+
 private:
     std::shared_ptr<KQEditorViewController> self();
     void prepareEditorArea();
@@ -495,6 +555,18 @@ private:
     std::shared_ptr<KQSelectionMaskView> highlightingMask_;
     std::shared_ptr<KQHighlightingController> highlightingController_;
     // ---- end of active item, multiple selection and group line ----
+
+    // ---- Structural, folding and check-mark commands ----
+    bool outlineContainsItem(const ItemPtr& item) const;
+    // The effective active item while it is still in the outline.
+    ItemPtr activeItemInOutline() const;
+    bool addItemAtIndex_Layer_makeActive(int index, int layer, bool makeActive);
+    void setCheckOfItem(const ItemPtr& item, bool checked);
+    void prepareFoldToLayerBar();
+    std::shared_ptr<platform::View> foldToLayerView_;
+    std::shared_ptr<platform::TextField> foldToLayerField_;
+    std::shared_ptr<platform::Responder> foldToLayerTarget_;
+    // ---- end of structural, folding and check-mark commands ----
 };
 
 using KQEditorViewControllerPtr = std::shared_ptr<KQEditorViewController>;

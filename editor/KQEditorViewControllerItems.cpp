@@ -27,10 +27,6 @@ bool KQEditorViewController::hoistingItemAllowed(const KQItemEditor::ItemPtr&) c
 }
 
 // Commands that do nothing until the editor's commands and operations arrive.
-void KQEditorViewController::deleteSelected() {}
-void KQEditorViewController::toggleSubitemsOfIndex_registerUndo(int, bool) {}
-void KQEditorViewController::checkCheckboxOfItem(const KQItemEditor::ItemPtr&) {}
-void KQEditorViewController::uncheckCheckboxOfItem(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::moveItemWithGlobalUuid_toItem_afterNotBefore(const QString&, const KQItemEditor::ItemPtr&,
                                                                          bool)
 {
@@ -39,8 +35,6 @@ void KQEditorViewController::moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(
                                                                                const KQItemEditor::ItemPtr&, bool)
 {
 }
-void KQEditorViewController::addItemAfterActive() {}
-void KQEditorViewController::addItemAtIndex_Layer(int, int) {}
 void KQEditorViewController::editTitle() {}
 void KQEditorViewController::disableCategoryFilterAndHighlightActiveItem() {}
 void KQEditorViewController::updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>& items)
@@ -75,13 +69,10 @@ void KQEditorViewController::changeScaleOfAttachedImageWithView_ofItem_to(const 
 {
 }
 void KQEditorViewController::removeNoteFromItem(const std::shared_ptr<KQEditorTextViewItem>&) {}
-void KQEditorViewController::addCategoryToSelected(int) {}
-void KQEditorViewController::addCategoryToSelected_createNewIfNotExistingWithName(int, const QString&) {}
 void KQEditorViewController::pasteAfterActive() {}
 void KQEditorViewController::pastePlainTextStrings(const QStringList&) {}
 void KQEditorViewController::copySelected() {}
 void KQEditorViewController::cutSelected() {}
-void KQEditorViewController::foldDownToLayer(int) {}
 
 std::shared_ptr<platform::Responder> KQEditorViewController::editorResponder()
 {

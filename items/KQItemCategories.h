@@ -19,4 +19,7 @@ public:
     virtual std::optional<QString> nameForCategoryId(int categoryId) const = 0;
     // The scheme colour for a record's "colorId".
     virtual platform::Color categoryColorForId(const platform::Value& colorId) const = 0;
+    // Appends a category with the name and answers its id; -1 when none
+    // could be made.
+    virtual int addCategoryNamed(const QString& /*name*/) { return -1; }
 };

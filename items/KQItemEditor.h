@@ -53,7 +53,8 @@ public:
     virtual ItemPtr effectiveActiveItem() const = 0;
     virtual void setActiveItem(const ItemPtr& item) = 0;
     virtual bool checkLayerShiftAllowed(int index) const = 0;
-    virtual void deleteSelected() = 0;
+    // False when one of the deletions could not be made.
+    virtual bool deleteSelected() = 0;
     virtual void toggleSubitemsOfIndex_registerUndo(int index, bool registerUndo) = 0;
     virtual void checkCheckboxOfItem(const ItemPtr& item) = 0;
     virtual void uncheckCheckboxOfItem(const ItemPtr& item) = 0;

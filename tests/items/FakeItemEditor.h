@@ -87,7 +87,11 @@ public:
         calls << QStringLiteral("checkLayerShiftAllowed: %1").arg(index);
         return layerShiftAllowed;
     }
-    void deleteSelected() override { calls << QStringLiteral("deleteSelected"); }
+    bool deleteSelected() override
+    {
+        calls << QStringLiteral("deleteSelected");
+        return true;
+    }
     void makeVisibleByScrollingWithoutSettingActive(const ItemPtr& item) override
     {
         record(QStringLiteral("makeVisibleByScrollingWithoutSettingActive:"), item);
