@@ -1,5 +1,9 @@
 #include "tests/host/qt/HostFixture.h"
 
+#include "accessories/KQEditorAccessoriesAdapter.h"
+#include "accessories/KQEditorAccessoryView.h"
+#include "accessories/KQEditorAccessoryViewsController.h"
+#include "editor/KQAccessoryBarsService.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQAppPrefsController.h"
@@ -8,6 +12,8 @@
 #include "items/KQItemViewController.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UndoManager.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/text/TextStorage.h"
 #include "platform/ui/views/WindowDelegate.h"
 
@@ -94,7 +100,15 @@ protected:
             result << item->getItemString();
         return result;
     }
-    void undoOneStep() { platform::RunLoop::main().dispatchEvent([&] { delegate->undo->undo(); }); }
+    void event(const std::function<void()>& fn) { platform::RunLoop::main().dispatchEvent(fn); }
+    void undoOneStep() { event([&] { delegate->undo->undo(); }); }
+    std::vector<int> levels() const
+    {
+        std::vector<int> result;
+        for (const auto& item : editor->outlineList())
+            result.push_back(item->layer());
+        return result;
+    }
 
     std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
     std::shared_ptr<platform::Window> window;
@@ -178,6 +192,106 @@ TEST_F(EditorCommandsHostTest, ClickingACheckboxChecksTheGroupAndUndoUnchecksIt)
     for (size_t i : {1, 2})
         EXPECT_GT(darkPixels(unchecked, textRect(items[i])), 20) << "row " << i;
     EXPECT_EQ(boxImage(unchecked, items[2]), boxImage(unchecked, items[3]));
+}
+
+}  // namespace
+
+namespace {
+
+// The accessory bars of the accessories component, as the editor's
+// commands reach them.
+class AccessoryBars : public KQAccessoryBarsService {
+public:
+    explicit AccessoryBars(const std::shared_ptr<KQEditorViewController>& editor)
+        : adapter_(std::make_shared<KQEditorAccessoriesAdapter>(editor))
+    {
+        bars_->setEditor(adapter_);
+    }
+    ViewPtr makeAccessoryView(platform::Rect frame, unsigned longevity) override
+    {
+        auto view = std::make_shared<KQEditorAccessoryView>(frame);
+        view->setLongevity(longevity);
+        return view;
+    }
+    void addAccessoryViewTop(const ViewPtr& view) override { bars_->addAccessoryViewTop(bar(view)); }
+    void removeAccessoryViewTop(const ViewPtr& view, bool animated) override
+    {
+        bars_->removeAccessoryViewTop(bar(view), animated);
+    }
+    void showAccessoryViewExclusivelyTop(const ViewPtr& view) override { bars_->showAccessoryViewExclusivelyTop(bar(view)); }
+    void addAccessoryViewBottom(const ViewPtr& view, bool animated) override
+    {
+        bars_->addAccessoryViewBottom(bar(view), animated);
+    }
+    void removeAccessoryViewBottom(const ViewPtr& view, bool animated) override
+    {
+        bars_->removeAccessoryViewBottom(bar(view), animated);
+    }
+    void showAccessoryViewExclusivelyBottom(const ViewPtr& view, bool animated) override
+    {
+        bars_->showAccessoryViewExclusivelyBottom(bar(view), animated);
+    }
+    bool accessoryViewVisible(const ViewPtr& view) const override { return bars_->accessoryViewVisible(bar(view)); }
+    void removeAccessoryViewsWithUntilItemActivationLongevity() override
+    {
+        bars_->removeAccessoryViewsWithUntilItemActivationLongevity();
+    }
+    void removeAccessoryViewsWithUntilOtherAccessoryViewAppearsLongevity() override
+    {
+        bars_->removeAccessoryViewsWithUntilOtherAccessoryViewAppearsLongevity();
+    }
+
+private:
+    static std::shared_ptr<KQEditorAccessoryView> bar(const ViewPtr& view)
+    {
+        return std::dynamic_pointer_cast<KQEditorAccessoryView>(view);
+    }
+    std::shared_ptr<KQEditorAccessoriesAdapter> adapter_;
+    std::shared_ptr<KQEditorAccessoryViewsController> bars_ = std::make_shared<KQEditorAccessoryViewsController>();
+};
+
+TEST_F(EditorCommandsHostTest, TheFoldToLevelBarTakesALevelTypedIntoItsField)
+{
+    host::HostWindow* h = host();
+    ASSERT_NE(h, nullptr);
+    // Alpha > Bravo > Charlie, then Delta > Echo.
+    event([&] {
+        editor->shiftLayerOfIndex_Direction(1, true);
+        editor->shiftLayerOfIndex_Direction(2, true);
+        editor->shiftLayerOfIndex_Direction(2, true);
+        editor->shiftLayerOfIndex_Direction(4, true);
+    });
+    ASSERT_EQ(levels(), (std::vector<int>{0, 1, 2, 0, 1}));
+    auto bars = std::make_shared<AccessoryBars>(editor);
+    editor->setAccessoryBarsForFolding(bars);
+
+    event([&] { editor->pushFoldDownToLayer(); });
+    ASSERT_TRUE(waitFor([&] { return editor->editorScrollView()->frame().size.height < 330; }));
+    settle();
+    const QImage open = grab("editor-commands-fold-bar-open");
+    const QRect bar = rectOf(editor->foldToLayerView());
+    EXPECT_NEAR(bar.height(), 36, 1);
+    EXPECT_NEAR(bar.width(), 600, 1);
+    EXPECT_GT(darkPixels(open, rectOf(editor->foldToLayerField())), 0) << "the field with its 1";
+    EXPECT_GT(darkPixels(open, bar), 60) << "the label and the buttons";
+    // The bar covers no row: the outline's scroll view made room for it.
+    for (const auto& item : items)
+        EXPECT_FALSE(textRect(item).intersects(bar));
+
+    // Typing replaces the field's selected text; Return folds and closes the bar.
+    QTest::keyClicks(h, QStringLiteral("2"));
+    QTest::keyClick(h, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !bars->accessoryViewVisible(editor->foldToLayerView()); }));
+    settle();
+    EXPECT_EQ(texts(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
+    EXPECT_TRUE(items[1]->subitemsAreHidden());
+    EXPECT_TRUE(items[2]->itemIsHidden());
+    EXPECT_FALSE(items[4]->itemIsHidden());
+    const QImage folded = grab("editor-commands-folded-to-level-2");
+    EXPECT_GT(darkPixels(folded, textRect(items[1])), 20);
+    EXPECT_GT(darkPixels(folded, textRect(items[3])), 20);
+    // Delta's row follows Bravo's straight away: Charlie's row is gone.
+    EXPECT_LT(textRect(items[3]).top() - textRect(items[1]).top(), 2 * textRect(items[1]).height() + 12);
 }
 
 }  // namespace
