@@ -15,21 +15,11 @@ protected:
     }
 };
 
-struct CheckCase {
-    const char* name;
-    QStringList outline;
-    QString active;
-    QString selectionEnd;
-    std::function<void(Editor&)> command;
-    QStringList after;
-    QString undoTitle;
-};
-
 TEST_F(KQEditorCommandsChecksTest, CheckCommandsChangeTheOutlineAndUndoAndRedoRestoreIt)
 {
     // P with Q and its subitem S unchecked, R checked.
     const QStringList group{"P:0", "Q:1", "S:2", "R:1*", "T:0"};
-    const QVector<CheckCase> cases{
+    const QVector<KQEditorCommandCase> cases{
         {"checking spreads through the unchecked group", group, "", "",
          [](Editor& e) { e.checkCheckboxOfItem(e.itemAtIndex(0)); }, {"P:0*", "Q:1*", "S:2*", "R:1*", "T:0"},
          "Set Checked"},
@@ -52,12 +42,7 @@ TEST_F(KQEditorCommandsChecksTest, CheckCommandsChangeTheOutlineAndUndoAndRedoRe
         {"a checked item inside a folded unchecked group", {"A:0[f]", "B:1*", "C:1", "D:0"}, "D", "",
          [](Editor& e) { e.deleteCheckedItems(); }, {"A:0[f]", "C:1(h)", "D:0"}, "Delete Items"},
     };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        build(c.outline);
-        select(c.active, c.selectionEnd);
-        expectUndoableCommand([&] { c.command(*editor); }, c.after, c.undoTitle);
-    }
+    runCommandCases(cases);
 }
 
 TEST_F(KQEditorCommandsChecksTest, UndoingACheckUnchecksTheWholeGroupInOneStep)

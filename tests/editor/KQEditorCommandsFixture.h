@@ -3,6 +3,7 @@
 #include "tests/editor/operations/OperationsFixture.h"
 
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 // Statistics that also record the check-mark hints, as "checked A" and
@@ -18,6 +19,20 @@ private:
         for (const auto& item : items)
             hints << QStringLiteral("%1 %2").arg(QLatin1String(kind), item->getItemString());
     }
+};
+
+// One command against an outline: the item active before it (and the end
+// of a selection from there), the outline and the undo title after it, and
+// the text of the item active afterwards when that matters.
+struct KQEditorCommandCase {
+    const char* name;
+    QStringList outline;
+    QString active;
+    QString selectionEnd;
+    std::function<void(KQEditorViewController&)> command;
+    QStringList after;
+    QString undoTitle;
+    const char* activeAfter = nullptr;
 };
 
 // A prepared editor shown in its window, whose outline a test writes as
@@ -60,14 +75,6 @@ protected:
         return made;
     }
 
-    ItemPtr named(const QString& text) const
-    {
-        for (const auto& item : editor->outlineList())
-            if (item->getItemString() == text)
-                return item;
-        return nullptr;
-    }
-
     // Activates the first named item, and with a second name selects down to it.
     void select(const QString& active, const QString& end = {})
     {
@@ -102,5 +109,19 @@ protected:
         redoStep();
         EXPECT_EQ(checkedOutline(), after) << "after redo";
         editor->checkOutlineConsistency();
+    }
+
+    void runCommandCases(const QVector<KQEditorCommandCase>& cases)
+    {
+        for (const KQEditorCommandCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            build(c.outline);
+            select(c.active, c.selectionEnd);
+            expectUndoableCommand([&] { c.command(*editor); }, c.after, c.undoTitle);
+            if (c.activeAfter) {
+                ASSERT_TRUE(editor->effectiveActiveItem());
+                EXPECT_EQ(editor->effectiveActiveItem()->getItemString(), QString::fromUtf8(c.activeAfter));
+            }
+        }
     }
 };

@@ -9,44 +9,30 @@ namespace {
 
 using Editor = KQEditorViewController;
 
-struct FoldCase {
-    const char* name;
-    QStringList outline;
-    QString active;
-    std::function<void(Editor&)> command;
-    QStringList after;
-    QString undoTitle;
-};
-
 class KQEditorCommandsFoldingTest : public KQEditorCommandsFixture {};
 
 TEST_F(KQEditorCommandsFoldingTest, FoldCommandsChangeTheOutlineAndUndoAndRedoRestoreIt)
 {
     const QStringList chain{"A:0", "B:1", "C:2", "D:3"};
-    const QVector<FoldCase> cases{
-        {"toggle folds an unfolded group", {"A:0", "B:1", "C:2", "D:0"}, "",
+    const QVector<KQEditorCommandCase> cases{
+        {"toggle folds an unfolded group", {"A:0", "B:1", "C:2", "D:0"}, "", "",
          [](Editor& e) { e.toggleSubitemsOfIndex(0); }, {"A:0[f]", "B:1(h)", "C:2(h)", "D:0"}, "Fold Items"},
-        {"toggle unfolds, leaving a folded subgroup folded", {"A:0[f]", "B:1[f]", "C:2", "D:1"}, "",
+        {"toggle unfolds, leaving a folded subgroup folded", {"A:0[f]", "B:1[f]", "C:2", "D:1"}, "", "",
          [](Editor& e) { e.toggleSubitemsOfIndex_registerUndo(0, false); },
          {"A:0", "B:1[f]", "C:2(h)", "D:1"}, "Fold Items"},
-        {"fold to a level", chain, "", [](Editor& e) { e.foldDownToLayer(1); },
+        {"fold to a level", chain, "", "", [](Editor& e) { e.foldDownToLayer(1); },
          {"A:0", "B:1[f]", "C:2(h)", "D:3(h)"}, "Fold to Level"},
-        {"fold everything", chain, "", [](Editor& e) { e.foldEverything(); },
+        {"fold everything", chain, "", "", [](Editor& e) { e.foldEverything(); },
          {"A:0[f]", "B:1(h)", "C:2(h)", "D:3(h)"}, "Fold to Level"},
-        {"fold to the active item's level", chain, "C", [](Editor& e) { e.pushFoldDownToLayerOfActive(); },
+        {"fold to the active item's level", chain, "C", "", [](Editor& e) { e.pushFoldDownToLayerOfActive(); },
          {"A:0", "B:1", "C:2[f]", "D:3(h)"}, "Fold to Level"},
-        {"unfold everything", {"A:0[f]", "B:1[f]", "C:2", "D:0[f]", "E:1"}, "",
+        {"unfold everything", {"A:0[f]", "B:1[f]", "C:2", "D:0[f]", "E:1"}, "", "",
          [](Editor& e) { e.unfoldEverything(); }, {"A:0", "B:1", "C:2", "D:0", "E:1"}, "Fold to Level"},
-        {"unfold the structure above an item", {"A:0[f]", "B:1[f]", "C:2", "D:0"}, "",
+        {"unfold the structure above an item", {"A:0[f]", "B:1[f]", "C:2", "D:0"}, "", "",
          [](Editor& e) { e.unfoldStructureWithSubitem(e.itemAtIndex(2)); }, {"A:0", "B:1", "C:2", "D:0"},
          "Fold Items"},
     };
-    for (const FoldCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        build(c.outline);
-        select(c.active);
-        expectUndoableCommand([&] { c.command(*editor); }, c.after, c.undoTitle);
-    }
+    runCommandCases(cases);
 }
 
 TEST_F(KQEditorCommandsFoldingTest, TogglingEndsTheSelection)

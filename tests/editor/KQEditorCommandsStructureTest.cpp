@@ -9,23 +9,11 @@ using Editor = KQEditorViewController;
 
 class KQEditorCommandsStructureTest : public KQEditorCommandsFixture {};
 
-struct CommandCase {
-    const char* name;
-    QStringList outline;
-    QString active;
-    QString selectionEnd;
-    std::function<void(Editor&)> command;
-    QStringList after;
-    QString undoTitle;
-    // The text of the item active afterwards; "" for a new empty item.
-    const char* activeAfter;
-};
-
 TEST_F(KQEditorCommandsStructureTest, CommandsChangeTheOutlineAndUndoAndRedoRestoreIt)
 {
     const QStringList group{"A:0", "B:1", "C:1", "D:0"};
     const QStringList folded{"A:0[f]", "B:1", "C:1", "D:0"};
-    const QVector<CommandCase> cases{
+    const QVector<KQEditorCommandCase> cases{
         {"add after an unfolded parent gives its first subitem", group, "A", "",
          [](Editor& e) { e.addItemAfterActive(); }, {"A:0", ":1", "B:1", "C:1", "D:0"}, "Add Item", ""},
         {"add after a folded parent passes its group", folded, "A", "",
@@ -55,16 +43,7 @@ TEST_F(KQEditorCommandsStructureTest, CommandsChangeTheOutlineAndUndoAndRedoRest
         {"outdent the active item", group, "C", "", [](Editor& e) { e.shiftLayerOfActive_Animate(false, true); },
          {"A:0", "B:1", "C:0", "D:0"}, "Decrease Level", "C"},
     };
-    for (const CommandCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        build(c.outline);
-        select(c.active, c.selectionEnd);
-        expectUndoableCommand([&] { c.command(*editor); }, c.after, c.undoTitle);
-        if (c.activeAfter) {
-            ASSERT_TRUE(editor->effectiveActiveItem());
-            EXPECT_EQ(editor->effectiveActiveItem()->getItemString(), QString::fromUtf8(c.activeAfter));
-        }
-    }
+    runCommandCases(cases);
 }
 
 TEST_F(KQEditorCommandsStructureTest, DeletingTheOnlyItemLeavesANewEmptyActiveItem)

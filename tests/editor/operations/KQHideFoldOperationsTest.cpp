@@ -40,14 +40,6 @@ protected:
         return made;
     }
 
-    ItemPtr named(const QString& text) const
-    {
-        for (const auto& item : editor->outlineList())
-            if (item->getItemString() == text)
-                return item;
-        return nullptr;
-    }
-
     std::shared_ptr<KQFoldItemEditorOperation> fold(const QString& text, bool unfold)
     {
         auto op = std::make_shared<KQFoldItemEditorOperation>();

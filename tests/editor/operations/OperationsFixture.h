@@ -125,6 +125,14 @@ protected:
                          .arg(item->itemIsHidden() ? QStringLiteral("(h)") : QString());
         return lines;
     }
+    // The first item of the outline with this text.
+    ItemPtr named(const QString& text) const
+    {
+        for (const auto& item : editor->outlineList())
+            if (item->getItemString() == text)
+                return item;
+        return nullptr;
+    }
     std::vector<int> levels() const
     {
         std::vector<int> result;

@@ -1,4 +1,4 @@
-#include "tests/host/qt/HostFixture.h"
+#include "tests/editor/screenshots/EditorHostFixture.h"
 
 #include "accessories/KQEditorAccessoriesAdapter.h"
 #include "accessories/KQEditorAccessoryView.h"
@@ -6,7 +6,6 @@
 #include "editor/KQAccessoryBarsService.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
-#include "foundation/KQAppPrefsController.h"
 #include "items/KQCheckboxButton.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
@@ -30,62 +29,18 @@ public:
     std::shared_ptr<platform::UndoManager> undo = std::make_shared<platform::UndoManager>();
 };
 
-// How many pixels darker than the limit a band of the image holds: text
-// drawn there (faded text needs a lighter limit).
-int darkPixels(const QImage& image, QRect band, int below = 100)
-{
-    int dark = 0;
-    band = band.intersected(image.rect());
-    for (int y = band.top(); y <= band.bottom(); ++y)
-        for (int x = band.left(); x <= band.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < below ? 1 : 0;
-    return dark;
-}
-
 // An editor of five items with its operations and undo, in a window of the
 // desktop host, driven by Qt key and mouse events.
-class EditorCommandsHostTest : public HostFixture {
+class EditorCommandsHostTest : public EditorHostFixture {
 protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
-        window = showWindow(Rect(100, 200, 600, 360), QStringLiteral("Outline"));
+        showEditorWithItems(Rect(100, 200, 600, 360), {"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
         window->setDelegate(delegate);
-        editor = KQEditorViewController::make();
-        window->setContentView(editor->view());
-        editor->setDocWindow(window);
         editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
-        editor->beginEditingOutlineOrder();
-        editor->removeItemFromOutlineAtIndex(0);
-        for (const char* text : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"}) {
-            auto item = editor->makeItem();
-            item->setItemString(QString::fromUtf8(text));
-            editor->insertItemIntoOutline(item, size_t(editor->getItemCount()));
-            items.push_back(item);
-        }
-        editor->endEditingOutlineOrder();
-        settle();
-    }
-    void TearDown() override
-    {
-        editor->cleanUp();
-        HostFixture::TearDown();
     }
 
-    host::HostWindow* host() { return hostOf(window); }
-    QImage grab(const char* name)
-    {
-        window->contentView()->setNeedsDisplay(true);
-        settle();
-        const QImage image = host()->grab().toImage();
-        image.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-        return image;
-    }
-    QRect rectOf(const std::shared_ptr<platform::View>& view)
-    {
-        return host()->toWidget(view->convertRect_toView(view->bounds(), nullptr)).toRect();
-    }
     QRect textRect(const KQItemViewControllerPtr& item) { return rectOf(item->textView()); }
     void activateAtEnd(const KQItemViewControllerPtr& item)
     {
@@ -111,9 +66,6 @@ protected:
     }
 
     std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<KQEditorViewController> editor;
-    std::vector<KQItemViewControllerPtr> items;
 };
 
 TEST_F(EditorCommandsHostTest, ReturnAddsAnEmptyRowAndCommandDeleteTakesItAwayAgain)

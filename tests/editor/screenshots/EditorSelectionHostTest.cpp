@@ -1,7 +1,5 @@
-#include "tests/host/qt/HostFixture.h"
+#include "tests/editor/screenshots/EditorHostFixture.h"
 
-#include "editor/KQEditorViewController.h"
-#include "foundation/KQAppPrefsController.h"
 #include "foundation/ui/KQAppearanceManager.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
@@ -17,48 +15,18 @@ namespace {
 using platform::Rect;
 
 // An editor of five items in a window of the desktop host.
-class EditorSelectionHostTest : public HostFixture {
+class EditorSelectionHostTest : public EditorHostFixture {
 protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
-        window = showWindow(Rect(100, 200, 600, 320), QStringLiteral("Outline"));
-        editor = KQEditorViewController::make();
-        window->setContentView(editor->view());
-        editor->setDocWindow(window);
-        editor->beginEditingOutlineOrder();
-        editor->removeItemFromOutlineAtIndex(0);
-        for (const char* text : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"}) {
-            auto item = editor->makeItem();
-            item->setItemString(QString::fromUtf8(text));
-            editor->insertItemIntoOutline(item, size_t(editor->getItemCount()));
-            items.push_back(item);
-        }
-        editor->endEditingOutlineOrder();
-        editor->checkOutlineConsistency();
-        settle();
-    }
-    void TearDown() override
-    {
-        editor->cleanUp();
-        HostFixture::TearDown();
+        showEditorWithItems(Rect(100, 200, 600, 320), {"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
     }
 
-    host::HostWindow* host() { return hostOf(window); }
-    QImage grab(const char* name)
-    {
-        window->contentView()->setNeedsDisplay(true);
-        settle();
-        const QImage image = host()->grab().toImage();
-        image.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-        return image;
-    }
     // The item's row in desktop window pixels (the main screen is at scale 1).
     QRect rowRect(const KQItemViewControllerPtr& item)
     {
-        const auto row = item->itemView()->superview();
-        return host()->toWidget(row->convertRect_toView(row->bounds(), nullptr)).toRect();
+        return rectOf(item->itemView()->superview());
     }
     QPointF textPoint(const KQItemViewControllerPtr& item)
     {
@@ -102,10 +70,6 @@ protected:
             EXPECT_FALSE(blueNear(image, bottom.center().x(), bottom.bottom() + 4, 1)) << "below the last row";
         }
     }
-
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<KQEditorViewController> editor;
-    std::vector<KQItemViewControllerPtr> items;
 };
 
 TEST_F(EditorSelectionHostTest, ShiftDownTwiceSelectsThreeRowsUnderTheOverlaysBorder)

@@ -1,4 +1,4 @@
-#include "tests/host/qt/HostFixture.h"
+#include "tests/editor/screenshots/EditorHostFixture.h"
 
 #include "editor/KQEditorViewController.h"
 #include "foundation/KQAppPrefsController.h"
@@ -27,18 +27,6 @@ platform::Dictionary outlineOf(int items)
     platform::Dictionary document;
     document.set(QStringLiteral("outlineContent"), content);
     return document;
-}
-
-// How many dark pixels a band of the image holds: text drawn there (grey
-// text such as a note's needs a lighter limit).
-int darkPixels(const QImage& image, QRect band, int below = 100)
-{
-    int dark = 0;
-    band = band.intersected(image.rect());
-    for (int y = band.top(); y <= band.bottom(); ++y)
-        for (int x = band.left(); x <= band.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < below ? 1 : 0;
-    return dark;
 }
 
 class EditorWindowScreenshotTest : public HostFixture {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tests/host/qt/HostFixture.h"
+
+#include "editor/KQEditorViewController.h"
+#include "foundation/KQAppPrefsController.h"
+#include "items/KQItemViewController.h"
+
+#include <QImage>
+#include <QRect>
+#include <initializer_list>
+
+// How many pixels darker than the limit a band of the image holds: text
+// drawn there (faded or grey text needs a lighter limit).
+inline int darkPixels(const QImage& image, QRect band, int below = 100)
+{
+    int dark = 0;
+    band = band.intersected(image.rect());
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < below ? 1 : 0;
+    return dark;
+}
+
+// An editor filling a window of the desktop host, its outline made of named
+// items at level 0; its pictures are saved beside the test for a look.
+class EditorHostFixture : public HostFixture {
+protected:
+    void showEditorWithItems(platform::Rect frame, std::initializer_list<const char*> texts)
+    {
+        KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
+        window = showWindow(frame, QStringLiteral("Outline"));
+        editor = KQEditorViewController::make();
+        window->setContentView(editor->view());
+        editor->setDocWindow(window);
+        editor->beginEditingOutlineOrder();
+        editor->removeItemFromOutlineAtIndex(0);
+        for (const char* text : texts) {
+            auto item = editor->makeItem();
+            item->setItemString(QString::fromUtf8(text));
+            editor->insertItemIntoOutline(item, size_t(editor->getItemCount()));
+            items.push_back(item);
+        }
+        editor->endEditingOutlineOrder();
+        editor->checkOutlineConsistency();
+        settle();
+    }
+    void TearDown() override
+    {
+        if (editor)
+            editor->cleanUp();
+        HostFixture::TearDown();
+    }
+
+    host::HostWindow* host() { return hostOf(window); }
+    QImage grab(const char* name)
+    {
+        window->contentView()->setNeedsDisplay(true);
+        settle();
+        const QImage image = host()->grab().toImage();
+        image.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+        return image;
+    }
+    // A view in desktop window pixels (the main screen is at scale 1).
+    QRect rectOf(const std::shared_ptr<platform::View>& view)
+    {
+        return host()->toWidget(view->convertRect_toView(view->bounds(), nullptr)).toRect();
+    }
+
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<KQEditorViewController> editor;
+    std::vector<KQItemViewControllerPtr> items;
+};
