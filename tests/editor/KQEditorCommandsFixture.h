@@ -47,6 +47,20 @@ protected:
         window->setContentView(editor->view());
     }
 
+    // A new editor made with these components besides the statistics, in
+    // the same window, with its own proxy.
+    void remakeEditor(KQEditorServices services)
+    {
+        editor = KQEditorViewController::make();
+        services.makeQuickStatsController = [this](const std::shared_ptr<KQEditorViewController>&) { return stats; };
+        editor->setServices(services);
+        editor->view();
+        proxy = KQEditorOperationsProxy::make(editor);
+        editor->setOperationsProxy(proxy);
+        editor->setDocWindow(window);
+        window->setContentView(editor->view());
+    }
+
     std::vector<ItemPtr> build(const QStringList& lines)
     {
         std::vector<ItemPtr> made;

@@ -74,10 +74,10 @@ TEST_F(KQEditorCommandsFoldingTest, UnfoldingTheStructureIsOneUndoStepThatRestor
     EXPECT_FALSE(undo().canUndo());
 }
 
-// Docks bars by putting them into the editor's view, and records the calls.
+// Docks bars by putting them into the editor's area for them, and records
+// the calls.
 class FakeAccessoryBars : public KQAccessoryBarsService {
 public:
-    explicit FakeAccessoryBars(std::shared_ptr<platform::View> host) : host_(std::move(host)) {}
     ViewPtr makeAccessoryView(platform::Rect frame, unsigned longevity) override
     {
         calls << QStringLiteral("make %1").arg(longevity);
@@ -86,7 +86,7 @@ public:
     void addAccessoryViewTop(const ViewPtr& view) override
     {
         calls << QStringLiteral("add top");
-        host_->addSubview(view);
+        host()->addSubview(view);
     }
     void removeAccessoryViewTop(const ViewPtr& view, bool) override
     {
@@ -97,14 +97,19 @@ public:
     void addAccessoryViewBottom(const ViewPtr&, bool) override {}
     void removeAccessoryViewBottom(const ViewPtr&, bool) override {}
     void showAccessoryViewExclusivelyBottom(const ViewPtr&, bool) override {}
-    bool accessoryViewVisible(const ViewPtr& view) const override { return view && view->superview() == host_; }
+    bool accessoryViewVisible(const ViewPtr& view) const override { return view && view->superview() == host(); }
     void removeAccessoryViewsWithUntilItemActivationLongevity() override {}
     void removeAccessoryViewsWithUntilOtherAccessoryViewAppearsLongevity() override {}
 
     QStringList calls;
+    std::weak_ptr<KQEditorViewController> editor;
 
 private:
-    std::shared_ptr<platform::View> host_;
+    std::shared_ptr<platform::View> host() const
+    {
+        const auto e = editor.lock();
+        return e ? e->accessoryAreaView() : nullptr;
+    }
 };
 
 class KQFoldToLevelBarTest : public KQEditorCommandsFixture {
@@ -112,11 +117,17 @@ protected:
     void SetUp() override
     {
         KQEditorCommandsFixture::SetUp();
-        bars = std::make_shared<FakeAccessoryBars>(editor->view());
-        editor->setAccessoryBarsForFolding(bars);
+        KQEditorServices services;
+        services.makeAccessoryViewsController = [this](const std::shared_ptr<KQEditorViewController>& made) {
+            bars->editor = made;
+            return bars;
+        };
+        remakeEditor(services);
+        // What the editor made for itself while preparing is not the bar's.
+        bars->calls.clear();
     }
     bool barShown() const { return bars->accessoryViewVisible(editor->foldToLayerView()); }
-    std::shared_ptr<FakeAccessoryBars> bars;
+    std::shared_ptr<FakeAccessoryBars> bars = std::make_shared<FakeAccessoryBars>();
 };
 
 TEST_F(KQFoldToLevelBarTest, TheBarOpensWithTheFocusInItsFieldAndClosesAgain)

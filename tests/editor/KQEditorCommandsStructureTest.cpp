@@ -186,21 +186,13 @@ class KQEditorCategoryCommandsTest : public KQEditorCommandsFixture {
 protected:
     void SetUp() override
     {
-        stats = std::make_shared<RecordingCommandStats>();
-        OperationsFixture::SetUp();
+        KQEditorCommandsFixture::SetUp();
         // The categories are made while the editor prepares itself.
-        editor = KQEditorViewController::make();
         KQEditorServices services;
-        services.makeQuickStatsController = [this](const std::shared_ptr<KQEditorViewController>&) { return stats; };
         services.makeCategoriesController = [this](const std::shared_ptr<KQEditorViewController>&) {
             return categories;
         };
-        editor->setServices(services);
-        editor->view();
-        proxy = KQEditorOperationsProxy::make(editor);
-        editor->setOperationsProxy(proxy);
-        editor->setDocWindow(window);
-        window->setContentView(editor->view());
+        remakeEditor(services);
     }
     QList<int> categoriesOfItems() const
     {

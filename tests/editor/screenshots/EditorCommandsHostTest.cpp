@@ -1,8 +1,6 @@
 #include "tests/editor/screenshots/EditorHostFixture.h"
 
-#include "accessories/KQEditorAccessoriesAdapter.h"
-#include "accessories/KQEditorAccessoryView.h"
-#include "accessories/KQEditorAccessoryViewsController.h"
+#include "accessories/KQStandardEditorServices.h"
 #include "editor/KQAccessoryBarsService.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
@@ -12,7 +10,6 @@
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/controls/TextField.h"
-#include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/text/TextStorage.h"
 #include "platform/ui/views/WindowDelegate.h"
 
@@ -36,7 +33,10 @@ protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        showEditorWithItems(Rect(100, 200, 600, 360), {"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
+        // The accessory bars of the accessories component dock the fold-to-level bar.
+        KQEditorServices services;
+        services.makeAccessoryViewsController = KQStandardEditorServices().makeAccessoryViewsController;
+        showEditorWithItems(Rect(100, 200, 600, 360), {"Alpha", "Bravo", "Charlie", "Delta", "Echo"}, services);
         window->setDelegate(delegate);
         editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
     }
@@ -150,58 +150,6 @@ TEST_F(EditorCommandsHostTest, ClickingACheckboxChecksTheGroupAndUndoUnchecksIt)
 
 namespace {
 
-// The accessory bars of the accessories component, as the editor's
-// commands reach them.
-class AccessoryBars : public KQAccessoryBarsService {
-public:
-    explicit AccessoryBars(const std::shared_ptr<KQEditorViewController>& editor)
-        : adapter_(std::make_shared<KQEditorAccessoriesAdapter>(editor))
-    {
-        bars_->setEditor(adapter_);
-    }
-    ViewPtr makeAccessoryView(platform::Rect frame, unsigned longevity) override
-    {
-        auto view = std::make_shared<KQEditorAccessoryView>(frame);
-        view->setLongevity(longevity);
-        return view;
-    }
-    void addAccessoryViewTop(const ViewPtr& view) override { bars_->addAccessoryViewTop(bar(view)); }
-    void removeAccessoryViewTop(const ViewPtr& view, bool animated) override
-    {
-        bars_->removeAccessoryViewTop(bar(view), animated);
-    }
-    void showAccessoryViewExclusivelyTop(const ViewPtr& view) override { bars_->showAccessoryViewExclusivelyTop(bar(view)); }
-    void addAccessoryViewBottom(const ViewPtr& view, bool animated) override
-    {
-        bars_->addAccessoryViewBottom(bar(view), animated);
-    }
-    void removeAccessoryViewBottom(const ViewPtr& view, bool animated) override
-    {
-        bars_->removeAccessoryViewBottom(bar(view), animated);
-    }
-    void showAccessoryViewExclusivelyBottom(const ViewPtr& view, bool animated) override
-    {
-        bars_->showAccessoryViewExclusivelyBottom(bar(view), animated);
-    }
-    bool accessoryViewVisible(const ViewPtr& view) const override { return bars_->accessoryViewVisible(bar(view)); }
-    void removeAccessoryViewsWithUntilItemActivationLongevity() override
-    {
-        bars_->removeAccessoryViewsWithUntilItemActivationLongevity();
-    }
-    void removeAccessoryViewsWithUntilOtherAccessoryViewAppearsLongevity() override
-    {
-        bars_->removeAccessoryViewsWithUntilOtherAccessoryViewAppearsLongevity();
-    }
-
-private:
-    static std::shared_ptr<KQEditorAccessoryView> bar(const ViewPtr& view)
-    {
-        return std::dynamic_pointer_cast<KQEditorAccessoryView>(view);
-    }
-    std::shared_ptr<KQEditorAccessoriesAdapter> adapter_;
-    std::shared_ptr<KQEditorAccessoryViewsController> bars_ = std::make_shared<KQEditorAccessoryViewsController>();
-};
-
 TEST_F(EditorCommandsHostTest, TheFoldToLevelBarTakesALevelTypedIntoItsField)
 {
     host::HostWindow* h = host();
@@ -214,16 +162,19 @@ TEST_F(EditorCommandsHostTest, TheFoldToLevelBarTakesALevelTypedIntoItsField)
         editor->shiftLayerOfIndex_Direction(4, true);
     });
     ASSERT_EQ(levels(), (std::vector<int>{0, 1, 2, 0, 1}));
-    auto bars = std::make_shared<AccessoryBars>(editor);
-    editor->setAccessoryBarsForFolding(bars);
+    const auto bars = editor->accessoryViewsController();
+    ASSERT_TRUE(bars);
 
+    const int alphaBefore = textRect(items[0]).top();
     event([&] { editor->pushFoldDownToLayer(); });
-    ASSERT_TRUE(waitFor([&] { return editor->editorScrollView()->frame().size.height < 330; }));
+    // The outline slides down to make room for the bar.
+    ASSERT_TRUE(waitFor([&] { return textRect(items[0]).top() >= alphaBefore + 35; }));
     settle();
     const QImage open = grab("editor-commands-fold-bar-open");
     const QRect bar = rectOf(editor->foldToLayerView());
     EXPECT_NEAR(bar.height(), 36, 1);
     EXPECT_NEAR(bar.width(), 600, 1);
+    EXPECT_LE(bar.top(), 1) << "docked at the top";
     EXPECT_GT(darkPixels(open, rectOf(editor->foldToLayerField())), 0) << "the field with its 1";
     EXPECT_GT(darkPixels(open, bar), 60) << "the label and the buttons";
     // The bar covers no row: the outline's scroll view made room for it.

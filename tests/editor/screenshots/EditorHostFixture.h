@@ -26,11 +26,13 @@ inline int darkPixels(const QImage& image, QRect band, int below = 100)
 // items at level 0; its pictures are saved beside the test for a look.
 class EditorHostFixture : public HostFixture {
 protected:
-    void showEditorWithItems(platform::Rect frame, std::initializer_list<const char*> texts)
+    void showEditorWithItems(platform::Rect frame, std::initializer_list<const char*> texts,
+                             const KQEditorServices& services = {})
     {
         KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
         window = showWindow(frame, QStringLiteral("Outline"));
         editor = KQEditorViewController::make();
+        editor->setServices(services);
         window->setContentView(editor->view());
         editor->setDocWindow(window);
         editor->beginEditingOutlineOrder();
