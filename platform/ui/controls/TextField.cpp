@@ -143,6 +143,14 @@ void TextField::userDidEndEditing()
         d->controlTextDidEndEditing(this);
 }
 
+void TextField::setCoveredByFieldEditor(bool covered)
+{
+    if (covered == coveredByFieldEditor_)
+        return;
+    coveredByFieldEditor_ = covered;
+    setNeedsDisplay(true);
+}
+
 void TextField::setFieldEditingProvider(FieldEditingProvider provider)
 {
     editingProvider = provider;
@@ -191,6 +199,8 @@ void TextField::drawRect(Painter& painter, Rect)
         painter.setFillColor(backgroundColor_);
         painter.fillRect(bounds());
     }
+    if (coveredByFieldEditor_)
+        return;
     const double inset = bezeled_ ? BezelInset : 0;
     const Rect box = bounds().insetBy(inset, inset);
     if (stringValue().isEmpty()) {

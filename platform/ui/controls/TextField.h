@@ -67,6 +67,10 @@ public:
     // Return, Tab or the focus leaving.
     virtual void userDidEndEditing();
     bool isEditing() const { return editing_; }
+    // The field editor sits over the field while it edits and draws the
+    // text itself; the field then draws only its background.
+    bool isCoveredByFieldEditor() const { return coveredByFieldEditor_; }
+    void setCoveredByFieldEditor(bool covered);
 
     // Starts an edit of a field that has just become first responder (the
     // field editor then holds the focus) and answers whether one began. The
@@ -106,6 +110,7 @@ private:
     std::optional<AttributedString> attributed_;
     std::weak_ptr<ControlTextDelegate> delegate_;
     bool editing_ = false;
+    bool coveredByFieldEditor_ = false;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

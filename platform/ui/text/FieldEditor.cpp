@@ -1,5 +1,7 @@
 #include "platform/ui/text/FieldEditor.h"
 
+#include "platform/ui/controls/TextField.h"
+
 #include "platform/core/base/TestReset.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/text/TextContainer.h"
@@ -69,6 +71,8 @@ bool FieldEditor::beginEditingForClient(const std::shared_ptr<View>& client, con
     setDelegate(delegate);
     setFrame(client->bounds());
     client->addSubview(sharedAs<FieldEditor>());
+    if (auto field = std::dynamic_pointer_cast<TextField>(client))
+        field->setCoveredByFieldEditor(true);
     breakUndoCoalescing();
     textStorage()->setAttributedString(text);
     if (text.length() > 0)
@@ -88,6 +92,8 @@ void FieldEditor::endEditingForClient()
     auto window = this->window();
     // While resigning the window is already moving the focus on.
     const bool focused = !resigning_ && window && window->firstResponder().get() == this;
+    if (auto field = std::dynamic_pointer_cast<TextField>(client))
+        field->setCoveredByFieldEditor(false);
     client_.reset();
     setDelegate(nullptr);
     owner_.reset();

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ControlTextDelegate.h"
 #include "platform/ui/controls/TextField.h"
+#include "platform/ui/drawing/RecordingPainter.h"
 #include "platform/ui/text/FieldEditor.h"
 #include "platform/ui/text/TextFieldEditing.h"
 #include "platform/ui/text/TextStorage.h"
@@ -221,6 +222,32 @@ TEST_F(FieldEditorTest, ATextFieldTakingTheFocusStartsEditingByItself)
     EXPECT_EQ(editor->superview(), nullptr);
     EXPECT_EQ(editor->client(), nullptr);
     EXPECT_EQ(delegate->log.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// The text of a field being edited is the field editor's: drawn twice it
+// would show as a doubled, slightly offset string.
+TEST_F(FieldEditorTest, AFieldBeingEditedShowsItsTextOnce)
+{
+    auto textField = TextField::textFieldWithString(QStringLiteral("1"));
+    textField->setFrame(Rect(10, 200, 150, 22));
+    window->contentView()->addSubview(textField);
+    const auto textsDrawn = [&] {
+        RecordingPainter painter(Size{150, 22}, false);
+        textField->displayRectIgnoringOpacity(textField->bounds(), painter);
+        return painter.operationsOfKind(PaintOperation::Kind::Text).size();
+    };
+    EXPECT_EQ(textsDrawn(), 1u);
+    window->makeFirstResponder(textField);
+    ASSERT_EQ(FieldEditor::fieldEditorForWindow(window)->client(), textField);
+    EXPECT_TRUE(textField->isCoveredByFieldEditor());
+    EXPECT_EQ(textsDrawn(), 1u);
+    key(KeyCode::Return, QStringLiteral("\r"));
+    EXPECT_FALSE(textField->isCoveredByFieldEditor());
+    EXPECT_EQ(textsDrawn(), 1u);
 }
 
 }  // namespace
