@@ -13,6 +13,7 @@
 #include "platform/core/graphics/Image.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/core/text/AttributedString.h"
+#include "platform/ui/text/TextStorage.h"
 #include "platform/ui/panels/OpenPanel.h"
 #include "platform/ui/views/Window.h"
 
@@ -88,10 +89,20 @@ void KQEditorViewController::splitActiveItemAtCursor()
     platform::AttributedString moved = text.attributedSubstringFromRange(rest);
 
     addItemAfterActive();
+    const ItemPtr added = effectiveActiveItem();
+    if (!added || added == active) {
+        // No item came to take the text: it goes back where it was, so a
+        // failed split loses nothing.
+        const platform::Range end{textView->textStorage()->length(), 0};
+        if (textView->shouldChangeTextInRange_replacementString(end, moved.string())) {
+            textView->textStorage()->replaceCharactersInRange(end, moved);
+            textView->didChangeText();
+        }
+        return;
+    }
     if (KQAppPrefsController::sharedController()->getPrefBoolForKey(QStringLiteral("editorNormalizeStrings")))
         moved = KQAttributedStringHelper::normalizeAttributedString(moved);
-    if (const ItemPtr added = effectiveActiveItem(); added && added != active)
-        added->setItemStringAttributed(moved);
+    added->setItemStringAttributed(moved);
 }
 
 // ---- notes ----
