@@ -15,6 +15,7 @@
 #include "platform/core/text/AttributedString.h"
 #include "platform/ui/text/TextStorage.h"
 #include "platform/ui/panels/OpenPanel.h"
+#include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
 
 
@@ -48,6 +49,18 @@ void registerReverse(KQEditorViewController& editor, const Dictionary& dict,
     manager->registerUndo(editor.sharedAs<KQEditorViewController>(), dict,
                           [command](KQEditorViewController& target, Dictionary& d) { (target.*command)(d); });
     manager->setActionName(platform::localized(QString::fromUtf8(actionName)));
+}
+
+// The row grows or shrinks with the item's images: its views are laid out
+// again, and the table measures the row anew once they are.
+void imagesChanged(const KQItemViewController& item)
+{
+    const auto view = item.itemView();
+    if (!view)
+        return;
+    view->setNeedsLayout(true);
+    if (const auto row = view->superview())
+        row->setNeedsLayout(true);
 }
 
 bool isAttached(const KQItemViewController& item, const ImageViewPtr& view)
@@ -222,6 +235,7 @@ void KQEditorViewController::addImageData_withType_scaling_toItem_atPosition_reu
         item->attachImageData_withType_scaling_atPosition_reuseImageView(data, type, scaling, position, reuseImageView);
     if (!view)
         return;
+    imagesChanged(*item);
     Dictionary added;
     added.set(ItemKey, KQEditorObjectReference::value(item));
     added.set(ImageViewKey, KQEditorObjectReference::value(view));
@@ -250,6 +264,7 @@ void KQEditorViewController::removeAttachedImageWithView_fromItem(const std::sha
     const std::optional<Dictionary> record = item->detachImageView(view);
     if (!record)
         return;
+    imagesChanged(*item);
     Dictionary removed;
     removed.set(ItemKey, KQEditorObjectReference::value(item));
     for (const char* key : {"type", "image", "scaling", "position"})
@@ -273,6 +288,7 @@ void KQEditorViewController::changeScaleOfAttachedImageWithView_ofItem_to(const 
         return;
     const float previous = item->getAttachedImagesScaleForImageView(view);
     item->scaleImageWithView_to(view, scale);
+    imagesChanged(*item);
     Dictionary scaled;
     scaled.set(ItemKey, KQEditorObjectReference::value(item));
     scaled.set(ImageViewKey, KQEditorObjectReference::value(view));
@@ -292,6 +308,7 @@ void KQEditorViewController::moveImageWithView_ofItem_inDirectionDown(const std:
 {
     if (!item || !item->moveAttachedImageWithView_inDirectionDown(view, down))
         return;
+    imagesChanged(*item);
     Dictionary moved;
     moved.set(ItemKey, KQEditorObjectReference::value(item));
     moved.set(ImageViewKey, KQEditorObjectReference::value(view));

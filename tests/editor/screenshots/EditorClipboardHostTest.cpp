@@ -1,0 +1,190 @@
+#include "tests/host/qt/HostFixture.h"
+
+#include "documents/KQEditorExporter.h"
+#include "editor/KQEditorViewController.h"
+#include "foundation/KQAppPrefsController.h"
+#include "host/qt/MimeTypes.h"
+#include "items/KQInlineImageView.h"
+#include "items/KQItemTextView.h"
+#include "items/KQItemViewController.h"
+#include "platform/core/runtime/RunLoop.h"
+#include "platform/core/runtime/UndoManager.h"
+#include "platform/ui/menus/Menu.h"
+#include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/text/TextStorage.h"
+#include "platform/ui/views/WindowDelegate.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+
+namespace {
+
+using platform::Rect;
+
+class UndoDelegate : public platform::WindowDelegate {
+public:
+    std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager(platform::Window*) override { return undo; }
+    std::shared_ptr<platform::UndoManager> undo = std::make_shared<platform::UndoManager>();
+};
+
+// An editor of three items in a window of the desktop host, with an Edit
+// menu whose Copy and Paste answer Ctrl+C and Ctrl+V, and the document's
+// exporter for the plain text a copy offers other programs.
+class EditorClipboardHostTest : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        QGuiApplication::clipboard()->clear();
+        KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
+        auto edit = platform::Menu::make(QStringLiteral("Edit"));
+        edit->addItemWithTitle_action_keyEquivalent(QStringLiteral("Copy"), QStringLiteral("copy:"), QStringLiteral("c"));
+        edit->addItemWithTitle_action_keyEquivalent(QStringLiteral("Paste"), QStringLiteral("paste:"), QStringLiteral("v"));
+        auto bar = platform::Menu::make();
+        bar->addItemWithTitle_action_keyEquivalent(QStringLiteral("Edit"), QString(), QString())->setSubmenu(edit);
+        platform::Application::sharedApplication().setMainMenu(bar);
+
+        window = showWindow(Rect(100, 200, 600, 320), QStringLiteral("Outline"));
+        window->setDelegate(delegate);
+        editor = KQEditorViewController::make();
+        KQEditorServices services;
+        services.plainTextOfSelectedItems = [](const std::shared_ptr<KQEditorViewController>& e) {
+            return KQEditorExporter::initWithEditor(e)->plainTextOfSelectedItems();
+        };
+        editor->setServices(services);
+        window->setContentView(editor->view());
+        editor->setDocWindow(window);
+        editor->beginEditingOutlineOrder();
+        editor->removeItemFromOutlineAtIndex(0);
+        for (const char* text : {"Milk", "Eggs", ""}) {
+            auto item = editor->makeItem();
+            item->setItemString(QString::fromUtf8(text));
+            editor->insertItemIntoOutline(item, size_t(editor->getItemCount()));
+            items.push_back(item);
+        }
+        editor->endEditingOutlineOrder();
+        settle();
+    }
+    void TearDown() override
+    {
+        editor->cleanUp();
+        HostFixture::TearDown();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    host::HostWindow* host() { return hostOf(window); }
+    // Clicks into the item's text and puts the cursor at its end.
+    void clickInto(const KQItemViewControllerPtr& item)
+    {
+        const auto text = item->textView();
+        click(host(), host()->toWidget(text->convertRect_toView(text->bounds(), nullptr)).center());
+        settle();
+        ASSERT_EQ(window->firstResponder(), std::static_pointer_cast<platform::Responder>(text));
+        text->setSelectedRange(platform::Range{text->textStorage()->length(), 0});
+    }
+    QImage grab(const char* name)
+    {
+        window->contentView()->setNeedsDisplay(true);
+        settle();
+        const QImage image = host()->grab().toImage();
+        image.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+        return image;
+    }
+    QRect rowRect(const KQItemViewControllerPtr& item)
+    {
+        const auto row = item->itemView()->superview();
+        return host()->toWidget(row->convertRect_toView(row->bounds(), nullptr)).toRect();
+    }
+    // Pixels of about this colour inside the rectangle.
+    static int pixelsLike(const QImage& image, const QRect& area, QColor colour)
+    {
+        int count = 0;
+        for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+            for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (std::abs(c.red() - colour.red()) < 30 && std::abs(c.green() - colour.green()) < 30 &&
+                    std::abs(c.blue() - colour.blue()) < 30)
+                    ++count;
+            }
+        return count;
+    }
+    void undoOnce()
+    {
+        platform::RunLoop::main().dispatchEvent([&] { delegate->undo->undo(); });
+        settle();
+    }
+
+    std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<KQEditorViewController> editor;
+    std::vector<KQItemViewControllerPtr> items;
+};
+
+// Ctrl+C with nothing selected in the text copies the whole item: other
+// programs find its plain text and the item itself under its own type.
+TEST_F(EditorClipboardHostTest, CtrlCOnAnItemPutsItsTextOnTheDesktopClipboard)
+{
+    clickInto(items[0]);
+    const QString expected = KQEditorExporter::initWithEditor(editor)->plainTextOfSelectedItems();
+    ASSERT_TRUE(expected.contains(QStringLiteral("Milk")));
+    QTest::keyClick(host(), Qt::Key_C, Qt::ControlModifier);
+    settle();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_TRUE(data->hasFormat(host::MimeTypes::mimeForType(KQItemViewController::PasteboardType)));
+    // Copying changed nothing in the outline.
+    EXPECT_EQ(editor->getItemCount(), 3);
+    EXPECT_FALSE(delegate->undo->canUndo());
+}
+
+// Another program's image, pasted with Ctrl+V into an item's text, is
+// attached to the item and shows in its row; one undo takes it away again.
+TEST_F(EditorClipboardHostTest, AnImageFromAnotherProgramIsAttachedByCtrlV)
+{
+    QImage picture(60, 40, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 160));
+    QGuiApplication::clipboard()->setImage(picture);
+    settle();
+    clickInto(items[1]);
+    const QImage before = grab("editor-clipboard-before-image");
+    EXPECT_EQ(pixelsLike(before, rowRect(items[1]), QColor(200, 30, 160)), 0);
+
+    QTest::keyClick(host(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(items[1]->getAttachedImagesData().size(), 1u);
+    EXPECT_EQ(delegate->undo->undoActionName(), QStringLiteral("Add Image"));
+    const QImage pasted = grab("editor-clipboard-image-pasted");
+    // The picture shows inside the row of the item it was pasted into, and
+    // not in the others.
+    EXPECT_GT(pixelsLike(pasted, rowRect(items[1]), QColor(200, 30, 160)), 200);
+    EXPECT_EQ(pixelsLike(pasted, rowRect(items[0]), QColor(200, 30, 160)), 0);
+
+    undoOnce();
+    EXPECT_FALSE(items[1]->hasAttachedImages());
+    EXPECT_EQ(pixelsLike(grab("editor-clipboard-image-undone"), rowRect(items[1]), QColor(200, 30, 160)), 0);
+}
+
+// Lines of text another program copied become items below the one they are
+// pasted into, the first filling the empty item itself, indented lines one
+// level deeper.
+TEST_F(EditorClipboardHostTest, LinesFromAnotherProgramBecomeItems)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("Bread\n\tButter\nJam"));
+    settle();
+    clickInto(items[2]);
+    QTest::keyClick(host(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    QStringList outline;
+    for (const auto& item : editor->outlineList())
+        outline << QStringLiteral("%1:%2").arg(item->getItemString()).arg(item->layer());
+    EXPECT_EQ(outline, (QStringList{"Milk:0", "Eggs:0", "Bread:0", "Butter:1", "Jam:0"}));
+    grab("editor-clipboard-lines-pasted");
+    undoOnce();
+    EXPECT_EQ(editor->getItemCount(), 3);
+}
+
+}  // namespace
