@@ -214,6 +214,9 @@ TEST_F(KQEditorClipboardTest, DataUnderTheItemTypeThatIsNoItemIsNotPasted)
 // active item's level; an empty active item takes the first line itself.
 TEST_F(KQEditorClipboardTest, PlainTextLinesBecomeItemsAtTheirIndentedLevels)
 {
+    auto prefs = KQAppPrefsController::sharedController();
+    prefs->setPrefBool(true, QStringLiteral("editorNormalizeStrings"));
+    prefs->writePrefsToDisk();
     auto items = fill({{"A", 0}, {"B", 1}, {"", 2}, {"Z", 0}});
     editor->setActiveItem(items[2]);
     event([&] { editor->pastePlainTextStrings({"one", "\ttwo", "three"}); });

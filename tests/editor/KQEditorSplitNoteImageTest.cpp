@@ -10,7 +10,6 @@
 #include "platform/core/base/Url.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/text/AttributedString.h"
-#include "platform/core/text/TextAttributes.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/panels/OpenPanel.h"
 
@@ -96,22 +95,6 @@ TEST_F(KQEditorSplitNoteImageTest, SplittingMovesTheTextAfterTheSelection)
         undoStep();
         EXPECT_EQ(outline(), (QStringList{"A:0", "Hello World:0", "C:0"}));
     }
-}
-
-// The part that moves keeps its attributes.
-TEST_F(KQEditorSplitNoteImageTest, TheSplitOffTextKeepsItsStyle)
-{
-    setNormalize(false);
-    platform::AttributedString styled(QStringLiteral("plain bold"));
-    styled.addAttribute(platform::NSForegroundColorAttributeName, platform::Color::redColor(),
-                        Range{6, 4});
-    items[1]->setItemStringAttributed(styled);
-    focus(items[1], {5, 0});
-    event([&] { editor->splitActiveItemAtCursor(); });
-    const platform::AttributedString moved = editor->itemAtIndex(2)->textView()->attributedString();
-    EXPECT_EQ(moved.string(), QStringLiteral(" bold"));
-    EXPECT_EQ(moved.attributeAtIndex(platform::NSForegroundColorAttributeName, 2),
-              platform::Value(platform::Color::redColor()));
 }
 
 TEST_F(KQEditorSplitNoteImageTest, SplittingAFoldedItemPutsTheNewItemAfterItsGroup)

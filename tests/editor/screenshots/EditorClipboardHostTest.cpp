@@ -2,6 +2,7 @@
 
 #include "documents/KQEditorExporter.h"
 #include "editor/KQEditorViewController.h"
+#include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQAppPrefsController.h"
 #include "host/qt/MimeTypes.h"
 #include "items/KQInlineImageView.h"
@@ -56,6 +57,7 @@ protected:
         };
         editor->setServices(services);
         window->setContentView(editor->view());
+        editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
         editor->setDocWindow(window);
         editor->beginEditingOutlineOrder();
         editor->removeItemFromOutlineAtIndex(0);
@@ -183,6 +185,15 @@ TEST_F(EditorClipboardHostTest, LinesFromAnotherProgramBecomeItems)
         outline << QStringLiteral("%1:%2").arg(item->getItemString()).arg(item->layer());
     EXPECT_EQ(outline, (QStringList{"Milk:0", "Eggs:0", "Bread:0", "Butter:1", "Jam:0"}));
     grab("editor-clipboard-lines-pasted");
+    // On screen: one row per line, in order, the indented one further right.
+    const auto textRect = [&](int index) {
+        const auto text = editor->itemAtIndex(index)->textView();
+        return host()->toWidget(text->convertRect_toView(text->bounds(), nullptr));
+    };
+    EXPECT_LT(textRect(2).top(), textRect(3).top());
+    EXPECT_LT(textRect(3).top(), textRect(4).top());
+    EXPECT_GT(textRect(3).left(), textRect(2).left() + 10);
+    EXPECT_EQ(textRect(4).left(), textRect(2).left());
     undoOnce();
     EXPECT_EQ(editor->getItemCount(), 3);
 }
