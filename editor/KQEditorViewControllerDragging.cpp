@@ -21,6 +21,15 @@ namespace {
 const QString ForeignDragMessage = QStringLiteral("Global dragging not implemented yet");
 const QString UnknownItemMessage = QStringLiteral("Item with global UUID not found in this editor");
 
+// The first item of the outline list that the global UUID names.
+KQEditorViewController::ItemPtr itemWithGlobalUuid(const KQEditorViewController::ItemList& items,
+                                                   const QString& globalUuid)
+{
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const auto& item) { return item->globalUuid() == globalUuid; });
+    return found == items.end() ? nullptr : *found;
+}
+
 }  // namespace
 
 bool KQEditorViewController::ownsGlobalUuid(const QString& globalUuid) const
@@ -36,11 +45,9 @@ KQEditorViewController::ItemPtr KQEditorViewController::movedItemWithGlobalUuid_
         platform::log(ForeignDragMessage);
         return nullptr;
     }
-    const auto found = std::find_if(outlineItems_.begin(), outlineItems_.end(),
-                                    [&](const ItemPtr& item) { return item->globalUuid() == globalUuid; });
-    if (found == outlineItems_.end())
+    const ItemPtr item = itemWithGlobalUuid(outlineItems_, globalUuid);
+    if (!item)
         return nullptr;
-    const ItemPtr item = *found;
     auto move = std::make_shared<KQMoveItemEditorOperation>();
     move->setRemovesMutlipleSelection(true);
     move->setUndoable(true);
@@ -71,8 +78,9 @@ void KQEditorViewController::moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(
     QHash<QString, ItemPtr> byGlobalUuid;
     if (globalUuids.size() > 1) {
         byGlobalUuid.reserve(qsizetype(outlineItems_.size()));
-        for (const ItemPtr& item : outlineItems_)
-            byGlobalUuid.insert(item->globalUuid(), item);
+        // From the end, so that the first of the list wins, as a search would find it.
+        for (auto item = outlineItems_.rbegin(); item != outlineItems_.rend(); ++item)
+            byGlobalUuid.insert((*item)->globalUuid(), *item);
     }
     const auto inGroupOf = [this](const ItemPtr& item, const ItemPtr& other) {
         if (!itemsFetcher_ || !item->hasSubitems())
@@ -87,14 +95,8 @@ void KQEditorViewController::moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(
             platform::log(ForeignDragMessage);
             continue;
         }
-        ItemPtr item;
-        if (globalUuids.size() > 1) {
-            item = byGlobalUuid.value(globalUuid);
-        } else {
-            const auto found = std::find_if(outlineItems_.begin(), outlineItems_.end(),
-                                            [&](const ItemPtr& each) { return each->globalUuid() == globalUuid; });
-            item = found == outlineItems_.end() ? nullptr : *found;
-        }
+        const ItemPtr item = globalUuids.size() > 1 ? byGlobalUuid.value(globalUuid)
+                                                    : itemWithGlobalUuid(outlineItems_, globalUuid);
         if (!item) {
             platform::log(UnknownItemMessage);
             break;
