@@ -41,6 +41,7 @@ struct KQEditorServices {
     std::function<std::shared_ptr<KQDevelopmentService>(const std::shared_ptr<KQEditorViewController>&)>
         makeDevelopmentController;
     // ---- end of the editor accessories ----
+
     // The plain text of the selected items (the document's exporter), which
     // a copy puts on the pasteboard for other programs.
     std::function<QString(const std::shared_ptr<KQEditorViewController>&)> plainTextOfSelectedItems;
