@@ -183,7 +183,7 @@ TEST_F(EditorClipboardHostTest, LinesFromAnotherProgramBecomeItems)
     QStringList outline;
     for (const auto& item : editor->outlineList())
         outline << QStringLiteral("%1:%2").arg(item->getItemString()).arg(item->layer());
-    EXPECT_EQ(outline, (QStringList{"Milk:0", "Eggs:0", "Bread:0", "Butter:1", "Jam:0"}));
+    ASSERT_EQ(outline, (QStringList{"Milk:0", "Eggs:0", "Bread:0", "Butter:1", "Jam:0"}));
     grab("editor-clipboard-lines-pasted");
     // On screen: one row per line, in order, the indented one further right.
     const auto textRect = [&](int index) {
