@@ -107,6 +107,21 @@ TEST_F(KQEditorSplitNoteImageTest, SplittingAFoldedItemPutsTheNewItemAfterItsGro
     EXPECT_EQ(outline(), (QStringList{"G:0[f]", "H:1(h)", ":0", "J:0"}));
 }
 
+// When no new item comes to take the split-off text (the active item was
+// taken out of the outline behind the editor's back), the text stays where
+// it was instead of vanishing.
+TEST_F(KQEditorSplitNoteImageTest, ASplitWithoutANewItemLosesNoText)
+{
+    setNormalize(false);
+    focus(items[1], {5, 0});
+    editor->beginEditingOutlineOrder();
+    editor->removeItemFromOutlineAtIndex(1);
+    editor->endEditingOutlineOrder();
+    event([&] { editor->splitActiveItemAtCursor(); });
+    EXPECT_EQ(items[1]->getItemString(), QStringLiteral("Hello World"));
+    EXPECT_EQ(outline(), (QStringList{"A:0", "C:0"}));
+}
+
 // Only the item's own text is split: not a note being edited, and not
 // without the focus or an active item.
 TEST_F(KQEditorSplitNoteImageTest, SplittingNeedsTheItemTextFocused)
