@@ -1,4 +1,4 @@
-#include "tests/host/qt/HostFixture.h"
+#include "tests/editor/screenshots/EditorHostFixture.h"
 
 #include "documents/KQEditorExporter.h"
 #include "editor/KQEditorViewController.h"
@@ -34,13 +34,12 @@ public:
 // An editor of three items in a window of the desktop host, with an Edit
 // menu whose Copy and Paste answer Ctrl+C and Ctrl+V, and the document's
 // exporter for the plain text a copy offers other programs.
-class EditorClipboardHostTest : public HostFixture {
+class EditorClipboardHostTest : public EditorHostFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
+        EditorHostFixture::SetUp();
         QGuiApplication::clipboard()->clear();
-        KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
         auto edit = platform::Menu::make(QStringLiteral("Edit"));
         edit->addItemWithTitle_action_keyEquivalent(QStringLiteral("Copy"), QStringLiteral("copy:"), QStringLiteral("c"));
         edit->addItemWithTitle_action_keyEquivalent(QStringLiteral("Paste"), QStringLiteral("paste:"), QStringLiteral("v"));
@@ -48,58 +47,30 @@ protected:
         bar->addItemWithTitle_action_keyEquivalent(QStringLiteral("Edit"), QString(), QString())->setSubmenu(edit);
         platform::Application::sharedApplication().setMainMenu(bar);
 
-        window = showWindow(Rect(100, 200, 600, 320), QStringLiteral("Outline"));
-        window->setDelegate(delegate);
-        editor = KQEditorViewController::make();
         KQEditorServices services;
         services.plainTextOfSelectedItems = [](const std::shared_ptr<KQEditorViewController>& e) {
             return KQEditorExporter::initWithEditor(e)->plainTextOfSelectedItems();
         };
-        editor->setServices(services);
-        window->setContentView(editor->view());
+        showEditorWithItems(Rect(100, 200, 600, 320), {"Milk", "Eggs", ""}, services);
+        window->setDelegate(delegate);
         editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
-        editor->setDocWindow(window);
-        editor->beginEditingOutlineOrder();
-        editor->removeItemFromOutlineAtIndex(0);
-        for (const char* text : {"Milk", "Eggs", ""}) {
-            auto item = editor->makeItem();
-            item->setItemString(QString::fromUtf8(text));
-            editor->insertItemIntoOutline(item, size_t(editor->getItemCount()));
-            items.push_back(item);
-        }
-        editor->endEditingOutlineOrder();
-        settle();
     }
     void TearDown() override
     {
-        editor->cleanUp();
-        HostFixture::TearDown();
+        EditorHostFixture::TearDown();
         QGuiApplication::clipboard()->clear();
     }
 
-    host::HostWindow* host() { return hostOf(window); }
     // Clicks into the item's text and puts the cursor at its end.
     void clickInto(const KQItemViewControllerPtr& item)
     {
         const auto text = item->textView();
-        click(host(), host()->toWidget(text->convertRect_toView(text->bounds(), nullptr)).center());
+        click(host(), rectOf(text).center());
         settle();
         ASSERT_EQ(window->firstResponder(), std::static_pointer_cast<platform::Responder>(text));
         text->setSelectedRange(platform::Range{text->textStorage()->length(), 0});
     }
-    QImage grab(const char* name)
-    {
-        window->contentView()->setNeedsDisplay(true);
-        settle();
-        const QImage image = host()->grab().toImage();
-        image.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-        return image;
-    }
-    QRect rowRect(const KQItemViewControllerPtr& item)
-    {
-        const auto row = item->itemView()->superview();
-        return host()->toWidget(row->convertRect_toView(row->bounds(), nullptr)).toRect();
-    }
+    QRect rowRect(const KQItemViewControllerPtr& item) { return rectOf(item->itemView()->superview()); }
     // Pixels of about this colour inside the rectangle.
     static int pixelsLike(const QImage& image, const QRect& area, QColor colour)
     {
@@ -120,9 +91,6 @@ protected:
     }
 
     std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<KQEditorViewController> editor;
-    std::vector<KQItemViewControllerPtr> items;
 };
 
 // Ctrl+C with nothing selected in the text copies the whole item: other
@@ -187,8 +155,7 @@ TEST_F(EditorClipboardHostTest, LinesFromAnotherProgramBecomeItems)
     grab("editor-clipboard-lines-pasted");
     // On screen: one row per line, in order, the indented one further right.
     const auto textRect = [&](int index) {
-        const auto text = editor->itemAtIndex(index)->textView();
-        return host()->toWidget(text->convertRect_toView(text->bounds(), nullptr));
+        return rectOf(editor->itemAtIndex(index)->textView());
     };
     EXPECT_LT(textRect(2).top(), textRect(3).top());
     EXPECT_LT(textRect(3).top(), textRect(4).top());

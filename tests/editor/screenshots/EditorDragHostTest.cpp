@@ -1,4 +1,4 @@
-#include "tests/host/qt/HostFixture.h"
+#include "tests/editor/screenshots/EditorHostFixture.h"
 
 #include "editor/KQEditorViewController.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
@@ -23,45 +23,24 @@ public:
 
 // Rows dragged with the mouse in a window of the desktop host: a group
 // "Bravo" with its subitem "Charlie" among three other items.
-class EditorDragHostTest : public HostFixture {
+class EditorDragHostTest : public EditorHostFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
-        window = showWindow(Rect(100, 200, 600, 320), QStringLiteral("Outline"));
+        EditorHostFixture::SetUp();
+        showEditorWithItems(Rect(100, 200, 600, 320), {"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
         window->setDelegate(delegate);
-        editor = KQEditorViewController::make();
-        window->setContentView(editor->view());
         editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
-        editor->setDocWindow(window);
-        editor->beginEditingOutlineOrder();
-        editor->removeItemFromOutlineAtIndex(0);
-        for (const auto& [text, level] : {std::pair{"Alpha", 0}, std::pair{"Bravo", 0}, std::pair{"Charlie", 1},
-                                          std::pair{"Delta", 0}, std::pair{"Echo", 0}}) {
-            auto item = editor->makeItem();
-            item->setItemString(QString::fromUtf8(text));
-            item->setLayerIndexAndRedrawForLayer_animated(level, false);
-            editor->insertItemIntoOutline(item, size_t(editor->getItemCount()));
-        }
-        editor->endEditingOutlineOrder();
-        editor->setActiveItem(editor->itemAtIndex(0));
+        items[2]->setLayerIndexAndRedrawForLayer_animated(1, false);
+        editor->setActiveItem(items[0]);
         settle();
     }
-    void TearDown() override
-    {
-        editor->cleanUp();
-        HostFixture::TearDown();
-    }
 
-    host::HostWindow* host() { return hostOf(window); }
     QRect rowRect(const QString& text)
     {
         for (const auto& item : editor->outlineList())
-            if (item->getItemString() == text) {
-                const auto row = item->itemView()->superview();
-                return host()->toWidget(row->convertRect_toView(row->bounds(), nullptr)).toRect();
-            }
+            if (item->getItemString() == text)
+                return rectOf(item->itemView()->superview());
         return {};
     }
     // The row's own background, above its text and right of its indicator.
@@ -98,34 +77,23 @@ protected:
             mouse(h, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         settle();
     }
-    void saveGrab(const char* name)
-    {
-        window->contentView()->setNeedsDisplay(true);
-        settle();
-        host()->grab().toImage().save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/") + QString::fromUtf8(name) +
-                                      QStringLiteral(".png"));
-    }
-
     std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<KQEditorViewController> editor;
 };
 
 // Released over the lower half of "Echo", the group lands after it whole,
 // the rows follow, and live scrolling is no longer followed.
 TEST_F(EditorDragHostTest, DraggingAGroupBelowTheLastRowMovesItThere)
 {
-    saveGrab("editor-drag-before");
+    grab("editor-drag-before");
     const QRect echo = rowRect(QStringLiteral("Echo"));
     drag(QStringLiteral("Bravo"), QPointF(echo.center().x(), echo.bottom() - 3));
     EXPECT_EQ(outline(), (QStringList{"Alpha:0", "Delta:0", "Echo:0", "Bravo:0", "Charlie:1"}));
     EXPECT_EQ(rowsTopDown(), (QStringList{"Alpha", "Delta", "Echo", "Bravo", "Charlie"}));
     EXPECT_FALSE(editor->receivesContinuousScrollingUpdates());
-    saveGrab("editor-drag-group-moved");
+    grab("editor-drag-group-moved");
     // The subitem still sits deeper than its parent, now below "Echo".
     const auto textLeft = [&](int index) {
-        const auto text = editor->itemAtIndex(index)->textView();
-        return host()->toWidget(text->convertRect_toView(text->bounds(), nullptr)).left();
+        return rectOf(editor->itemAtIndex(index)->textView()).left();
     };
     EXPECT_GT(textLeft(4), textLeft(3) + 10);
     EXPECT_EQ(textLeft(3), textLeft(2));
