@@ -2,18 +2,15 @@
 
 #include "documents/KQEditorExporter.h"
 #include "editor/KQEditorViewController.h"
-#include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQAppPrefsController.h"
 #include "host/qt/MimeTypes.h"
 #include "items/KQInlineImageView.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/runtime/RunLoop.h"
-#include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/menus/Menu.h"
 #include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/text/TextStorage.h"
-#include "platform/ui/views/WindowDelegate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,12 +21,6 @@
 namespace {
 
 using platform::Rect;
-
-class UndoDelegate : public platform::WindowDelegate {
-public:
-    std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager(platform::Window*) override { return undo; }
-    std::shared_ptr<platform::UndoManager> undo = std::make_shared<platform::UndoManager>();
-};
 
 // An editor of three items in a window of the desktop host, with an Edit
 // menu whose Copy and Paste answer Ctrl+C and Ctrl+V, and the document's
@@ -52,8 +43,7 @@ protected:
             return KQEditorExporter::initWithEditor(e)->plainTextOfSelectedItems();
         };
         showEditorWithItems(Rect(100, 200, 600, 320), {"Milk", "Eggs", ""}, services);
-        window->setDelegate(delegate);
-        editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
+        runOperationsWithUndo();
     }
     void TearDown() override
     {
@@ -86,11 +76,10 @@ protected:
     }
     void undoOnce()
     {
-        platform::RunLoop::main().dispatchEvent([&] { delegate->undo->undo(); });
+        platform::RunLoop::main().dispatchEvent([&] { undoDelegate->undo->undo(); });
         settle();
     }
 
-    std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
 };
 
 // Ctrl+C with nothing selected in the text copies the whole item: other
@@ -108,7 +97,7 @@ TEST_F(EditorClipboardHostTest, CtrlCOnAnItemPutsItsTextOnTheDesktopClipboard)
     EXPECT_TRUE(data->hasFormat(host::MimeTypes::mimeForType(KQItemViewController::PasteboardType)));
     // Copying changed nothing in the outline.
     EXPECT_EQ(editor->getItemCount(), 3);
-    EXPECT_FALSE(delegate->undo->canUndo());
+    EXPECT_FALSE(undoDelegate->undo->canUndo());
 }
 
 // Another program's image, pasted with Ctrl+V into an item's text, is
@@ -126,7 +115,7 @@ TEST_F(EditorClipboardHostTest, AnImageFromAnotherProgramIsAttachedByCtrlV)
     QTest::keyClick(host(), Qt::Key_V, Qt::ControlModifier);
     settle();
     ASSERT_EQ(items[1]->getAttachedImagesData().size(), 1u);
-    EXPECT_EQ(delegate->undo->undoActionName(), QStringLiteral("Add Image"));
+    EXPECT_EQ(undoDelegate->undo->undoActionName(), QStringLiteral("Add Image"));
     const QImage pasted = grab("editor-clipboard-image-pasted");
     // The picture shows inside the row of the item it was pasted into, and
     // not in the others.

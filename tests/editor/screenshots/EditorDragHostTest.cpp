@@ -1,12 +1,9 @@
 #include "tests/editor/screenshots/EditorHostFixture.h"
 
 #include "editor/KQEditorViewController.h"
-#include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQAppPrefsController.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
-#include "platform/core/runtime/UndoManager.h"
-#include "platform/ui/views/WindowDelegate.h"
 
 #include <QImage>
 #include <algorithm>
@@ -14,12 +11,6 @@
 namespace {
 
 using platform::Rect;
-
-class UndoDelegate : public platform::WindowDelegate {
-public:
-    std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager(platform::Window*) override { return undo; }
-    std::shared_ptr<platform::UndoManager> undo = std::make_shared<platform::UndoManager>();
-};
 
 // Rows dragged with the mouse in a window of the desktop host: a group
 // "Bravo" with its subitem "Charlie" among three other items.
@@ -29,8 +20,7 @@ protected:
     {
         EditorHostFixture::SetUp();
         showEditorWithItems(Rect(100, 200, 600, 320), {"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
-        window->setDelegate(delegate);
-        editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
+        runOperationsWithUndo();
         items[2]->setLayerIndexAndRedrawForLayer_animated(1, false);
         editor->setActiveItem(items[0]);
         settle();
@@ -77,7 +67,6 @@ protected:
             mouse(h, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         settle();
     }
-    std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
 };
 
 // Released over the lower half of "Echo", the group lands after it whole,
@@ -97,7 +86,7 @@ TEST_F(EditorDragHostTest, DraggingAGroupBelowTheLastRowMovesItThere)
     };
     EXPECT_GT(textLeft(4), textLeft(3) + 10);
     EXPECT_EQ(textLeft(3), textLeft(2));
-    EXPECT_EQ(delegate->undo->undoActionName(), QStringLiteral("Move Items"));
+    EXPECT_EQ(undoDelegate->undo->undoActionName(), QStringLiteral("Move Items"));
 }
 
 // Released over the upper half of "Alpha", "Delta" goes before it.
@@ -114,7 +103,7 @@ TEST_F(EditorDragHostTest, AGroupDroppedIntoItselfStays)
     const QRect charlie = rowRect(QStringLiteral("Charlie"));
     drag(QStringLiteral("Bravo"), QPointF(charlie.center().x(), charlie.bottom() - 3));
     EXPECT_EQ(outline(), (QStringList{"Alpha:0", "Bravo:0", "Charlie:1", "Delta:0", "Echo:0"}));
-    EXPECT_FALSE(delegate->undo->canUndo());
+    EXPECT_FALSE(undoDelegate->undo->canUndo());
 }
 
 // Released where no row takes it, below the last one, the drag ends with
@@ -130,7 +119,7 @@ TEST_F(EditorDragHostTest, ADragReleasedBelowTheRowsMovesNothing)
     EXPECT_EQ(outline(), (QStringList{"Alpha:0", "Bravo:0", "Charlie:1", "Delta:0", "Echo:0"}));
     EXPECT_EQ(rowsTopDown(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
     EXPECT_FALSE(editor->receivesContinuousScrollingUpdates());
-    EXPECT_FALSE(delegate->undo->canUndo());
+    EXPECT_FALSE(undoDelegate->undo->canUndo());
 }
 
 }  // namespace
