@@ -79,7 +79,6 @@ protected:
         platform::RunLoop::main().dispatchEvent([&] { undoDelegate->undo->undo(); });
         settle();
     }
-
 };
 
 // Ctrl+C with nothing selected in the text copies the whole item: other
