@@ -29,7 +29,12 @@ KQDocument::EditorMaker KQDocumentEditorAdapter::maker(KQEditorServices services
 {
     return [services](KQDocument& document) -> std::shared_ptr<KQDocumentEditor> {
         auto editor = KQEditorViewController::make();
-        editor->setServices(services);
+        KQEditorServices withExporter = services;
+        if (!withExporter.plainTextOfSelectedItems)
+            withExporter.plainTextOfSelectedItems = [](const std::shared_ptr<KQEditorViewController>& editor) {
+                return KQEditorExporter::initWithEditor(editor)->plainTextOfSelectedItems();
+            };
+        editor->setServices(withExporter);
         auto view = editor->view();
         if (auto window = document.docwindow())
             if (auto content = window->contentView()) {

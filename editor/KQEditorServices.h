@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -40,4 +41,8 @@ struct KQEditorServices {
     std::function<std::shared_ptr<KQDevelopmentService>(const std::shared_ptr<KQEditorViewController>&)>
         makeDevelopmentController;
     // ---- end of the editor accessories ----
+
+    // The plain text of the selected items (the document's exporter), which
+    // a copy puts on the pasteboard for other programs.
+    std::function<QString(const std::shared_ptr<KQEditorViewController>&)> plainTextOfSelectedItems;
 };

@@ -368,6 +368,35 @@ public:
     void moveSelectedInDirectionDown_animated_registerUndo(bool down, bool animated, bool registerUndo);
     void groupSelectedItems();
     // ---- end of move, level and group commands ----
+    // ---- Clipboard, drag-and-drop moves, split, note and image commands
+    // (KQEditorViewControllerClipboard.cpp, ...Dragging.cpp, ...SplitNoteImage.cpp) ----
+    // Moves the item a global UUID names right after or before the target;
+    // the item, moved or not, or nothing when the UUID is not this editor's.
+    ItemPtr movedItemWithGlobalUuid_toItem_afterNotBefore(const QString& globalUuid, const ItemPtr& target,
+                                                          bool afterNotBefore);
+    // Whether a global UUID names an item of this editor (by its part after
+    // the first at sign; one without an at sign belongs to no editor).
+    bool ownsGlobalUuid(const QString& globalUuid) const;
+    void didEndDraggingIndividualItem(const KQItemEditor::ItemPtr& item) override;
+    void didEndDraggingItemAnyType() override;
+    // Whether live scrolling is followed, as it is while a drag lasts.
+    bool receivesContinuousScrollingUpdates() const;
+    bool itemIsVisibleOnScrollView(int index) const;
+    void splitActiveItemAtCursor();
+    void addNoteToActiveItem();
+    void addNoteToItem(const ItemPtr& item);
+    void addImageFileToActiveItem();
+    // The reverse commands; their dictionaries hold the item and the image
+    // view as object references (KQEditorObjectReference).
+    void addImageDataToItemByDict(const platform::Dictionary& dict);
+    void removeAttachedImageWithViewByDict(const platform::Dictionary& dict);
+    void changeScaleOfAttachedImageWithViewByDict(const platform::Dictionary& dict);
+    void moveAttachedImageWithViewByDict(const platform::Dictionary& dict);
+    void setItemStringByData(const platform::Dictionary& dict);
+    void setNotesStringByData(const platform::Dictionary& dict);
+    // "png", "jpg", "jpeg", "gif", "bmp", "tiff", "heic", compared exactly.
+    static const QStringList& attachableImageExtensions();
+    // ---- end of clipboard, drag-and-drop moves, split, note and image commands ----
 
     // ---- The accessories (KQEditorViewControllerAccessories.cpp): each
     // made by its service maker while the editor prepares itself; the

@@ -27,14 +27,6 @@ bool KQEditorViewController::hoistingItemAllowed(const KQItemEditor::ItemPtr&) c
 }
 
 // Commands that do nothing until the editor's commands and operations arrive.
-void KQEditorViewController::moveItemWithGlobalUuid_toItem_afterNotBefore(const QString&, const KQItemEditor::ItemPtr&,
-                                                                         bool)
-{
-}
-void KQEditorViewController::moveItemsWithGlobalUuids_toItem_afterNotBeforeSelf(const std::vector<QString>&,
-                                                                               const KQItemEditor::ItemPtr&, bool)
-{
-}
 void KQEditorViewController::editTitle() {}
 void KQEditorViewController::disableCategoryFilterAndHighlightActiveItem() {}
 void KQEditorViewController::updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>& items)
@@ -48,31 +40,6 @@ void KQEditorViewController::hoistItemIfValid(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::hoistItemOrSuperitem(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::prepareAddToItemMenu() {}
 void KQEditorViewController::disableFilterModes() {}
-void KQEditorViewController::didBeginDraggingIndividualItem(const KQItemEditor::ItemPtr&) {}
-void KQEditorViewController::didBeginDraggingItemAnyType() {}
-void KQEditorViewController::addImageData_withType_scaling_toItem_atPosition_reuseImageView(
-    const QByteArray&, const QString&, float, const KQItemEditor::ItemPtr&, std::optional<unsigned long>,
-    const std::shared_ptr<KQInlineImageView>&)
-{
-}
-void KQEditorViewController::addImageFile_toItem(const platform::Url&, const KQItemEditor::ItemPtr&) {}
-void KQEditorViewController::removeAttachedImageWithView_fromItem(const std::shared_ptr<KQInlineImageView>&,
-                                                                  const KQItemEditor::ItemPtr&)
-{
-}
-void KQEditorViewController::moveImageWithView_ofItem_inDirectionDown(const std::shared_ptr<KQInlineImageView>&,
-                                                                      const KQItemEditor::ItemPtr&, bool)
-{
-}
-void KQEditorViewController::changeScaleOfAttachedImageWithView_ofItem_to(const std::shared_ptr<KQInlineImageView>&,
-                                                                          const KQItemEditor::ItemPtr&, float)
-{
-}
-void KQEditorViewController::removeNoteFromItem(const std::shared_ptr<KQEditorTextViewItem>&) {}
-void KQEditorViewController::pasteAfterActive() {}
-void KQEditorViewController::pastePlainTextStrings(const QStringList&) {}
-void KQEditorViewController::copySelected() {}
-void KQEditorViewController::cutSelected() {}
 
 std::shared_ptr<platform::Responder> KQEditorViewController::editorResponder()
 {

@@ -84,6 +84,9 @@ public:
     // Drag source.
     unsigned draggingSession_sourceOperationMaskForDraggingContext(platform::DraggingSession* session,
                                                                    platform::DraggingContext context) override;
+    // Dropped or not, the editor stops following the drag.
+    void draggingSession_endedAtPoint_operation(platform::DraggingSession* session, platform::Point screenPoint,
+                                                unsigned operation) override;
     void pasteboard_item_provideDataForType(platform::Pasteboard* pasteboard, platform::PasteboardItem* item,
                                             const QString& type) override;
 

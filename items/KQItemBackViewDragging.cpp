@@ -74,6 +74,14 @@ unsigned KQItemBackView::draggingSession_sourceOperationMaskForDraggingContext(p
     return Generic;
 }
 
+void KQItemBackView::draggingSession_endedAtPoint_operation(platform::DraggingSession* /*session*/,
+                                                  platform::Point /*screenPoint*/, unsigned /*operation*/)
+{
+    const auto item = this->item();
+    if (const auto editor = item ? item->editor() : nullptr)
+        editor->didEndDraggingIndividualItem(item);
+}
+
 void KQItemBackView::pasteboard_item_provideDataForType(platform::Pasteboard* /*pasteboard*/,
                                                         platform::PasteboardItem* item, const QString& type)
 {

@@ -118,6 +118,9 @@ public:
     // of items (the selection overlay's too).
     virtual void didBeginDraggingIndividualItem(const ItemPtr& item) = 0;
     virtual void didBeginDraggingItemAnyType() = 0;
+    // The same drags ended, dropped or not.
+    virtual void didEndDraggingIndividualItem(const ItemPtr& /*item*/) {}
+    virtual void didEndDraggingItemAnyType() {}
 
     // Image changes the user asks for; the editor makes them undoable and
     // calls back into the item.

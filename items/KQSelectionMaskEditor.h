@@ -15,4 +15,5 @@ public:
     virtual std::vector<ItemPtr> itemsToWorkOn() const = 0;
     virtual void removeMultipleSelection() = 0;
     virtual void didBeginDraggingItemAnyType() = 0;
+    virtual void didEndDraggingItemAnyType() {}
 };

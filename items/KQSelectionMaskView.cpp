@@ -106,6 +106,13 @@ unsigned KQSelectionMaskView::draggingSession_sourceOperationMaskForDraggingCont
     return platform::DragOperation::Generic;
 }
 
+void KQSelectionMaskView::draggingSession_endedAtPoint_operation(platform::DraggingSession* /*session*/,
+                                                  platform::Point /*screenPoint*/, unsigned /*operation*/)
+{
+    if (auto editor = this->editor())
+        editor->didEndDraggingItemAnyType();
+}
+
 void KQSelectionMaskView::pasteboard_item_provideDataForType(platform::Pasteboard* /*pasteboard*/,
                                                              platform::PasteboardItem* item, const QString& type)
 {

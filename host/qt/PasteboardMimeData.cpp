@@ -4,6 +4,7 @@
 #include "platform/ui/pasteboard/Pasteboard.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace host {
 
@@ -31,15 +32,17 @@ PasteboardMimeData::PasteboardMimeData(const std::shared_ptr<platform::Pasteboar
         for (const QString& type : item->types())
             if (isUrlType(type) && !formats_.contains(UriList))
                 formats_.append(UriList);
-    if (items.empty())
-        return;
-    for (const QString& type : items.front()->types()) {
-        if (isUrlType(type))
-            continue;
-        const QString mime = MimeTypes::mimeForType(type);
-        if (!formats_.contains(mime))
-            formats_.append(mime);
-    }
+    // A type that several items carry goes out as the first one's; a copy
+    // of outline items puts their plain text on an item after them, and
+    // other programs should still find it.
+    for (const auto& item : items)
+        for (const QString& type : item->types()) {
+            if (isUrlType(type))
+                continue;
+            const QString mime = MimeTypes::mimeForType(type);
+            if (!formats_.contains(mime))
+                formats_.append(mime);
+        }
 }
 
 std::shared_ptr<platform::Pasteboard> PasteboardMimeData::current() const
@@ -83,9 +86,11 @@ QVariant PasteboardMimeData::retrieveData(const QString& mimeType, QMetaType typ
     if (pasteboardType.isEmpty())
         return QVariant();
     const auto& items = pasteboard->pasteboardItems();
-    if (items.empty())
+    const auto carrier = std::find_if(items.begin(), items.end(),
+                                      [&](const auto& item) { return item->types().contains(pasteboardType); });
+    if (carrier == items.end())
         return QVariant();
-    const auto& first = items.front();
+    const auto& first = *carrier;
     if (mimeType == PlainText) {
         auto s = first->stringForType(pasteboardType);
         if (!s)

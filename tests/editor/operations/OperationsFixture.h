@@ -53,7 +53,7 @@ protected:
     {
         platform::VirtualClock::install();
         editor = KQEditorViewController::make();
-        KQEditorServices services;
+        KQEditorServices services = moreServices();
         services.makeQuickStatsController = [this](const std::shared_ptr<KQEditorViewController>&) {
             return stats;
         };
@@ -73,6 +73,9 @@ protected:
         EXPECT_EQ(proxy->operationsStackHeight(), 0);
         editor->checkOutlineConsistency();
     }
+
+    // The services a derived fixture adds; the statistics are always these.
+    virtual KQEditorServices moreServices() { return {}; }
 
     platform::UndoManager& undo() const { return *delegate->undo; }
 

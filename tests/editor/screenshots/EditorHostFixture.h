@@ -3,6 +3,9 @@
 #include "tests/host/qt/HostFixture.h"
 
 #include "editor/KQEditorViewController.h"
+#include "editor/operations/KQEditorOperationsProxy.h"
+#include "platform/core/runtime/UndoManager.h"
+#include "platform/ui/views/WindowDelegate.h"
 #include "foundation/KQAppPrefsController.h"
 #include "items/KQItemViewController.h"
 
@@ -21,6 +24,13 @@ inline int darkPixels(const QImage& image, QRect band, int below = 100)
             dark += qGray(image.pixel(x, y)) < below ? 1 : 0;
     return dark;
 }
+
+// A document window's undo manager, as its delegate hands it out.
+class EditorHostUndoDelegate : public platform::WindowDelegate {
+public:
+    std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager(platform::Window*) override { return undo; }
+    std::shared_ptr<platform::UndoManager> undo = std::make_shared<platform::UndoManager>();
+};
 
 // An editor filling a window of the desktop host, its outline made of named
 // items at level 0; its pictures are saved beside the test for a look.
@@ -54,6 +64,14 @@ protected:
         HostFixture::TearDown();
     }
 
+    // The shown editor runs its operations through the proxy, undoable on
+    // the window's undo manager.
+    void runOperationsWithUndo()
+    {
+        window->setDelegate(undoDelegate);
+        editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
+    }
+
     host::HostWindow* host() { return hostOf(window); }
     QImage grab(const char* name)
     {
@@ -72,4 +90,5 @@ protected:
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<KQEditorViewController> editor;
     std::vector<KQItemViewControllerPtr> items;
+    std::shared_ptr<EditorHostUndoDelegate> undoDelegate = std::make_shared<EditorHostUndoDelegate>();
 };
