@@ -5,6 +5,7 @@
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/Timer.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -46,10 +47,16 @@ TEST_F(HostRunLoopTest, ANestedRunKeepsQtsEventsFlowing)
 TEST_F(HostRunLoopTest, TimersStillFireAfterANestedRunOutsideAnyEvent)
 {
     bool fired = false;
-    RunLoop::main().performAfterDelay(0.05, [&] { fired = true; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    RunLoop::main().performAfterDelay(0.3, [&] { fired = true; });
     // Start-up code may wait like this before Qt's loop runs at all.
     RunLoop::main().runFor(0.01);
-    EXPECT_FALSE(fired);
+    // On a busy machine the short run itself may outlast the timer's delay;
+    // only a run that ended in time must have left the timer alone.
+    if (elapsed.elapsed() < 300) {
+        EXPECT_FALSE(fired);
+    }
     EXPECT_TRUE(waitFor([&] { return fired; }));
 }
 
