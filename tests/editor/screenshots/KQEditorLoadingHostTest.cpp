@@ -1,6 +1,7 @@
 #include "tests/host/qt/HostFixture.h"
 
 #include "editor/KQEditorViewController.h"
+#include "editor/KQTitleTextField.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQAppPrefsController.h"
 #include "items/KQItemTextView.h"
@@ -148,6 +149,46 @@ TEST_F(KQEditorLoadingHostTest, AThousandItemsOpenAndTheKeyboardEditsThem)
     const QImage undone = grab("loading-undone");
     EXPECT_EQ(textStart(undone, rowRect(1)), left);
     EXPECT_EQ(editor->editorTableView()->numberOfRows(), 1001);
+}
+
+// How many pixels of a band are at most this grey.
+int pixelsDarkerThan(const QImage& image, QRect band, int grey)
+{
+    int count = 0;
+    band = band.intersected(image.rect());
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            count += qGray(image.pixel(x, y)) < grey ? 1 : 0;
+    return count;
+}
+
+TEST_F(KQEditorLoadingHostTest, TheFadedPlaceholderGivesWayToATypedTitle)
+{
+    editor->loadEditorFromData(outlineOf(3));
+    editor->setTitle_RegisterUndo_AcceptEmptyString(QStringLiteral("Add a title"), false, false);
+    auto field = editor->titleTextField();
+    ASSERT_TRUE(field);
+    field->greyOut_animated(true, false);
+    editor->reloadEditor();
+    const QImage placeholder = grab("title-placeholder");
+    const QRect title = host()->toWidget(field->convertRect_toView(field->bounds(), nullptr)).toRect();
+    const QRect firstRow = rowRect(0);
+    EXPECT_LE(title.bottom(), firstRow.top() + 1);
+    // Faded: grey strokes, none as dark as text.
+    EXPECT_GT(pixelsDarkerThan(placeholder, title, 235), 20);
+    EXPECT_EQ(pixelsDarkerThan(placeholder, title, 110), 0);
+
+    window->makeFirstResponder(field);
+    host::HostWindow* h = host();
+    QTest::keyClicks(h, QStringLiteral("Groceries"));
+    EXPECT_EQ(editor->getTitle(), QStringLiteral("Groceries"));
+    const QImage typed = grab("title-typed");
+    EXPECT_GT(pixelsDarkerThan(typed, title, 110), 20);
+
+    QTest::keyClick(h, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(editor->getTitle(), QStringLiteral("Groceries"));
+    EXPECT_EQ(window->firstResponder(), editor->itemAtIndex(0)->textView());
 }
 
 }  // namespace
