@@ -8,6 +8,8 @@
 #include "foundation/KQThemesRepository.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/runtime/Timer.h"
+#include "platform/ui/documents/Document.h"
+#include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/ui/controls/ProgressIndicator.h"
 #include "platform/ui/views/Appearance.h"
@@ -403,6 +405,86 @@ TEST_F(HandOverTest, ConvertingWithoutAFileOnlyLogs)
     editor->setConvertToLatestFileFormatAfterLoading(true);
     load(outlineOf(1));
     EXPECT_TRUE(platform::LogCapture::contains(QStringLiteral("Cannot convert document: No fileURL set")));
+}
+
+}  // namespace
+
+namespace {
+
+// A document whose data is a fixed text, so a save either writes it or fails.
+class ConvertedDocument : public platform::Document {
+public:
+    std::optional<QByteArray> dataOfType(const QString&, platform::DocumentError*) override
+    {
+        return QByteArray("converted");
+    }
+};
+
+class ConversionTest : public HandOverTest {
+protected:
+    void SetUp() override
+    {
+        HandOverTest::SetUp();
+        platform::InteractionBroker::shared().resetForTesting();
+        folder = kqtest::makeTemporaryFolder();
+        oldURL = platform::Url::fileURLWithPath(kqtest::writeFile(folder, QStringLiteral("plan.kqdoc"), "old"));
+        document->setFileURL(oldURL);
+        editor->setDocument(document);
+        editor->setConvertToLatestFileFormatAfterLoading(true);
+        window->makeKeyAndOrderFront();
+    }
+    // Loads a large outline and answers the questions as they come.
+    void loadAndAnswer(std::initializer_list<platform::InteractionAnswer> answers)
+    {
+        platform::InteractionBroker::shared().script(answers);
+        load(outlineOf(250));
+        platform::RunLoop::main().runUntilIdle();
+        platform::RunLoop::main().runUntilIdle();
+        platform::RunLoop::main().runUntilIdle();
+    }
+    QStringList asked() const
+    {
+        QStringList texts;
+        for (const auto& record : platform::InteractionBroker::shared().records())
+            texts << (record["messageText"].isString() ? record["messageText"].string() : record["message"].string());
+        return texts;
+    }
+
+    std::shared_ptr<ConvertedDocument> document = std::make_shared<ConvertedDocument>();
+    QString folder;
+    platform::Url oldURL;
+};
+
+TEST_F(ConversionTest, CancellingTheSavePanelClosesTheWindowAndWritesNothing)
+{
+    loadAndAnswer({platform::InteractionAnswer::button(0), platform::InteractionAnswer::cancel()});
+    EXPECT_EQ(asked(), QStringList({"This document needs to be updated to open it with this version of Kelquor.",
+                                    "Save right here in the original location or choose a folder to save."}));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(document->fileURL(), oldURL);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/plan.kq2doc")));
+}
+
+TEST_F(ConversionTest, ASavedConversionIsTheDocumentsNewFile)
+{
+    const platform::Url target = platform::Url::fileURLWithPath(folder + QStringLiteral("/plan.kq2doc"));
+    loadAndAnswer({platform::InteractionAnswer::button(0), platform::InteractionAnswer::ok({target})});
+    EXPECT_EQ(document->fileURL(), target);
+    EXPECT_TRUE(QFile::exists(target.path()));
+    EXPECT_FALSE(editor->editorIsLoadingData());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ConversionTest, AFailedSaveKeepsTheOldFileOpen)
+{
+    const platform::Url target =
+        platform::Url::fileURLWithPath(folder + QStringLiteral("/no such folder/plan.kq2doc"));
+    loadAndAnswer({platform::InteractionAnswer::button(0), platform::InteractionAnswer::ok({target}),
+                   platform::InteractionAnswer::button(0)});
+    EXPECT_EQ(asked().value(2), QStringLiteral("File conversion failed"));
+    EXPECT_EQ(document->fileURL(), oldURL);
+    EXPECT_FALSE(editor->editorIsLoadingData());
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
