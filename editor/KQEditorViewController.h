@@ -655,6 +655,7 @@ private:
     // ---- end of structural, folding and check-mark commands ----
     // ---- Title, theme and loading ----
     void performTitleOperation(bool remove, bool undoable);
+    bool showTitleForText(const QString& text, bool registerUndo, bool acceptEmpty);
     std::shared_ptr<KQTitleTextField> titleTextField_;
     platform::Dictionary currentThemeDict_;
     std::shared_ptr<platform::ProgressIndicator> loadingProgressIndicator_;

@@ -73,16 +73,23 @@ void KQEditorViewController::removeTitleWithoutRegisteringUndoActivateItemByInde
     setActiveItemByIndex(index);
 }
 
-void KQEditorViewController::setTitle_RegisterUndo_AcceptEmptyString(const QString& title, bool registerUndo,
-                                                                     bool acceptEmpty)
+// An empty text without acceptEmpty changes nothing: absent titles of
+// loaded files and of new outlines add no field.
+bool KQEditorViewController::showTitleForText(const QString& text, bool registerUndo, bool acceptEmpty)
 {
-    if (title.isEmpty() && !acceptEmpty)
-        return;
+    if (text.isEmpty() && !acceptEmpty)
+        return false;
     if (registerUndo)
         editTitle();
     else
         showTitleWithoutRegisteringUndo();
-    if (!titleTextField_)
+    return titleTextField_ != nullptr;
+}
+
+void KQEditorViewController::setTitle_RegisterUndo_AcceptEmptyString(const QString& title, bool registerUndo,
+                                                                     bool acceptEmpty)
+{
+    if (!showTitleForText(title, registerUndo, acceptEmpty))
         return;
     titleTextField_->setString(title);
     if (auto window = docWindow())
@@ -92,13 +99,7 @@ void KQEditorViewController::setTitle_RegisterUndo_AcceptEmptyString(const QStri
 void KQEditorViewController::setTitleAttributed_RegisterUndo_AcceptEmptyString(const AttributedString& title,
                                                                                bool registerUndo, bool acceptEmpty)
 {
-    if (title.string().isEmpty() && !acceptEmpty)
-        return;
-    if (registerUndo)
-        editTitle();
-    else
-        showTitleWithoutRegisteringUndo();
-    if (!titleTextField_)
+    if (!showTitleForText(title.string(), registerUndo, acceptEmpty))
         return;
     auto storage = titleTextField_->textStorage();
     storage->beginEditing();
