@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
 
+#include <map>
+
 namespace {
 
 std::shared_ptr<KQEditorViewController> preparedEditor()
@@ -50,11 +52,15 @@ void BM_Outline_GetOutlineData(benchmark::State& state)
     }
 }
 
+// The file of a saved document of that many items (texts styled, a note
+// on every fourth), made once per size.
 const QByteArray& kq2docBytes(int items)
 {
-    static const QByteArray bytes =
-        KQFileWriter::kq2docDataForDict(kqGeneratedDocument(items).dictionary(), std::nullopt).value();
-    return bytes;
+    static std::map<int, QByteArray> files;
+    auto [at, made] = files.try_emplace(items);
+    if (made)
+        at->second = KQFileWriter::kq2docDataForDict(kqGeneratedDocument(items).dictionary(), std::nullopt).value();
+    return at->second;
 }
 
 void BM_Open_Kq2doc(benchmark::State& state)
