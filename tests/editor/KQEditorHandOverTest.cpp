@@ -340,8 +340,9 @@ TEST_F(HandOverTest, TheFileFormsComeBackUnchanged)
             const Dictionary& back = first.at(i).dictionary();
             for (const char* key : {"layer", "subitemsHidden", "isChecked", "category"}) {
                 const QString name = QString::fromLatin1(key);
-                if (item.contains(name))
+                if (item.contains(name)) {
                     EXPECT_EQ(back.value(name), item.value(name)) << i << " " << key;
+                }
             }
             // The styled text is the item's text where the file has both.
             for (const auto& [plainKey, styledKey] : {std::pair{"itemText", "itemTextAttributed"},
@@ -351,8 +352,9 @@ TEST_F(HandOverTest, TheFileFormsComeBackUnchanged)
                 const QString expected = styled.as<platform::AttributedString>()
                                              ? styled.as<platform::AttributedString>()->string()
                                              : plain.string();
-                if (!expected.isEmpty())
+                if (!expected.isEmpty()) {
                     EXPECT_EQ(back.value(QString::fromLatin1(plainKey)).string(), expected) << i << " " << plainKey;
+                }
             }
         }
     }

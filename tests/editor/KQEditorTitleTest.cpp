@@ -179,8 +179,9 @@ TEST_F(TitleTest, ReturnDeleteAndDownArrowInTheTitle)
         key(c.key);
         EXPECT_EQ(editor->titleIsShown(), c.shownAfter);
         EXPECT_EQ(window->firstResponder() != field(), c.itemActive);
-        if (c.itemActive)
+        if (c.itemActive) {
             EXPECT_EQ(editor->effectiveActiveItem(), editor->itemAtIndex(0));
+        }
         EXPECT_EQ(undo().undoActionName(), c.undoName);
     }
     EXPECT_EQ(field()->string(), QStringLiteral("T"));
