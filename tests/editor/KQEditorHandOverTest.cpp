@@ -7,6 +7,7 @@
 #include "foundation/KQOutlineStyle.h"
 #include "foundation/KQThemesRepository.h"
 #include "platform/core/base/Log.h"
+#include "platform/core/runtime/RunLoopDriver.h"
 #include "platform/core/runtime/Timer.h"
 #include "platform/ui/documents/Document.h"
 #include "platform/ui/interaction/InteractionBroker.h"
@@ -174,6 +175,35 @@ TEST_F(HandOverTest, TheIndicatorAboveTwoHundredItemsAndThePausesOnTheClock)
             EXPECT_DOUBLE_EQ(editor->loadingProgressIndicator()->maxValue(), c.items);
         }
     }
+}
+
+// On screen the pauses are for drawing only: each lets the host draw what
+// is pending and returns at once, without waiting out its time.
+class CountingDriver : public platform::RunLoopDriver {
+public:
+    void waitUntil(double, const platform::Clock&) override { ++waits; }
+    void wake() override {}
+    void processPendingDrawing() override { ++drawings; }
+    int waits = 0;
+    int drawings = 0;
+};
+
+TEST_F(HandOverTest, OnTheRealClockThePausesDrawAndDoNotWait)
+{
+    auto driver = std::make_unique<CountingDriver>();
+    CountingDriver* counts = driver.get();
+    platform::RunLoop& loop = platform::RunLoop::main();
+    loop.setClock(std::make_shared<platform::RealClock>());
+    loop.setDriver(std::move(driver));
+    load(outlineOf(250));
+    const int waits = counts->waits;
+    const int drawings = counts->drawings;
+    loop.setDriver(nullptr);
+    platform::VirtualClock::install();
+    EXPECT_EQ(waits, 0);
+    // Once when the indicator is up, then at items 0, 100 and 200.
+    EXPECT_EQ(drawings, 4);
+    EXPECT_EQ(editor->getItemCount(), 250);
 }
 
 TEST_F(HandOverTest, TheIndicatorIsCentredOverTheEditor)
