@@ -7,6 +7,7 @@
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/runtime/Clock.h"
+#include "platform/ui/controls/ProgressIndicator.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/menus/Menu.h"
 #include "platform/ui/menus/MenuItem.h"
@@ -189,6 +190,30 @@ TEST_F(KQEditorLoadingHostTest, TheFadedPlaceholderGivesWayToATypedTitle)
     settle();
     EXPECT_EQ(editor->getTitle(), QStringLiteral("Groceries"));
     EXPECT_EQ(window->firstResponder(), editor->itemAtIndex(0)->textView());
+}
+
+// While a long outline loads, a mask in the theme's background hides the
+// half-built rows and a bar in its middle shows the progress.
+TEST_F(KQEditorLoadingHostTest, TheActivityMaskCoversTheRowsWithABarInItsMiddle)
+{
+    editor->loadEditorFromData(outlineOf(20));
+    const QImage rows = grab("activity-before");
+    const QRect firstRows = rowRect(0).united(rowRect(3));
+    ASSERT_GT(pixelsDarkerThan(rows, firstRows, 110), 50);
+
+    editor->showActivityIndicatorModal(true);
+    editor->loadingProgressIndicator()->setMaxValue(100);
+    editor->loadingProgressIndicator()->setDoubleValue(40);
+    const QImage masked = grab("activity-mask");
+    EXPECT_EQ(pixelsDarkerThan(masked, firstRows, 110), 0);
+    const auto bar = editor->loadingProgressIndicator();
+    const QRect barRect = host()->toWidget(bar->convertRect_toView(bar->bounds(), nullptr)).toRect();
+    EXPECT_NEAR(barRect.center().x(), masked.width() / 2, 2);
+    EXPECT_GT(pixelsDarkerThan(masked, barRect, 230), 0);
+
+    editor->showActivityIndicatorModal(false);
+    const QImage after = grab("activity-after");
+    EXPECT_GT(pixelsDarkerThan(after, firstRows, 110), 50);
 }
 
 }  // namespace
