@@ -1,5 +1,6 @@
 #include "operations/OperationsFixture.h"
 
+#include "editor/KQNotificationsService.h"
 #include "editor/KQTitleTextField.h"
 #include "foundation/KQAppPrefsController.h"
 #include "foundation/ui/NSView_BackgroundColor.h"
@@ -16,6 +17,20 @@ namespace KeyCode = platform::KeyCode;
 
 namespace {
 
+// The notification strip's messages, as "text (kind)".
+class RecordingNotifications : public KQNotificationsService {
+public:
+    explicit RecordingNotifications(QStringList* shown) : shown_(shown) {}
+    void scheduleBlinkInformation(const QString&, unsigned) override {}
+    void displayNotification(const QString& text, unsigned kind) override
+    {
+        *shown_ << QStringLiteral("%1 (%2)").arg(text).arg(kind);
+    }
+
+private:
+    QStringList* shown_;
+};
+
 // An editor in its window, with undo grouped by event and the notification
 // bar's messages recorded.
 class TitleTest : public OperationsFixture {
@@ -24,8 +39,8 @@ protected:
     {
         OperationsFixture::SetUp();
         KQEditorServices services;
-        services.displayNotification_Kind = [this](const QString& text, unsigned kind) {
-            notifications << QStringLiteral("%1 (%2)").arg(text).arg(kind);
+        services.makeNotificationsQueueController = [this](const auto&) {
+            return std::make_shared<RecordingNotifications>(&notifications);
         };
         remake(services);
     }
