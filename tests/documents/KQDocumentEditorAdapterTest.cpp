@@ -169,4 +169,17 @@ TEST_F(KQDocumentEditorTitleTest, RevertingReloadsTheFileAndForgetsTheUndoSteps)
     EXPECT_FALSE(editor->docWindow()->undoManager()->canUndo());
 }
 
+TEST_F(KQDocumentEditorTitleTest, TheZoomCommandsStepTheEditorsTextByOnePoint)
+{
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    auto editor = editorOf(document);
+    for (int i = 0; i < 14; ++i)
+        document->pushTextZoomBigger(nullptr);
+    EXPECT_FLOAT_EQ(editor->textSizeZoomfactor(), 2.0f);
+    for (int i = 0; i < 20; ++i)
+        document->pushTextZoomSmaller(nullptr);
+    EXPECT_FLOAT_EQ(editor->textSizeZoomfactor(), 1.0f);
+}
+
 }  // namespace
