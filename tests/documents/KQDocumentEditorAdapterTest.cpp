@@ -54,7 +54,20 @@ protected:
             result << i->getItemString();
         return result;
     }
-
+    // Saves the document to its file, closes it and reads the file back.
+    static std::optional<Dictionary> saveCloseAndRead(const std::shared_ptr<KQDocument>& document)
+    {
+        bool saved = false;
+        const platform::Url url = *document->fileURL();
+        document->saveToURL(url, KQDocument::Kq2docType, platform::SaveOperationType::Save,
+                            [&](const std::optional<platform::DocumentError>& error) { saved = !error; });
+        document->close();
+        KQDocument reader;
+        platform::DocumentError error;
+        if (!saved || !reader.readFromURL(url, KQDocument::Kq2docType, &error))
+            return std::nullopt;
+        return *reader.dataToLoad();
+    }
 };
 
 TEST_F(KQDocumentEditorAdapterTest, AnOpenedFileShowsItsItemsAndSavesThemBackWithWhatTheEditorDoesNotHold)
@@ -74,16 +87,9 @@ TEST_F(KQDocumentEditorAdapterTest, AnOpenedFileShowsItsItemsAndSavesThemBackWit
     EXPECT_EQ(document->opmlExportPath(), QStringLiteral("/tmp/trip.opml"));
     EXPECT_EQ(document->lastNoteOption(), 1);
 
-    bool saved = false;
-    document->saveToURL(*document->fileURL(), KQDocument::Kq2docType, platform::SaveOperationType::Save,
-                        [&](const std::optional<platform::DocumentError>& error) { saved = !error; });
+    const std::optional<Dictionary> saved = saveCloseAndRead(document);
     ASSERT_TRUE(saved);
-    document->close();
-
-    KQDocument reader;
-    platform::DocumentError error;
-    ASSERT_TRUE(reader.readFromURL(platform::Url::fileURLWithPath(path), KQDocument::Kq2docType, &error));
-    const Dictionary& dict = *reader.dataToLoad();
+    const Dictionary& dict = *saved;
     EXPECT_EQ(dict.count(), KQDocument::DocumentDictionaryKeyCount);
     EXPECT_EQ(dict.value(QStringLiteral("title")).string(), QStringLiteral("Trip"));
     EXPECT_EQ(dict.value(QStringLiteral("quickStatsData"))["time"].intValue(), 42);
@@ -135,16 +141,9 @@ TEST_F(KQDocumentEditorTitleTest, ARemovedTitleIsNotSavedAndDoesNotComeBack)
     auto editor = editorOf(document);
     EXPECT_EQ(editor->getTitle(), QStringLiteral("Trip"));
     event([&] { editor->removeTitle(); });
-    bool saved = false;
-    document->saveToURL(*document->fileURL(), KQDocument::Kq2docType, platform::SaveOperationType::Save,
-                        [&](const std::optional<platform::DocumentError>& error) { saved = !error; });
+    const std::optional<Dictionary> saved = saveCloseAndRead(document);
     ASSERT_TRUE(saved);
-    document->close();
-
-    KQDocument reader;
-    platform::DocumentError error;
-    ASSERT_TRUE(reader.readFromURL(platform::Url::fileURLWithPath(path), KQDocument::Kq2docType, &error));
-    const Dictionary& dict = *reader.dataToLoad();
+    const Dictionary& dict = *saved;
     EXPECT_EQ(dict.value(QStringLiteral("title")).string(), QString());
     const auto* styled = dict.value(QStringLiteral("titleAttributed")).as<platform::AttributedString>();
     EXPECT_TRUE(!styled || styled->string().isEmpty());
