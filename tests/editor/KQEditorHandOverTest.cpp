@@ -127,7 +127,7 @@ TEST_F(HandOverTest, InputDuringTheLoadPausesIsAppliedToTheCompleteOutline)
     bool loadingWhenRun = true;
     platform::RunLoop::main().performAfterDelay(0.08, [&] {
         itemsWhenSent = editor->getItemCount();
-        window->sendEvent(platform::Event::key(KeyCode::DownArrow, QString()));
+        window->sendEvent(platform::Event::key(KeyCode::Return, QStringLiteral("\r")));
         platform::RunLoop::main().deliverInput([&] {
             itemsWhenRun = editor->getItemCount();
             loadingWhenRun = editor->editorIsLoadingData();
@@ -137,16 +137,19 @@ TEST_F(HandOverTest, InputDuringTheLoadPausesIsAppliedToTheCompleteOutline)
     load(outlineOf(250));
     EXPECT_GT(itemsWhenSent, 1);
     EXPECT_LT(itemsWhenSent, 250);
-    EXPECT_EQ(itemsWhenRun, 250);
+    EXPECT_EQ(itemsWhenRun, 251);
     EXPECT_FALSE(loadingWhenRun);
-    // The Down arrow moved on from the first item, the menu's indent then
-    // acted on the second one.
+    // Return added an item after the first one of the complete outline, and
+    // the menu's indent then acted on that new item.
+    ASSERT_EQ(editor->getItemCount(), 251);
+    EXPECT_EQ(texts().mid(0, 3), QStringList({"I0", "", "I1"}));
+    EXPECT_EQ(texts().back(), QStringLiteral("I249"));
     EXPECT_EQ(editor->effectiveActiveItem(), editor->itemAtIndex(1));
     EXPECT_EQ(editor->itemAtIndex(1)->layer(), 1);
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Increase Level"));
-    EXPECT_EQ(texts().size(), 250);
-    EXPECT_EQ(texts().front(), QStringLiteral("I0"));
-    EXPECT_EQ(texts().back(), QStringLiteral("I249"));
+    undoStep();
+    undoStep();
+    EXPECT_EQ(editor->getItemCount(), 250);
 }
 
 // The pauses let the window draw; headless they take their time on the
