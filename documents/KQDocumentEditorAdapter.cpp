@@ -5,6 +5,7 @@
 #include "editor/KQEditorViewController.h"
 #include "editor/KQMenuService.h"
 #include "editor/KQQuickStatsService.h"
+#include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQAppPrefsController.h"
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemCategories.h"
@@ -35,6 +36,9 @@ KQDocument::EditorMaker KQDocumentEditorAdapter::maker(KQEditorServices services
                 return KQEditorExporter::initWithEditor(editor)->plainTextOfSelectedItems();
             };
         editor->setServices(withExporter);
+        // Before the view, so that what the editor prepares (the title
+        // placeholder) already runs through the proxy.
+        editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
         auto view = editor->view();
         if (auto window = document.docwindow())
             if (auto content = window->contentView()) {
@@ -68,7 +72,10 @@ void KQDocumentEditorAdapter::setConvertToLatestFileFormatAfterLoading(bool conv
 void KQDocumentEditorAdapter::loadEditorFromData(const Dictionary& document)
 {
     loaded_ = document;
-    editor_->loadOutlineFromDocumentDictionary(document);
+    editor_->loadEditorFromData(document);
+    // The editor took the stored floating flag; the menu item and the
+    // translucency are the document's.
+    applyWindowFloating(editor_->windowFloatsOnTop());
     if (auto owner = document_.lock()) {
         const Value& opml = document.value(QStringLiteral("opmlExportAttributes"));
         if (opml.isDictionary())
@@ -81,8 +88,7 @@ void KQDocumentEditorAdapter::loadEditorFromData(const Dictionary& document)
 
 void KQDocumentEditorAdapter::didSaveDocument()
 {
-    if (auto stats = editor_->quickStatsController())
-        stats->updateAllStats();
+    editor_->didSaveDocument();
 }
 
 void KQDocumentEditorAdapter::invalidateTimers()
@@ -101,22 +107,20 @@ Value KQDocumentEditorAdapter::loadedOr(const char* key, const Value& fallback) 
     return value.isNull() ? fallback : value;
 }
 
+// The editor's own title: "" once the user removed it.
 Value KQDocumentEditorAdapter::getTitle() const
 {
-    return loadedOr("title", Value(QString()));
+    return Value(editor_->getTitle());
 }
 
 Value KQDocumentEditorAdapter::getTitleAttributed() const
 {
-    return loadedOr("titleAttributed", Value(platform::AttributedString()));
+    return Value(editor_->getTitleAttributed());
 }
 
 Value KQDocumentEditorAdapter::getOutlineData() const
 {
-    Array items;
-    for (const auto& item : editor_->outlineList())
-        items.append(Value(item->getRepresentationDict()));
-    return Value(items);
+    return Value(editor_->getOutlineData());
 }
 
 Value KQDocumentEditorAdapter::currentStats() const
@@ -165,9 +169,16 @@ QString KQDocumentEditorAdapter::exportSimpleKQXML() const
 
 void KQDocumentEditorAdapter::makeWindowFloatOnTop(bool floats)
 {
-    // The window delegate reads the flag when the window loses or regains
-    // main status and sets the level then.
-    editor_->setWindowFloatsOnTop(floats);
+    applyWindowFloating(floats);
+    // The flag, then the menu bar. The window delegate reads the flag when
+    // the window loses or regains main status and sets the level then.
+    editor_->makeWindowFloatOnTop(floats);
+}
+
+// What floating changes on the document's side: the menu item's state and,
+// by the preference, translucency (turning floating off leaves it on).
+void KQDocumentEditorAdapter::applyWindowFloating(bool floats)
+{
     const auto owner = document_.lock();
     if (owner && owner->windowManagementMenu())
         if (auto item = owner->windowManagementMenu()->itemWithTag(50))
@@ -176,8 +187,6 @@ void KQDocumentEditorAdapter::makeWindowFloatOnTop(bool floats)
     if (owner && floats && window && !window->isTransparent() &&
         KQAppPrefsController().getPrefBoolForKey(QStringLiteral("defaultFloatingTranslucency")))
         owner->toggleTransparency(nullptr);
-    if (auto menu = editor_->menuController())
-        menu->updateMenuBarForDocument();
 }
 
 void KQDocumentEditorAdapter::setShowFullscreenClock(bool show)

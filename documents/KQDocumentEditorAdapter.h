@@ -8,10 +8,11 @@
 
 class KQEditorViewController;
 
-// The outline editor as its document sees it. What the editor does not
-// hold itself yet (the title, the statistics choice and data, the category
-// colours) is kept from the loaded dictionary and written back unchanged,
-// so saving never drops what the file held.
+// The outline editor as its document sees it. The title and the items come
+// from the editor; what the editor's components do not hand back yet (the
+// statistics choice and data, the category colours) is kept from the loaded
+// dictionary and written back unchanged, so saving never drops what the
+// file held.
 class KQDocumentEditorAdapter : public KQDocumentEditor {
 public:
     KQDocumentEditorAdapter(const std::shared_ptr<KQEditorViewController>& editor,
@@ -50,6 +51,7 @@ public:
 
 private:
     platform::Value loadedOr(const char* key, const platform::Value& fallback) const;
+    void applyWindowFloating(bool floats);
 
     std::shared_ptr<KQEditorViewController> editor_;
     std::weak_ptr<KQDocument> document_;

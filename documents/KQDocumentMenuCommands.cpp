@@ -279,18 +279,18 @@ void KQDocument::toggleCheckboxes(const ObjectPtr&)
 void KQDocument::uncheckAllItems(const ObjectPtr&) { forward(editorOf(*this), "uncheckAllItems"); }
 void KQDocument::deleteCheckedItems(const ObjectPtr&) { forward(editorOf(*this), "deleteCheckedItems"); }
 
-// The editor zooms to the factor textZoomBigger or textZoomSmaller gives;
-// until it offers the text zoom the forward finds no handler.
+// The editor zooms to the factor textZoomBigger or textZoomSmaller gives
+// and tells the new text size.
 void KQDocument::pushTextZoomBigger(const ObjectPtr&)
 {
     if (auto editor = editorOf(*this))
-        forward(editor, "zoomText:displayUserInfo:");
+        editor->zoomText_displayUserInfo(textZoomBigger(editor->textSizeZoomfactor()), true);
 }
 
 void KQDocument::pushTextZoomSmaller(const ObjectPtr&)
 {
     if (auto editor = editorOf(*this))
-        forward(editor, "zoomText:displayUserInfo:");
+        editor->zoomText_displayUserInfo(textZoomSmaller(editor->textSizeZoomfactor()), true);
 }
 
 // ---- statistics and categories ----

@@ -9,12 +9,14 @@
 #include "editor/KQOutlineDocumentView.h"
 #include "editor/KQQuickStatsService.h"
 #include "editor/KQTableView.h"
+#include "editor/KQTitleTextField.h"
 #include "foundation/KQAppPrefsController.h"
 #include "foundation/KQOutlineStyle.h"
 #include "foundation/ui/NSView_BackgroundColor.h"
 #include "items/KQItemCategories.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
+#include "platform/core/base/Localization.h"
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/tables/TableColumn.h"
@@ -210,15 +212,24 @@ void KQEditorViewController::showCheckboxes(bool show)
 
 void KQEditorViewController::applyHigherLevelUserPreferences()
 {
-    // The greyed title placeholder comes with the title field.
-    if (appPrefsController_)
-        useHighContrastNotes_ = appPrefsController_->getPrefBoolForKey(QStringLiteral("editorHighContrastNotes"));
+    if (!appPrefsController_)
+        return;
+    if (appPrefsController_->getPrefBoolForKey(QStringLiteral("defaultEnableTitlePlaceholder"))) {
+        if (outlineDocView_)
+            outlineDocView_->layoutSubtreeIfNeeded();
+        setTitle_RegisterUndo_AcceptEmptyString(platform::localized(QStringLiteral("Add a title")), false, false);
+        if (titleTextField_)
+            titleTextField_->greyOut_animated(true, false);
+    }
+    useHighContrastNotes_ = appPrefsController_->getPrefBoolForKey(QStringLiteral("editorHighContrastNotes"));
 }
 
 void KQEditorViewController::didBecomeDisplayReady()
 {
-    // Zooming the text comes with the title and zoom commands; the factor
-    // computed from the defaults stays as it is.
+    // The text is zoomed from 1 to the default once it is on screen.
+    const double factor = textSizeZoomfactor_;
+    textSizeZoomfactor_ = 1.0f;
+    zoomText_displayUserInfo(factor, false);
 }
 
 void KQEditorViewController::setDocWindow(const std::shared_ptr<platform::Window>& window)
@@ -226,7 +237,7 @@ void KQEditorViewController::setDocWindow(const std::shared_ptr<platform::Window
     docWindow_ = window;
     if (auto documentWindow = std::dynamic_pointer_cast<KQDocumentWindowService>(window))
         documentWindow->setSystemAppearance(platform::Appearance::currentDrawingAppearance());
-    // The default theme for the appearance is applied by the theme hub.
+    setDefaultThemeForCurrentAppearance();
     if (activeItem_ && window) {
         if (auto textView = activeItem_->textView())
             window->makeFirstResponder(std::static_pointer_cast<platform::Responder>(textView));

@@ -23,7 +23,10 @@
 namespace platform {
 class ClipView;
 class TextField;
+class Appearance;
+class AttributedString;
 class LayoutConstraint;
+class ProgressIndicator;
 struct Notification;
 class Responder;
 class ScrollView;
@@ -37,6 +40,8 @@ class KQCategoryFilterService;
 class KQDevelopmentService;
 class KQNotificationsService;
 class KQTopClockService;
+class KQAppearanceManager;
+class KQTitleTextField;
 class KQEditorOperation;
 class KQEditorOperationsPerformer;
 class KQEditorScrolling;
@@ -99,9 +104,9 @@ public:
     void setServices(const KQEditorServices& services) { services_ = services; }
     void setOperationsProxy(const std::shared_ptr<KQEditorOperationsPerformer>& proxy) { operationsProxy_ = proxy; }
 
-    // Loading, in its plain form: one item per item dictionary of the
-    // document dictionary's "outlineContent", items inside folded groups
-    // hidden, all in one transaction.
+    // Loading: one item per item dictionary of the document dictionary's
+    // "outlineContent", items inside folded groups hidden, all in one
+    // transaction (the same as loadEditorFromData).
     void loadOutlineFromDocumentDictionary(const platform::Dictionary& document);
     // False (nothing loaded) while the editor is not ready.
     bool loadOutlineData(const platform::Array& itemDictionaries);
@@ -423,6 +428,58 @@ public:
     std::shared_ptr<platform::TextField> devInputField() const { return devInputField_; }
     std::shared_ptr<KQDevelopmentService> developmentController() const { return developmentController_; }
     // ---- end of the accessories ----
+    // ---- Title and zoom, document hand-over, theme hub, window settings and
+    // loading (KQEditorViewControllerTitle.cpp, …Document.cpp, …Theme.cpp,
+    // …Loading.cpp) ----
+    // The title field once a title was first shown; it is kept, with its
+    // text, while the title is removed, so that undo brings it back.
+    std::shared_ptr<KQTitleTextField> titleTextField() const { return titleTextField_; }
+    void setTitleTextField(const std::shared_ptr<KQTitleTextField>& field) { titleTextField_ = field; }
+    // Whether the title field is in the title strip.
+    bool titleIsShown() const;
+    void showTitleWithoutRegisteringUndo();
+    void removeTitle();
+    void removeTitleWithoutRegisteringUndoActivateItemByIndex(int index);
+    void setTitle_RegisterUndo_AcceptEmptyString(const QString& title, bool registerUndo, bool acceptEmpty);
+    void setTitleAttributed_RegisterUndo_AcceptEmptyString(const platform::AttributedString& title,
+                                                          bool registerUndo, bool acceptEmpty);
+    // The shown title; nothing while the title is removed, so a removed
+    // title is neither saved nor exported.
+    QString getTitle() const;
+    platform::AttributedString getTitleAttributed() const;
+    platform::AttributedString getTitleAttributedWithZoom(bool zoomed) const;
+    void zoomText_displayUserInfo(double factor, bool tell);
+    // Row 0: the empty band without a title, else the field and its margins.
+    double titleStripHeight() const;
+    static constexpr double MaxTextZoom = 10.000011444091797;
+    static constexpr double MinTextZoom = 0.9999880790710449;
+
+    // The document's side: loading runs the load operation (input is held
+    // meanwhile), saving takes the item dictionaries in list order.
+    void loadEditorFromData(const platform::Dictionary& document);
+    platform::Array getOutlineData() const;
+    void didSaveDocument();
+    void convertDocumentToLatestFileFormat();
+    // One pause of a long load: on the virtual clock it lasts its time, on
+    // the real clock it returns once pending drawing is done.
+    void pauseLoadingForDrawing(double seconds);
+
+    // The theme hub and the broadcasts to every item.
+    void setTheme(KQThemeKind theme);
+    void setAccentColor(const platform::Color& color);
+    void refeshCategories();
+    void refeshCategoryColors();
+    void redrawAllItems();
+    bool enableCheckboxes();
+    bool makeWindowFloatOnTop(bool floats);
+    void applyEditorTheme(const platform::Dictionary& theme);
+    void setDefaultThemeForCurrentAppearance();
+    void setDefaultThemeForAppearance(const std::shared_ptr<platform::Appearance>& appearance);
+    const platform::Dictionary& currentThemeDict() const { return currentThemeDict_; }
+    // The mask over the window content while a long load runs.
+    void showActivityIndicatorModal(bool show);
+    std::shared_ptr<platform::ProgressIndicator> loadingProgressIndicator() const { return loadingProgressIndicator_; }
+    // ---- end of title, zoom, hand-over, theme hub and loading ----
 
     // ---- Structural, folding and check-mark commands
     // (KQEditorViewControllerCommands*.cpp). Adding relative to the active
@@ -596,6 +653,14 @@ private:
     std::shared_ptr<platform::TextField> foldToLayerField_;
     std::shared_ptr<platform::Responder> foldToLayerTarget_;
     // ---- end of structural, folding and check-mark commands ----
+    // ---- Title, theme and loading ----
+    void performTitleOperation(bool remove, bool undoable);
+    bool showTitleForText(const QString& text, bool registerUndo, bool acceptEmpty);
+    std::shared_ptr<KQTitleTextField> titleTextField_;
+    platform::Dictionary currentThemeDict_;
+    std::shared_ptr<platform::ProgressIndicator> loadingProgressIndicator_;
+    std::shared_ptr<KQAppearanceManager> appearanceManager_;
+    // ---- end of title, theme and loading ----
 };
 
 using KQEditorViewControllerPtr = std::shared_ptr<KQEditorViewController>;

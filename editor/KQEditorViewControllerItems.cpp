@@ -27,7 +27,6 @@ bool KQEditorViewController::hoistingItemAllowed(const KQItemEditor::ItemPtr&) c
 }
 
 // Commands that do nothing until the editor's commands and operations arrive.
-void KQEditorViewController::editTitle() {}
 void KQEditorViewController::disableCategoryFilterAndHighlightActiveItem() {}
 void KQEditorViewController::updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>& items)
 {

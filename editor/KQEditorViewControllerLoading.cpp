@@ -1,15 +1,18 @@
 #include "editor/KQEditorViewController.h"
 
-#include "documents/KQOutlinePatcher.h"
 #include "foundation/KQAppPrefsController.h"
 #include "foundation/KQCapabilityManager.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
 #include "items/KQNotesTextView.h"
 #include "items/KQTriangleButton.h"
-#include "editor/KQQuickStatsService.h"
+#include "editor/KQItemPagingController.h"
+#include "editor/operations/KQLoadEditorOperation.h"
+#include "platform/core/runtime/Clock.h"
+#include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/core/text/AttributedString.h"
+#include "platform/ui/controls/ProgressIndicator.h"
 #include "platform/ui/text/TextStorage.h"
 #include "platform/ui/views/Window.h"
 
@@ -22,7 +25,8 @@ using platform::Value;
 
 // Loading an outline from a document dictionary. Every value comes from a
 // file: a value of another kind than its key's reads as absent, and levels
-// are kept within what the outline style allows.
+// are kept within what the outline style allows (a level stored beyond it
+// would place an item where no geometry can draw it).
 
 namespace {
 
@@ -67,14 +71,36 @@ void fillTextView(platform::TextView& view, const AttributedString* attributedTe
 
 }  // namespace
 
+void KQEditorViewController::loadEditorFromData(const Dictionary& document)
+{
+    auto operation = std::make_shared<KQLoadEditorOperation>();
+    operation->setDataDict(document);
+    // The load pauses to let the window draw its progress; a key or a menu
+    // command meanwhile would act on a half-built outline, so input waits
+    // until the outline is complete.
+    platform::RunLoop& loop = platform::RunLoop::main();
+    loop.beginInputHold();
+    if (operationsProxy_)
+        performEditorOperation(operation);
+    else
+        operation->executeOn(*this);
+    loop.endInputHold();
+}
+
 void KQEditorViewController::loadOutlineFromDocumentDictionary(const Dictionary& document)
 {
-    const Dictionary patched = KQOutlinePatcher::checkAndPatchOutlineDict(document);
-    const Value& content = patched.value(QStringLiteral("outlineContent"));
-    loadOutlineData(content.isArray() ? content.array() : Array());
-    showCheckboxes(boolOr(patched, "showCheckboxes"));
-    if (quickStatsController_)
-        quickStatsController_->updateAllStats();
+    loadEditorFromData(document);
+}
+
+void KQEditorViewController::pauseLoadingForDrawing(double seconds)
+{
+    platform::RunLoop& loop = platform::RunLoop::main();
+    // On screen the pause is there for drawing only; sleeping its full time
+    // would make a large outline take many seconds longer to open.
+    if (loop.clock().isVirtual())
+        loop.runFor(seconds);
+    else
+        loop.runPendingDrawing();
 }
 
 void KQEditorViewController::deleteAllItemsAndPrepare()
@@ -107,7 +133,17 @@ bool KQEditorViewController::loadOutlineData(const Array& itemDictionaries)
     }
     layerLastFoldedItem_ = -1;
     beginEditingOutlineOrder();
+    if (loadingProgressIndicator_)
+        loadingProgressIndicator_->setMaxValue(double(itemDictionaries.size()));
+    auto window = docWindow();
     for (qsizetype i = 0; i < itemDictionaries.size(); ++i) {
+        if (i % 100 == 0) {
+            if (loadingProgressIndicator_)
+                loadingProgressIndicator_->incrementBy(100);
+            if (window)
+                window->display();
+            pauseLoadingForDrawing(0.02);
+        }
         ItemPtr item = createAndAddItemAtIndex_fromOutlineDataArray(int(i), itemDictionaries);
         if (layerLastFoldedItem_ >= 0 && item->layer() > layerLastFoldedItem_)
             appendHiddenItem(item.get());
@@ -123,6 +159,8 @@ bool KQEditorViewController::loadOutlineData(const Array& itemDictionaries)
         KQAppPrefsController().getPrefBoolForKey(QStringLiteral("foldOutlineOnOpen")))
         foldDownToLayer(0);
     didFinishLoadingEditorData();
+    if (pagingController_)
+        pagingController_->displayOnlyItemsNeededForScrollPosition();
     return true;
 }
 
@@ -177,13 +215,4 @@ KQEditorViewController::ItemPtr KQEditorViewController::createAndAddItemAtIndex_
         }
     }
     return item;
-}
-
-void KQEditorViewController::didFinishLoadingEditorData()
-{
-    // The activity indicator and the file conversion come with the document
-    // hand-over; the first displayed item becomes active.
-    const ItemList& display = displayRelevantOutlineItems();
-    if (!display.empty())
-        setActiveItem(display.front());
 }

@@ -96,11 +96,9 @@ double KQEditorViewController::tableView_heightOfRow(TableView* tableView, long 
     double height = 0;
     const ItemList& display = displayRelevantOutlineItems();
     if (row == 0 && contentContainerTop_) {
-        height = contentContainerTop_->intrinsicContentSize().height;
         // Rows take their heights from their content's constraints: the
-        // strip's fixed height while it shows no title.
-        if (height <= 0 && contentContainerTopHeightConstraint_ && contentContainerTopHeightConstraint_->isActive())
-            height = contentContainerTopHeightConstraint_->constant();
+        // strip's fixed height while it shows no title, else the title's.
+        height = titleStripHeight();
     } else if (row >= 1 && row <= long(display.size())) {
         height = display[size_t(row - 1)]->view()->intrinsicContentSize().height;
         if (height <= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/base/Value.h"
+
 #include <memory>
 #include <vector>
 
@@ -26,4 +28,10 @@ public:
     virtual void updateTextRelatedStatsWithChangeHint(const Items&) {}
     virtual void updateCheckedWithCheckAddedHint(const Items&) {}
     virtual void updateCheckedWithCheckRemovedHint(const Items&) {}
+
+    // What a loaded document brings: the statistics it shows (an array of
+    // names) and their stored figures; then the cached counts are dropped.
+    virtual void addStatsFromArray(const platform::Value& /*names*/) {}
+    virtual void loadDataFromDict(const platform::Value& /*record*/) {}
+    virtual void invalidateCache() {}
 };

@@ -22,4 +22,9 @@ public:
     // Appends a category with the name and answers its id; -1 when none
     // could be made.
     virtual int addCategoryNamed(const QString& /*name*/) { return -1; }
+
+    // What a loaded document brings: its own colours first, then its
+    // category records.
+    virtual void setCustomCategoryColors(const platform::Array& /*colors*/) {}
+    virtual void loadFromCategoryArray(const platform::Array& /*records*/) {}
 };

@@ -47,6 +47,11 @@ void QtRunLoopDriver::wake()
         QMetaObject::invokeMethod(mainThreadContext_.data(), [this] { quitLoops(); }, Qt::QueuedConnection);
 }
 
+void QtRunLoopDriver::processPendingDrawing()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void QtRunLoopDriver::quitLoops()
 {
     for (QEventLoop* loop : loops_)

@@ -20,6 +20,8 @@ public:
     void waitUntil(double deadline, const platform::Clock& clock) override;
     // Any thread: ends every wait in progress, so each run looks again.
     void wake() override;
+    // Paints what waits for painting; user input stays queued in Qt.
+    void processPendingDrawing() override;
 
 private:
     void quitLoops();

@@ -4,6 +4,9 @@
 #include "documents/KQFileWriter.h"
 #include "editor/KQEditorViewController.h"
 #include "items/KQItemViewController.h"
+#include "platform/core/runtime/RunLoop.h"
+#include "platform/core/runtime/UndoManager.h"
+#include "platform/core/text/AttributedString.h"
 #include "platform/ui/documents/DocumentController.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/views/Application.h"
@@ -51,7 +54,20 @@ protected:
             result << i->getItemString();
         return result;
     }
-
+    // Saves the document to its file, closes it and reads the file back.
+    static std::optional<Dictionary> saveCloseAndRead(const std::shared_ptr<KQDocument>& document)
+    {
+        bool saved = false;
+        const platform::Url url = *document->fileURL();
+        document->saveToURL(url, KQDocument::Kq2docType, platform::SaveOperationType::Save,
+                            [&](const std::optional<platform::DocumentError>& error) { saved = !error; });
+        document->close();
+        KQDocument reader;
+        platform::DocumentError error;
+        if (!saved || !reader.readFromURL(url, KQDocument::Kq2docType, &error))
+            return std::nullopt;
+        return *reader.dataToLoad();
+    }
 };
 
 TEST_F(KQDocumentEditorAdapterTest, AnOpenedFileShowsItsItemsAndSavesThemBackWithWhatTheEditorDoesNotHold)
@@ -71,16 +87,9 @@ TEST_F(KQDocumentEditorAdapterTest, AnOpenedFileShowsItsItemsAndSavesThemBackWit
     EXPECT_EQ(document->opmlExportPath(), QStringLiteral("/tmp/trip.opml"));
     EXPECT_EQ(document->lastNoteOption(), 1);
 
-    bool saved = false;
-    document->saveToURL(*document->fileURL(), KQDocument::Kq2docType, platform::SaveOperationType::Save,
-                        [&](const std::optional<platform::DocumentError>& error) { saved = !error; });
+    const std::optional<Dictionary> saved = saveCloseAndRead(document);
     ASSERT_TRUE(saved);
-    document->close();
-
-    KQDocument reader;
-    platform::DocumentError error;
-    ASSERT_TRUE(reader.readFromURL(platform::Url::fileURLWithPath(path), KQDocument::Kq2docType, &error));
-    const Dictionary& dict = *reader.dataToLoad();
+    const Dictionary& dict = *saved;
     EXPECT_EQ(dict.count(), KQDocument::DocumentDictionaryKeyCount);
     EXPECT_EQ(dict.value(QStringLiteral("title")).string(), QStringLiteral("Trip"));
     EXPECT_EQ(dict.value(QStringLiteral("quickStatsData"))["time"].intValue(), 42);
@@ -102,6 +111,74 @@ TEST_F(KQDocumentEditorAdapterTest, AnImportedOPMLFileOpensInTheEditorUntitledAn
     EXPECT_EQ(texts(document), QStringList({"a", "b"}));
     EXPECT_FALSE(document->fileURL().has_value());
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+// A title the user removed is gone from the file too, and reverting reads
+// the file again without the undo steps of what was thrown away.
+class KQDocumentEditorTitleTest : public KQDocumentEditorAdapterTest {
+protected:
+    void SetUp() override
+    {
+        KQDocumentEditorAdapterTest::SetUp();
+        const Dictionary stored{{QStringLiteral("title"), Value(QStringLiteral("Trip"))},
+                                {QStringLiteral("outlineContent"), Value(Array{item("pack", 0), item("go", 0)})}};
+        path = kqtest::writeFile(kqtest::makeTemporaryFolder(), QStringLiteral("trip.kq2doc"),
+                                 KQFileWriter::kq2docDataForDict(stored, std::nullopt).value());
+    }
+    static std::shared_ptr<KQEditorViewController> editorOf(const std::shared_ptr<KQDocument>& document)
+    {
+        return std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor())->editorViewController();
+    }
+    static void event(const std::function<void()>& fn) { platform::RunLoop::main().dispatchEvent(fn); }
+
+    QString path;
+};
+
+TEST_F(KQDocumentEditorTitleTest, ARemovedTitleIsNotSavedAndDoesNotComeBack)
+{
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    auto editor = editorOf(document);
+    EXPECT_EQ(editor->getTitle(), QStringLiteral("Trip"));
+    event([&] { editor->removeTitle(); });
+    const std::optional<Dictionary> saved = saveCloseAndRead(document);
+    ASSERT_TRUE(saved);
+    const Dictionary& dict = *saved;
+    EXPECT_EQ(dict.value(QStringLiteral("title")).string(), QString());
+    const auto* styled = dict.value(QStringLiteral("titleAttributed")).as<platform::AttributedString>();
+    EXPECT_TRUE(!styled || styled->string().isEmpty());
+
+    auto reopened = open(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(editorOf(reopened)->titleIsShown());
+    EXPECT_EQ(texts(reopened), QStringList({"pack", "go"}));
+}
+
+TEST_F(KQDocumentEditorTitleTest, RevertingReloadsTheFileAndForgetsTheUndoSteps)
+{
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    auto editor = editorOf(document);
+    event([&] { editor->removeTitle(); });
+    ASSERT_TRUE(editor->docWindow()->undoManager()->canUndo());
+    platform::DocumentError error;
+    ASSERT_TRUE(document->revertToContentsOfURL(*document->fileURL(), KQDocument::Kq2docType, &error));
+    EXPECT_EQ(editor->getTitle(), QStringLiteral("Trip"));
+    EXPECT_EQ(texts(document), QStringList({"pack", "go"}));
+    EXPECT_FALSE(editor->docWindow()->undoManager()->canUndo());
+}
+
+TEST_F(KQDocumentEditorTitleTest, TheZoomCommandsStepTheEditorsTextByOnePoint)
+{
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    auto editor = editorOf(document);
+    for (int i = 0; i < 14; ++i)
+        document->pushTextZoomBigger(nullptr);
+    EXPECT_FLOAT_EQ(editor->textSizeZoomfactor(), 2.0f);
+    for (int i = 0; i < 20; ++i)
+        document->pushTextZoomSmaller(nullptr);
+    EXPECT_FLOAT_EQ(editor->textSizeZoomfactor(), 1.0f);
 }
 
 }  // namespace

@@ -120,12 +120,10 @@ TEST_F(KQDocumentMenuCommandsTest, ToggleCheckboxShowsHiddenCheckboxesFirst)
 
 TEST_F(KQDocumentMenuCommandsTest, CommandsTheEditorDoesNotOfferYetDoNothing)
 {
-    for (const char* action : {"newSubitem:", "toggleSearch:",
-                               "pushTextZoomBigger:", "toggleFoldingSelectionView:", "toggleLockItemGroup:",
+    for (const char* action : {"newSubitem:", "toggleSearch:", "toggleFoldingSelectionView:", "toggleLockItemGroup:",
                                "uncheckAllItems:", "deleteCheckedItems:"})
         EXPECT_TRUE(document->tryToPerform(QString::fromLatin1(action), nullptr)) << action;
     EXPECT_EQ(editor->outlineList().size(), 1u);
-    EXPECT_EQ(editor->textSizeZoomfactor(), 1.0f);
 }
 
 TEST_F(KQDocumentMenuCommandsTest, LevelAndMoveCommandsReachTheEditor)

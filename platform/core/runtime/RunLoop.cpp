@@ -388,6 +388,19 @@ void RunLoop::runUntilIdle(RunLoopMode mode)
     }
 }
 
+void RunLoop::runPendingDrawing(RunLoopMode mode)
+{
+    runUntilIdle(mode);
+    std::shared_ptr<RunLoopDriver> driver;
+    {
+        std::lock_guard guard(d_->lock);
+        driver = d_->driver;
+    }
+    ModeScope scope(d_->modes, mode);
+    driver->processPendingDrawing();
+    runUntilIdle(mode);
+}
+
 void RunLoop::run(RunLoopMode mode)
 {
     runUntilCondition(nullptr, mode, Forever);

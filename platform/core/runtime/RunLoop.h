@@ -62,6 +62,9 @@ public:
     // Serves everything due now, including work that serving adds, without
     // moving the clock.
     void runUntilIdle(RunLoopMode mode = RunLoopMode::Default);
+    // Serves what is due now and lets the host draw what is pending, then
+    // returns at once: for long work that wants its progress on screen.
+    void runPendingDrawing(RunLoopMode mode = RunLoopMode::Default);
     // Runs until stop() (virtual clock: until nothing is left to do).
     void run(RunLoopMode mode = RunLoopMode::Default);
     void stop();  // ends the innermost run()/runUntilCondition()

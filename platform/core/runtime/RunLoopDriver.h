@@ -18,6 +18,9 @@ public:
     virtual void waitUntil(double deadline, const Clock& clock) = 0;
     // Any thread.
     virtual void wake() = 0;
+    // Lets the host finish what it has pending (drawing above all) without
+    // waiting and without taking user input; nothing to do without a GUI.
+    virtual void processPendingDrawing() {}
 };
 
 // The driver usable without any GUI: a condition variable.
