@@ -25,7 +25,21 @@ void appendUnicode(QByteArray& out, char16_t unit, bool& unicodeCountSet)
         out += "\\uc0";
         unicodeCountSet = true;
     }
-    out += "\\u" + QByteArray::number(uint(unit)) + ' ';
+    // The control word, its five digits at most and its space, made in
+    // place: this runs for every character outside Latin-1.
+    char buffer[8] = {'\\', 'u'};
+    char digits[5];
+    int count = 0;
+    uint value = unit;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    int length = 2;
+    while (count > 0)
+        buffer[length++] = digits[--count];
+    buffer[length++] = ' ';
+    out.append(buffer, length);
 }
 
 // Characters that go out as they are: printable ASCII but the three RTF
