@@ -395,8 +395,9 @@ std::optional<quint32> BinaryPropertyList::valueForKey(quint32 dictionary, QLati
     // length are passed over on their entry alone.
     const quint32 n = entries_[dictionary].count;
     const qsizetype size = key.size();
+    const quint64 keys = entries_[dictionary].payload;
     for (quint32 k = 0; k < n; ++k) {
-        const quint32 i = this->key(dictionary, k);
+        const quint32 i = reference(keys + quint64(k) * quint64(refSize_));
         if (i >= entries_.size())
             continue;
         const Entry& e = entries_[i];

@@ -2,6 +2,8 @@
 
 #include "platform/core/text/TextAttributes.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -23,7 +25,43 @@ void appendUnicode(QByteArray& out, char16_t unit, bool& unicodeCountSet)
         out += "\\uc0";
         unicodeCountSet = true;
     }
-    out += "\\u" + QByteArray::number(uint(unit)) + ' ';
+    // The control word, its five digits at most and its space, made in
+    // place: this runs for every character outside Latin-1.
+    char buffer[8] = {'\\', 'u'};
+    char digits[5];
+    int count = 0;
+    uint value = unit;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    int length = 2;
+    while (count > 0)
+        buffer[length++] = digits[--count];
+    buffer[length++] = ' ';
+    out.append(buffer, length);
+}
+
+// Characters that go out as they are: printable ASCII but the three RTF
+// delimiters, and tab.
+bool isPlain(char16_t c)
+{
+    return ((c >= 0x20 && c < 0x7F) || c == u'\t') && c != u'\\' && c != u'{' && c != u'}';
+}
+
+// Appends a stretch of plain characters, narrowed through a small buffer so
+// the output grows once per stretch rather than once per character.
+void appendPlain(QByteArray& out, const QChar* units, qsizetype count)
+{
+    char buffer[512];
+    while (count > 0) {
+        const qsizetype n = std::min<qsizetype>(count, qsizetype(sizeof buffer));
+        for (qsizetype k = 0; k < n; ++k)
+            buffer[k] = char(units[k].unicode());
+        out.append(buffer, n);
+        units += n;
+        count -= n;
+    }
 }
 
 }  // namespace
@@ -31,11 +69,17 @@ void appendUnicode(QByteArray& out, char16_t unit, bool& unicodeCountSet)
 void RTFText::append(QByteArray& out, QStringView text, qsizetype from, qsizetype to, bool& unicodeCountSet)
 {
     for (qsizetype i = from; i < to; ++i) {
+        if (isPlain(text[i].unicode())) {
+            qsizetype end = i + 1;
+            while (end < to && isPlain(text[end].unicode()))
+                ++end;
+            appendPlain(out, text.data() + i, end - i);
+            i = end - 1;
+            continue;
+        }
         const char16_t c = text[i].unicode();
         if (c == u'\\' || c == u'{' || c == u'}') {
             out += '\\';
-            out += char(c);
-        } else if ((c >= 0x20 && c < 0x7F) || c == u'\t') {
             out += char(c);
         } else if (c == u'\r') {
             // Paragraph ends are the writer's; a CR that gets here is the

@@ -158,15 +158,24 @@ public:
 
 private:
     struct Segment {
-        Dictionary attributes;
+        const Dictionary& attributes;
         qint64 start = 0;
         qint64 end = 0;
+    };
+
+    // What a run's attributes come to, worked out at its first segment: a
+    // run is cut at every paragraph end, and its segments all share it.
+    struct RunStyle {
+        CharacterFormat format;
+        std::optional<QString> link;
+        ParagraphStyle paragraph;
     };
 
     CharacterFormat formatOf(const Dictionary& attributes);
     std::optional<QString> linkOf(const Dictionary& attributes) const;
     int colorIndex(const Dictionary& attributes, const QString& key);
-    void startParagraph(const Dictionary& attributes);
+    const RunStyle& runStyle(const Dictionary& attributes);
+    void startParagraph(const ParagraphStyle& style);
     void writeSegment(const QString& text, const Segment& segment);
     void writeControls(const CharacterFormat& target);
     void openLink(const QString& url);
@@ -179,6 +188,7 @@ private:
     CharacterFormat beforeLink_;
     std::optional<QString> openLink_;
     std::optional<ParagraphStyle> paragraphStyle_;
+    std::optional<RunStyle> runStyle_;  // of the run being written
     bool atParagraphStart_ = true;
     qint64 rangeEnd_ = 0;
 };
@@ -189,6 +199,7 @@ QByteArray DocumentBuilder::build(const AttributedString& string, Range range)
     rangeEnd_ = range.max();
     // Cut every run at paragraph ends, so a paragraph can start with \pard.
     string.enumerateAttributes(range, [&](const Dictionary& attributes, Range runRange, bool*) {
+        runStyle_.reset();
         qint64 start = runRange.location;
         const qint64 end = runRange.max();
         for (qint64 i = start; i < end; ++i) {
@@ -215,16 +226,16 @@ QByteArray DocumentBuilder::build(const AttributedString& string, Range range)
 
 void DocumentBuilder::writeSegment(const QString& text, const Segment& segment)
 {
+    const RunStyle& style = runStyle(segment.attributes);
     if (atParagraphStart_)
-        startParagraph(segment.attributes);
+        startParagraph(style.paragraph);
 
-    const std::optional<QString> link = linkOf(segment.attributes);
-    if (link != openLink_) {
+    if (style.link != openLink_) {
         closeLink();
-        if (link)
-            openLink(*link);
+        if (style.link)
+            openLink(*style.link);
     }
-    writeControls(formatOf(segment.attributes));
+    writeControls(style.format);
 
     const bool endsParagraph = endsParagraphAt(text, segment.end - 1, rangeEnd_);
     const qint64 contentEnd = endsParagraph ? segment.end - 1 : segment.end;
@@ -238,12 +249,22 @@ void DocumentBuilder::writeSegment(const QString& text, const Segment& segment)
     }
 }
 
+// The tables get their entries in the order the runs first use them, as
+// when every segment looked its attributes up.
+const DocumentBuilder::RunStyle& DocumentBuilder::runStyle(const Dictionary& attributes)
+{
+    if (!runStyle_) {
+        const ParagraphStyle* given = attributes.value(NSParagraphStyleAttributeName).as<ParagraphStyle>();
+        runStyle_ = RunStyle{formatOf(attributes), linkOf(attributes),
+                             given ? *given : ParagraphStyle::defaultParagraphStyle()};
+    }
+    return *runStyle_;
+}
+
 // Writes \pard when the paragraph's style differs from the one before.
-void DocumentBuilder::startParagraph(const Dictionary& attributes)
+void DocumentBuilder::startParagraph(const ParagraphStyle& style)
 {
     atParagraphStart_ = false;
-    const ParagraphStyle* given = attributes.value(NSParagraphStyleAttributeName).as<ParagraphStyle>();
-    const ParagraphStyle style = given ? *given : ParagraphStyle::defaultParagraphStyle();
     if (paragraphStyle_ && *paragraphStyle_ == style)
         return;
     const bool first = !paragraphStyle_;

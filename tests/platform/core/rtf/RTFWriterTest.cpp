@@ -192,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\\uc0\\u1046 \\\n\\uc0\\u1046 "},
         EscapeCase{"loneSurrogateReplaced", QString(QChar(0xD83D)) + "x", "\\uc0\\u65533 x"},
         EscapeCase{"attachmentDropped", QStringLiteral("a\ufffcb"), "ab"},
-        EscapeCase{"c1Controls", QStringLiteral("\u0085\u009f"), "\\uc0\\u133 \\u159 "}),
+        EscapeCase{"c1Controls", QStringLiteral("\u0085\u009f"), "\\uc0\\u133 \\u159 "},
+        EscapeCase{"longPlainStretches", QString(600, u'a') + u'{' + QString(1100, u'b') + QStringLiteral("\u00e9"),
+                   QByteArray(600, 'a') + "\\{" + QByteArray(1100, 'b') + "\\'e9"}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 TEST(RTFWriter, EveryTextReadsBackUnchanged)
@@ -383,6 +385,16 @@ TEST(RTFWriter, LinksAreFieldsThatCannotCarryRTFOfTheirOwn)
     const std::vector<std::pair<QString, QString>> expected = {
         {"here", "x%22}}{\\rtf1 evil}"}, {"there", "https://example.com/a%20b"}, {"next", "https://example.com/a%20b"}};
     EXPECT_EQ(links, expected);
+}
+
+TEST(RTFWriter, ALinkedRunOverParagraphsOpensItsFieldInEach)
+{
+    const AttributedString s = styled({{"one\ntwo\nthree", {{NSLinkAttributeName, "https://a.example/"}}}});
+    // Leaving a field restores what was in force before it, so each one
+    // sets the run's controls again.
+    const QByteArray field = "{\\field{\\*\\fldinst{HYPERLINK \"https://a.example/\"}}{\\fldrslt \n\\f0\\fs24 \\cf0 ";
+    EXPECT_TRUE(body(rtf(s)).endsWith(field + "one}}\\\n" + field + "two}}\\\n" + field + "three}}}"))
+        << rtf(s).toStdString();
 }
 
 TEST(RTFWriter, FormattingInsideALinkEndsWithIt)
