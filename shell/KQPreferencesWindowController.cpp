@@ -216,6 +216,22 @@ void KQPreferencesWindowController::selectTab(long index)
 {
     if (auto tabs = tabView())
         tabs->selectTabViewItemAtIndex(index);
+    // A click on the button of the tab already up would otherwise leave it off.
+    markToolbarButtons();
+}
+
+void KQPreferencesWindowController::markToolbarButtons()
+{
+    auto tabs = tabView();
+    const long index = tabs ? tabs->indexOfTabViewItem(tabs->selectedTabViewItem().get()) : -1;
+    if (auto strip = outletAs<platform::View>(QStringLiteral("toolbarView")))
+        for (const auto& view : strip->subviews())
+            if (auto button = std::dynamic_pointer_cast<platform::Button>(view)) {
+                const bool selected = button->tag() == index;
+                button->setState(selected ? platform::ControlStateValue::On : platform::ControlStateValue::Off);
+                // Only the selected item stands out with a bezel, as toolbar items do.
+                button->setBordered(selected);
+            }
 }
 
 void KQPreferencesWindowController::pushBehaviour(const platform::ObjectPtr&) { selectTab(0); }
@@ -257,13 +273,7 @@ void KQPreferencesWindowController::tabView_didSelectTabViewItem(platform::TabVi
     const double height = windowHeightForTabSubviews(subviewsOf(item->view()), frame.height());
     const double growth = height - frame.height();
     shown->setFrame(platform::Rect(frame.origin.x, frame.origin.y - growth, frame.width(), height), true, true);
-    // The desktop's toolbar buttons show which tab is up.
-    const long index = tabs ? tabs->indexOfTabViewItem(item) : -1;
-    if (auto strip = outletAs<platform::View>(QStringLiteral("toolbarView")))
-        for (const auto& view : strip->subviews())
-            if (auto button = std::dynamic_pointer_cast<platform::Button>(view))
-                button->setState(button->tag() == index ? platform::ControlStateValue::On
-                                                        : platform::ControlStateValue::Off);
+    markToolbarButtons();
     if (tabs) {
         platform::Rect tabFrame = tabs->frame();
         tabFrame.size.width = shown->frame().width();

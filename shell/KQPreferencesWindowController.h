@@ -97,6 +97,8 @@ public:
 
 private:
     void selectTab(long index);
+    // The desktop's toolbar buttons show which tab is up.
+    void markToolbarButtons();
     void loadThemePreview(const std::shared_ptr<KQThemePreviewView>& preview, const QString& name, bool light);
 
     bool inLoadingSettings_ = false;
