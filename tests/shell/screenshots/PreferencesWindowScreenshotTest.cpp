@@ -19,19 +19,7 @@
 
 namespace {
 
-// How far a band of the image is from a flat fill.
-long inkIn(const QImage& image, QRect band)
-{
-    band = band.intersected(image.rect());
-    if (band.isEmpty())
-        return 0;
-    const int ground = qGray(image.pixel(band.topLeft()));
-    long ink = 0;
-    for (int y = band.top(); y <= band.bottom(); ++y)
-        for (int x = band.left(); x <= band.right(); ++x)
-            ink += std::abs(qGray(image.pixel(x, y)) - ground);
-    return ink;
-}
+using screenshots::inkIn;
 
 class PreferencesWindowScreenshotTest : public HostFixture {
 protected:
