@@ -109,7 +109,9 @@ void KQOutlineStylePreviewView::renderBorderAnimated(bool animated, double delay
     const platform::Rect box = bounds();
     borderShapeLayer_->setPath(platform::BezierPath::roundedRect(box, 0.07 * box.width(), 0.07 * box.width()));
     if (animated) {
-        borderShapeLayer_->setValueForKeyPath(QStringLiteral("strokeStart"), platform::Value(1.0));
+        // Layers are painted at their model values, so the model holds where
+        // the stroke ends up and the animation alone runs from the start.
+        borderShapeLayer_->setValueForKeyPath(QStringLiteral("strokeStart"), platform::Value(0.0));
         borderShapeLayer_->addAnimation(strokeAnimation(QStringLiteral("strokeStart"), 1.0, 0.0, delay),
                                         QStringLiteral("borderStrokeAnimation"));
     }
@@ -150,8 +152,8 @@ void KQOutlineStylePreviewView::renderContentAnimated(bool animated, double dela
     checkboxesShapeLayer_->setPath(checkmarks);
 
     if (animated) {
-        itemsShapeLayer_->setValueForKeyPath(QStringLiteral("strokeEnd"), platform::Value(0.0));
-        checkboxesShapeLayer_->setValueForKeyPath(QStringLiteral("strokeEnd"), platform::Value(0.0));
+        itemsShapeLayer_->setValueForKeyPath(QStringLiteral("strokeEnd"), platform::Value(1.0));
+        checkboxesShapeLayer_->setValueForKeyPath(QStringLiteral("strokeEnd"), platform::Value(1.0));
         auto animation = strokeAnimation(QStringLiteral("strokeEnd"), 0.0, 1.0, delay);
         itemsShapeLayer_->addAnimation(animation, QStringLiteral("itemsStrokeAnimation"));
         checkboxesShapeLayer_->addAnimation(animation->copy(), QStringLiteral("checkboxesStrokeAnimation"));

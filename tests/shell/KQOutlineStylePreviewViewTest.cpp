@@ -163,6 +163,10 @@ TEST(OutlineStylePreviewView, EveryChangeRestartsTheRowStrokeAnimationAndMovingT
     check(view->itemsShapeLayer(), "itemsStrokeAnimation", "strokeEnd", 0, 1, now);
     check(view->checkboxesShapeLayer(), "checkboxesStrokeAnimation", "strokeEnd", 0, 1, now);
     EXPECT_TRUE(view->titleShapeLayer()->animationKeys().isEmpty()) << "the title line is never animated";
+    // Painted at the model values: the strokes' final extent.
+    EXPECT_DOUBLE_EQ(view->borderShapeLayer()->strokeStart(), 0);
+    EXPECT_DOUBLE_EQ(view->itemsShapeLayer()->strokeEnd(), 1);
+    EXPECT_DOUBLE_EQ(view->checkboxesShapeLayer()->strokeEnd(), 1);
 
     view->viewDidMoveToWindow();
     check(view->borderShapeLayer(), "borderStrokeAnimation", "strokeStart", 1, 0, now + 0.8);
