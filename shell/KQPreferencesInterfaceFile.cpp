@@ -1,5 +1,6 @@
 #include "shell/KQPreferencesInterfaceFile.h"
 
+#include "editor/KQThemePreviewOutlineItem.h"
 #include "foundation/ui/KQThemePreviewView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ColorWell.h"
@@ -165,7 +166,6 @@ void buildEditing(Column& tab)
     slider->setMinValue(50);
     slider->setMaxValue(200);
     slider->setNumberOfTickMarks(7);
-    slider->setAllowsTickMarkValuesOnly(true);
     tab.connect(slider, QStringLiteral("defaultZoomSlider"));
     tab.place(slider, Margin + 180, 200, 24, true);
 }
@@ -227,6 +227,8 @@ void buildThemes(Column& tab, const std::shared_ptr<KQPreferencesWindowControlle
     tab.connect(dark, QStringLiteral("defaultThemeDarkPopupButton"));
     tab.place(light, Margin, half, 24);
     tab.place(dark, 2 * Margin + half, half, 24, true);
+    // The previews show real outline items, as the editor draws them.
+    KQThemePreviewOutlineItem::install();
     auto lightPreview = KQThemePreviewView::make(Rect(0, 0, half, 120), true);
     auto darkPreview = KQThemePreviewView::make(Rect(0, 0, half, 120), true);
     tab.file().add(lightPreview);

@@ -143,7 +143,7 @@ TEST_F(PreferencesWindowTest, TheMatrixSliderAndIndicatorPopupRoundTripTheirNumb
 {
     store([](KQAppPrefsController& p) {
         p.setPrefInt(2, "defaultWindowMode");
-        p.setPrefInt(150, "editorDefaultZoom");
+        p.setPrefInt(135, "editorDefaultZoom");
         p.setPrefInt(3, "editorHideItemIndicatorsCondition");
     });
     open();
@@ -151,15 +151,14 @@ TEST_F(PreferencesWindowTest, TheMatrixSliderAndIndicatorPopupRoundTripTheirNumb
     auto slider = control<platform::Slider>("editorDefaultZoom");
     auto popup = control<platform::PopUpButton>("editorHideItemIndicatorsCondition");
     EXPECT_EQ(matrix->selectedRow(), 2);
-    EXPECT_EQ(slider->intValue(), 150);
+    EXPECT_EQ(slider->intValue(), 135) << "a zoom set elsewhere shows as it is";
     EXPECT_EQ(popup->selectedTag(), 3);
     EXPECT_EQ(storedInt("defaultWindowMode"), 2) << "loading stores nothing";
 
     matrix->clickCellAtRow_column(3, 0);
     EXPECT_EQ(storedInt("defaultWindowMode"), 3);
-    slider->userSetValue(75);
-    EXPECT_EQ(storedInt("editorDefaultZoom"), slider->intValue());
-    EXPECT_EQ(slider->intValue() % 25, 0) << "the slider stops on its tick marks";
+    slider->userSetValue(110);
+    EXPECT_EQ(storedInt("editorDefaultZoom"), 110);
     popup->chooseItemAtIndex(popup->numberOfItems() - 1);
     EXPECT_EQ(popup->titleOfSelectedItem(), "Never");
     EXPECT_EQ(storedInt("editorHideItemIndicatorsCondition"), 10000);
