@@ -18,6 +18,7 @@
 #include "platform/ui/views/Event.h"
 #include "platform/ui/views/Window.h"
 #include "shell/KQMenuController.h"
+#include "shell/KQPreferencesInterfaceFile.h"
 #include "shell/KQWindowInterfaceFile.h"
 
 using platform::localized;
@@ -62,6 +63,7 @@ KQApplicationDelegate::KQApplicationDelegate()
     documentController_ = std::make_shared<KQDocumentController>();
     documentController_->setDocumentTypes(editorDocumentTypes());
     KQWindowInterfaceFile::registerDocumentWindow();
+    KQPreferencesInterfaceFile::registerPreferencesWindow();
 }
 
 KQApplicationDelegate::~KQApplicationDelegate() = default;

@@ -13,7 +13,11 @@
 #include "platform/ui/panels/OpenPanel.h"
 #include "platform/ui/views/ActionTable.h"
 #include "platform/ui/views/Application.h"
+#include "platform/ui/views/InterfaceFile.h"
+#include "platform/ui/views/Window.h"
 #include "platform/ui/workspace/Workspace.h"
+#include "shell/KQPreferencesInterfaceFile.h"
+#include "shell/KQPreferencesWindowController.h"
 
 using platform::localized;
 
@@ -81,8 +85,21 @@ void KQMenuHelperController::pushAboutKelquor(const platform::ObjectPtr&)
 
 void KQMenuHelperController::pushPreferences(const platform::ObjectPtr&)
 {
-    if (parts_.showPreferences)
+    if (parts_.showPreferences) {
         parts_.showPreferences();
+        return;
+    }
+    // Made once and kept; a later opening shows what changed meanwhile.
+    if (!preferencesWindowController_) {
+        if (!platform::InterfaceFile::hasBuilder(KQPreferencesWindowController::NibName))
+            KQPreferencesInterfaceFile::registerPreferencesWindow();
+        preferencesWindowController_ = KQPreferencesWindowController::make();
+        if (auto window = preferencesWindowController_->window())
+            window->center();
+    } else {
+        preferencesWindowController_->loadSettingsState();
+    }
+    preferencesWindowController_->showWindow();
 }
 
 void KQMenuHelperController::showPrefsWindowSelectTabThemes()
@@ -90,6 +107,8 @@ void KQMenuHelperController::showPrefsWindowSelectTabThemes()
     pushPreferences(nullptr);
     if (parts_.showPreferencesThemesTab)
         parts_.showPreferencesThemesTab();
+    else if (preferencesWindowController_)
+        preferencesWindowController_->displayTabThemes();
 }
 
 void KQMenuHelperController::pushImportOPML(const platform::ObjectPtr&)

@@ -9,6 +9,7 @@
 namespace platform {
 class Menu;
 }
+class KQPreferencesWindowController;
 
 // The target of the application-wide menu commands: the about panel, the
 // preferences and help entry points, the OPML import, the Drafts folder
@@ -45,6 +46,10 @@ public:
     void pushAboutKelquor(const platform::ObjectPtr& sender);
     void pushPreferences(const platform::ObjectPtr& sender);
     void showPrefsWindowSelectTabThemes();
+    const std::shared_ptr<KQPreferencesWindowController>& preferencesWindowController() const
+    {
+        return preferencesWindowController_;
+    }
     void pushImportOPML(const platform::ObjectPtr& sender);
     void pushOpenDrafts(const platform::ObjectPtr& sender);
     void pushHelp(const platform::ObjectPtr& sender);
@@ -60,5 +65,6 @@ private:
     static void reportFailure(const QString& message, const QString& detail);
 
     Parts parts_;
+    std::shared_ptr<KQPreferencesWindowController> preferencesWindowController_;
     bool onlyShowMenusForRelease_ = true;
 };

@@ -5,6 +5,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
+
+#include <cstdlib>
 #include <QString>
 
 // Grabbed windows saved where a developer can look at them, and the colour
@@ -23,6 +26,21 @@ inline void save(const QImage& image, const QString& folder, const QString& name
     image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .save(folder + QLatin1Char('/') + name + QStringLiteral("-x%1.png").arg(zoom));
+}
+
+// How far a band of the image is from a flat fill: the sum over its pixels
+// of the grey distance from the band's first pixel.
+inline long inkIn(const QImage& image, QRect band)
+{
+    band = band.intersected(image.rect());
+    if (band.isEmpty())
+        return 0;
+    const int ground = qGray(image.pixel(band.topLeft()));
+    long ink = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            ink += std::abs(qGray(image.pixel(x, y)) - ground);
+    return ink;
 }
 
 }  // namespace screenshots

@@ -1,5 +1,6 @@
 #include "tests/host/qt/HostFixture.h"
 #include "tests/host/qt/PopupMenuPresenter.h"
+#include "tests/host/qt/Screenshots.h"
 #include "tests/shell/ShellOutlines.h"
 
 #include "documents/KQDocument.h"
@@ -21,20 +22,7 @@ namespace {
 
 using platform::Rect;
 
-// How far a band of the image is from a flat fill: the sum over its pixels
-// of the grey distance from the band's first pixel.
-long inkIn(const QImage& image, QRect band)
-{
-    band = band.intersected(image.rect());
-    if (band.isEmpty())
-        return 0;
-    const int ground = qGray(image.pixel(band.topLeft()));
-    long ink = 0;
-    for (int y = band.top(); y <= band.bottom(); ++y)
-        for (int x = band.left(); x <= band.right(); ++x)
-            ink += std::abs(qGray(image.pixel(x, y)) - ground);
-    return ink;
-}
+using screenshots::inkIn;
 
 // The summed grey difference of two grabs inside a band.
 long differenceIn(const QImage& a, const QImage& b, QRect band)
