@@ -146,6 +146,10 @@ TEST_F(KQApplicationEndToEndTest, AnOutlineTypedSavedClosedAndReopenedFromTheRec
     auto editor = editorOf(first);
     ASSERT_TRUE(editor && !editor->outlineList().empty());
     first->docwindow()->makeFirstResponder(editor->outlineList().front()->textView());
+    // Up from the first item goes to the title; Return goes back to the items.
+    QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClicks(window, QStringLiteral("Shopping"));
+    QTest::keyClick(window, Qt::Key_Return);
     QTest::keyClicks(window, QStringLiteral("Groceries"));
     QTest::keyClick(window, Qt::Key_Return);
     QTest::keyClick(window, Qt::Key_Tab);
@@ -157,8 +161,10 @@ TEST_F(KQApplicationEndToEndTest, AnOutlineTypedSavedClosedAndReopenedFromTheRec
     settle();
     screenshots::save(window->grab().toImage(), QStringLiteral(KQ_ENDTOEND_SCREENSHOT_DIR), QStringLiteral("typed-outline"), 1);
     const QStringList typed = outline(first);
-    ASSERT_FALSE(typed.isEmpty());
-    EXPECT_TRUE(typed.front().startsWith(QStringLiteral("0:Groceries"))) << typed.join(" | ").toStdString();
+    EXPECT_EQ(typed, (QStringList{QStringLiteral("0:Groceries"), QStringLiteral("1:Milk"), QStringLiteral("1:Eggs"),
+                                  QStringLiteral("1:Bread")}))
+        << typed.join(" | ").toStdString();
+    EXPECT_EQ(editor->getTitle(), QStringLiteral("Shopping"));
     EXPECT_TRUE(first->isDocumentEdited());
 
     const QString folder = home + QStringLiteral("/outlines");
@@ -188,6 +194,8 @@ TEST_F(KQApplicationEndToEndTest, AnOutlineTypedSavedClosedAndReopenedFromTheRec
     ASSERT_TRUE(reopened->fileURL());
     EXPECT_EQ(reopened->fileURL()->path(), saved);
     EXPECT_EQ(outline(reopened), typed);
+    ASSERT_TRUE(editorOf(reopened));
+    EXPECT_EQ(editorOf(reopened)->getTitle(), QStringLiteral("Shopping"));
     EXPECT_FALSE(reopened->isDocumentEdited());
 }
 
