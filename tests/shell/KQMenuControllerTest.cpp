@@ -4,6 +4,7 @@
 #include "platform/core/runtime/RunLoop.h"
 #include "tests/support/TestEnvironment.h"
 #include "platform/ui/menus/Menu.h"
+#include "platform/ui/views/Window.h"
 #include "platform/ui/views/ControlState.h"
 #include "platform/ui/workspace/Workspace.h"
 #include "shell/KQMainMenu.h"
@@ -283,6 +284,27 @@ TEST_F(KQMenuControllerTest, TheAboutPanelShowsTheVersionLine)
     ASSERT_TRUE(asked);
     EXPECT_EQ((*asked)["messageText"].string(), QString("Kelquor"));
     EXPECT_EQ((*asked)["informativeText"].string(), KQMenuHelperController::aboutFooterline());
+}
+
+// Every command of the File menu's print and export block reaches the
+// outline in the key window: none is a dead entry.
+TEST_F(KQMenuControllerTest, ThePrintAndExportEntriesReachTheKeyOutline)
+{
+    auto window = document()->docwindow();
+    ASSERT_TRUE(window);
+    window->makeKeyAndOrderFront(nullptr);
+    auto mainMenu = std::dynamic_pointer_cast<platform::Menu>(platform::Application::sharedApplication().mainMenu());
+    ASSERT_TRUE(mainMenu);
+    auto file = mainMenu->itemWithTitle(QStringLiteral("File"));
+    ASSERT_TRUE(file && file->submenu());
+    for (const char* title : {"Print…", "Export as OPML…", "Export as PDF…", "Export as RTF…", "Export as Text…",
+                              "Export Images…", "Send as Mail", "Copy as Plain Text", "Copy as LaTeX"}) {
+        auto item = file->submenu()->itemWithTitle(QString::fromUtf8(title));
+        ASSERT_TRUE(item) << title;
+        EXPECT_EQ(platform::Application::sharedApplication().targetForAction(item->action(), nullptr, nullptr),
+                  std::static_pointer_cast<platform::Responder>(document()))
+            << title;
+    }
 }
 
 }  // namespace
