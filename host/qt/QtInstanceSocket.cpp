@@ -83,10 +83,23 @@ std::optional<QStringList> decode(QByteArray& buffer, bool* ok)
         return std::nullopt;
     const QByteArray body = buffer.mid(4, size);
     buffer.remove(0, 4 + size);
+    // Read by hand: a count beyond what the bytes can hold would have the
+    // stream's own list reader spin through it.
     QDataStream in(body);
+    quint32 count = 0;
+    in >> count;
+    // Every string takes at least its four length bytes.
+    if (in.status() != QDataStream::Ok || count > quint32(body.size() / 4)) {
+        *ok = false;
+        return std::nullopt;
+    }
     QStringList list;
-    in >> list;
-    if (in.status() != QDataStream::Ok) {
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString item;
+        in >> item;
+        list << item;
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd()) {
         *ok = false;
         return std::nullopt;
     }
@@ -145,21 +158,20 @@ bool QtInstanceSocket::listen(Handler handler)
     if (path_.isEmpty())
         return false;
     handler_ = std::move(handler);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path_)) {
-        if (server_->serverError() != QAbstractSocket::AddressInUseError)
-            return false;
-        // Someone answers there: a live instance. Nobody: a crashed one's
-        // socket, taken over.
+    // Someone answering there is a live instance. Nobody: a crashed one's
+    // socket, taken over. (Asked first: with access options set, Qt puts
+    // its socket in place by renaming, over whatever is there.)
+    {
         QLocalSocket probe;
         probe.connectToServer(path_);
         if (probe.waitForConnected(1000))
             return false;
-        QLocalServer::removeServer(path_);
-        if (!server_->listen(path_))
-            return false;
     }
+    QLocalServer::removeServer(path_);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(path_))
+        return false;
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (server_->hasPendingConnections())
             serveConnection();

@@ -237,6 +237,14 @@ TEST_F(KQInstalledProgramTest, ASecondStartAndTheURLHandlerReachTheRunningInstan
     const QString withOutline = askUntil(relaunched, QStringLiteral("--list-documents"),
                                          [](const QString& s) { return s.contains(QStringLiteral("edited\t")); });
     EXPECT_EQ(withOutline.count(QStringLiteral("edited\t")), 1) << withOutline.toStdString();
+
+    // The launcher's "New Outline" reaches the running instance too.
+    const int before = withOutline.count(QLatin1Char('\n'));
+    EXPECT_EQ(run(kelquor(), {QStringLiteral("--new")}).exitCode, 0);
+    const QString withNew = askUntil(relaunched, QStringLiteral("--list-documents"),
+                                     [&](const QString& s) { return s.count(QLatin1Char('\n')) > before; });
+    EXPECT_EQ(withNew.count(QStringLiteral("saved\tUntitled")), withOutline.count(QStringLiteral("saved\tUntitled")) + 1)
+        << withNew.toStdString();
     EXPECT_EQ(relaunched->state(), QProcess::Running);
 }
 
