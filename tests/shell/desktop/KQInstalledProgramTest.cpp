@@ -238,12 +238,20 @@ TEST_F(KQInstalledProgramTest, ASecondStartAndTheURLHandlerReachTheRunningInstan
                                          [](const QString& s) { return s.contains(QStringLiteral("edited\t")); });
     EXPECT_EQ(withOutline.count(QStringLiteral("edited\t")), 1) << withOutline.toStdString();
 
+    // A file opened the way a file manager opens it: by its type, through
+    // the installed entry.
+    const QString three = document(QStringLiteral("three.kq2doc"), QStringLiteral("plan.kq2doc"));
+    EXPECT_EQ(run(QStringLiteral("xdg-open"), {three}).exitCode, 0);
+    EXPECT_TRUE(askUntil(relaunched, QStringLiteral("--list-documents"), [&](const QString& s) { return s.contains(three); })
+                    .contains(QStringLiteral("saved\tthree\t") + three));
+
     // The launcher's "New Outline" reaches the running instance too.
-    const int before = withOutline.count(QLatin1Char('\n'));
+    const QString withThree = run(kelquor(), {QStringLiteral("--list-documents")}).out;
+    const int before = withThree.count(QLatin1Char('\n'));
     EXPECT_EQ(run(kelquor(), {QStringLiteral("--new")}).exitCode, 0);
     const QString withNew = askUntil(relaunched, QStringLiteral("--list-documents"),
                                      [&](const QString& s) { return s.count(QLatin1Char('\n')) > before; });
-    EXPECT_EQ(withNew.count(QStringLiteral("saved\tUntitled")), withOutline.count(QStringLiteral("saved\tUntitled")) + 1)
+    EXPECT_EQ(withNew.count(QStringLiteral("saved\tUntitled")), withThree.count(QStringLiteral("saved\tUntitled")) + 1)
         << withNew.toStdString();
     EXPECT_EQ(relaunched->state(), QProcess::Running);
 }
