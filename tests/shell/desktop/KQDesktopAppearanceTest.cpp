@@ -12,6 +12,7 @@
 #include "shell/KQApplicationDelegate.h"
 #include "shell/KQWindow.h"
 #include "tests/host/qt/Screenshots.h"
+#include "tests/shell/desktop/LaunchedApplication.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -36,21 +37,13 @@ protected:
     {
         original = QApplication::palette();
         QApplication::setPalette(paletteWithWindow(QColor(239, 239, 239), Qt::black));
-        host::QtHost::start();
+        app = std::make_unique<LaunchedApplication>();
     }
     void TearDown() override
     {
-        if (launched.delegate)
-            for (const auto& d : std::vector(launched.delegate->documentController()->documents()))
-                d->close();
-        settle();
-        host::QtHost::stop();
-        launched = {};
-        platform::Application::sharedApplication().setMainMenu(nullptr);
-        platform::Application::sharedApplication().resetForTesting();
+        app.reset();
         QApplication::setPalette(original);
     }
-    void settle() { host::QtHost::processEventsUntil([] { return false; }, 50); }
     static QString interfaceStyle()
     {
         return platform::UserDefaults::standardUserDefaults()
@@ -59,13 +52,13 @@ protected:
     }
 
     QPalette original;
-    KQApplicationDelegate::Launched launched;
+    std::unique_ptr<LaunchedApplication> app;
 };
 
 TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
 {
-    launched = KQApplicationDelegate::launch({kqtest::testDataPath(QStringLiteral("documents/plan.kq2doc"))});
-    const auto& documents = launched.delegate->documentController()->documents();
+    app->launch({kqtest::testDataPath(QStringLiteral("documents/plan.kq2doc"))});
+    const auto& documents = app->documents();
     ASSERT_TRUE(host::QtHost::processEventsUntil(
         [&] { return documents.size() == 1 && documents[0]->windowControllers().size() == 1; }, 5000));
     auto document = std::dynamic_pointer_cast<KQDocument>(documents[0]);
@@ -75,7 +68,7 @@ TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
     ASSERT_TRUE(host::QtHost::processEventsUntil([&] { return (shown = host::QtHost::hostWindowFor(window.get())); }, 5000));
     auto* bar = shown->findChild<host::HostMenuBar*>();
     ASSERT_TRUE(bar);
-    settle();
+    app->settle();
 
     // Where the menu bar shows no title: the desktop draws it in its colours.
     auto barColour = [&](const QImage& image) {
@@ -94,7 +87,7 @@ TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         QApplication::setPalette(paletteWithWindow(step.window, step.text));
-        settle();
+        app->settle();
         const QImage image = shown->grab().toImage();
         screenshots::save(image, QStringLiteral(KQ_DESKTOP_SCREENSHOT_DIR), QString::fromLatin1(step.name), 1);
         EXPECT_EQ(barColour(image).lightnessF() < 0.5, step.dark) << barColour(image).name().toStdString();

@@ -6,6 +6,7 @@
 #include "platform/ui/views/Application.h"
 #include "shell/KQApplicationDelegate.h"
 #include "shell/KQSingleInstance.h"
+#include "tests/shell/desktop/LaunchedApplication.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -23,15 +24,20 @@
 
 namespace {
 
-// The client blocks, so it runs on a thread of its own while this one
-// serves.
+// A client blocks, so it runs on a thread of its own while this one serves.
+template <class F>
+auto servedWhile(F client)
+{
+    auto result = std::async(std::launch::async, client);
+    const QDeadlineTimer deadline(10000);
+    while (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return result.get();
+}
+
 std::optional<QStringList> sendServed(const host::QtInstanceSocket& client, const QStringList& request)
 {
-    auto reply = std::async(std::launch::async, [&] { return client.send(request, 5000); });
-    const QDeadlineTimer deadline(10000);
-    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return reply.get();
+    return servedWhile([&] { return client.send(request, 5000); });
 }
 
 // A socket file nobody listens on, as a crashed instance leaves it.
@@ -99,7 +105,7 @@ TEST_F(QtInstanceSocketTest, AnOversizedOrMalformedFrameIsDroppedUnanswered)
     };
     for (const QByteArray& frame : frames) {
         SCOPED_TRACE(frame.toHex().toStdString());
-        auto closed = std::async(std::launch::async, [&] {
+        EXPECT_TRUE(servedWhile([&] {
             QLocalSocket socket;
             socket.connectToServer(path);
             if (!socket.waitForConnected(5000))
@@ -111,11 +117,7 @@ TEST_F(QtInstanceSocketTest, AnOversizedOrMalformedFrameIsDroppedUnanswered)
                 if (socket.bytesAvailable() > 0)
                     return false;
             return socket.state() != QLocalSocket::ConnectedState;
-        });
-        const QDeadlineTimer deadline(10000);
-        while (closed.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(closed.get());
+        }));
     }
     EXPECT_TRUE(received.isEmpty());
 }
@@ -184,39 +186,19 @@ TEST(KQSingleInstanceRequestTest, PlainPathsBecomeAbsoluteAndEverythingElseStays
 
 class KQSingleInstanceServeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        host::QtHost::start();
-        launched = KQApplicationDelegate::launch({});
-        settle();
-    }
-    void TearDown() override
-    {
-        qunsetenv("KQ_INSTANCE_QUERIES");
-        for (const auto& d : std::vector(documents()))
-            d->close();
-        settle();
-        host::QtHost::stop();
-        launched = {};
-        platform::Application::sharedApplication().setMainMenu(nullptr);
-        platform::Application::sharedApplication().resetForTesting();
-    }
-    void settle() { host::QtHost::processEventsUntil([] { return false; }, 50); }
-    const std::vector<platform::DocumentPtr>& documents() const
-    {
-        return launched.delegate->documentController()->documents();
-    }
-    KQApplicationDelegate::Launched launched;
+    void SetUp() override { app.launch({}); }
+    void TearDown() override { qunsetenv("KQ_INSTANCE_QUERIES"); }
+    LaunchedApplication app;
 };
 
 TEST_F(KQSingleInstanceServeTest, QueriesAreAnsweredOnlyWhereTheTestsTurnedThemOn)
 {
     const QStringList list{KQSingleInstance::ListDocumentsQuery};
-    EXPECT_TRUE(KQSingleInstance::serve(*launched.delegate, list).isEmpty());
+    EXPECT_TRUE(KQSingleInstance::serve(app.delegate(), list).isEmpty());
     qputenv("KQ_INSTANCE_QUERIES", "1");
-    EXPECT_EQ(KQSingleInstance::serve(*launched.delegate, list), QStringList{QStringLiteral("saved\tUntitled\t")});
-    settle();
-    EXPECT_EQ(documents().size(), 1u);
+    EXPECT_EQ(KQSingleInstance::serve(app.delegate(), list), QStringList{QStringLiteral("saved\tUntitled\t")});
+    app.settle();
+    EXPECT_EQ(app.documents().size(), 1u);
 }
 
 }  // namespace
