@@ -14,7 +14,9 @@ PACKAGES=(
   fonts-liberation fonts-liberation2 fonts-texgyre
   unrtf python3 xdg-utils
   texlive-latex-base
-  dbus-daemon
+  dbus-daemon dbus
+  xvfb xauth qt6-qpa-plugins
+  desktop-file-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 missing=()
