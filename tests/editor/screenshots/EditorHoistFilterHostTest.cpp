@@ -1,10 +1,9 @@
-#include "tests/host/qt/HostFixture.h"
+#include "tests/editor/screenshots/EditorHostFixture.h"
 
 #include "accessories/KQCategoryFilterController.h"
 #include "accessories/KQStandardEditorServices.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
-#include "foundation/KQAppPrefsController.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/runtime/UndoManager.h"
@@ -20,56 +19,30 @@ using platform::Rect;
 
 // An outline of two groups in a window of the desktop host:
 // Alpha, Bravo > (Charlie, Delta), Echo > Foxtrot.
-class EditorHoistFilterHostTest : public HostFixture {
+class EditorHoistFilterHostTest : public EditorHostFixture {
 protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        KQAppPrefsController::sharedController()->writeFirstPartyDefaultsNonDestructive();
-        window = showWindow(Rect(100, 200, 600, 360), QStringLiteral("Outline"));
-        window->setDelegate(delegate);
-        editor = KQEditorViewController::make();
         // The real bars and filter; categories of the test's own.
         KQEditorServices services = KQStandardEditorServices();
         services.makeCategoriesController = [](const std::shared_ptr<KQEditorViewController>&) {
             return std::make_shared<FiveCategories>();
         };
-        editor->setServices(services);
-        window->setContentView(editor->view());
-        editor->setDocWindow(window);
+        showEditorWithItems(Rect(100, 200, 600, 360), {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"},
+                            services);
+        window->setDelegate(delegate);
         proxy = KQEditorOperationsProxy::make(editor);
         editor->setOperationsProxy(proxy);
-        editor->beginEditingOutlineOrder();
-        editor->removeItemFromOutlineAtIndex(0);
-        const std::tuple<const char*, int, int> outline[] = {{"Alpha", 0, 2},   {"Bravo", 0, 1}, {"Charlie", 1, 1},
-                                                             {"Delta", 1, 0},   {"Echo", 0, 2},  {"Foxtrot", 1, 0}};
-        for (const auto& [text, level, category] : outline) {
-            auto item = editor->makeItem();
-            item->setItemString(QString::fromUtf8(text));
-            item->setLayer(level);
-            editor->insertItemIntoOutline(item, size_t(editor->getItemCount()));
-            item->setCategoryByID(category);
-            items.push_back(item);
+        const int levelOf[] = {0, 0, 1, 1, 0, 1};
+        const int categoryOf[] = {2, 1, 1, 0, 2, 0};
+        for (size_t i = 0; i < items.size(); ++i) {
+            items[i]->setLayer(levelOf[i]);
+            items[i]->setCategoryByID(categoryOf[i]);
         }
-        editor->endEditingOutlineOrder();
-        editor->checkOutlineConsistency();
         settle();
-    }
-    void TearDown() override
-    {
-        editor->cleanUp();
-        HostFixture::TearDown();
     }
 
-    host::HostWindow* host() { return hostOf(window); }
-    QImage grab(const char* name)
-    {
-        window->contentView()->setNeedsDisplay(true);
-        settle();
-        const QImage image = host()->grab().toImage();
-        image.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-        return image;
-    }
     // The item's row in desktop window pixels, or none while it has no row.
     std::optional<QRect> rowRect(const KQItemViewControllerPtr& item)
     {
@@ -79,16 +52,7 @@ protected:
         return host()->toWidget(row->convertRect_toView(row->bounds(), nullptr)).toRect();
     }
     // Dark pixels in the left part of a rectangle, where a row's text begins.
-    static int inkIn(const QImage& image, QRect r)
-    {
-        int ink = 0;
-        r = r.intersected(image.rect());
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x < r.left() + 200 && x <= r.right(); ++x)
-                if (qGray(image.pixel(x, y)) < 110)
-                    ++ink;
-        return ink;
-    }
+    static int inkIn(const QImage& image, QRect r) { return darkPixels(image, QRect(r.left(), r.top(), 200, r.height()), 110); }
     // The texts the rows show from the top, each with its rectangle.
     QStringList rowsFromTop()
     {
@@ -104,10 +68,7 @@ protected:
     }
 
     std::shared_ptr<UndoWindowDelegate> delegate = std::make_shared<UndoWindowDelegate>();
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<KQEditorViewController> editor;
     std::shared_ptr<KQEditorOperationsProxy> proxy;
-    std::vector<KQItemViewControllerPtr> items;
 };
 
 TEST_F(EditorHoistFilterHostTest, TheHoistButtonShowsTheGroupAloneAndTheHeaderButtonEndsIt)
@@ -138,7 +99,7 @@ TEST_F(EditorHoistFilterHostTest, TheHoistButtonShowsTheGroupAloneAndTheHeaderBu
     EXPECT_EQ(inkIn(hoisted, QRect(0, bottomOfGroup.bottom() + 2, 600, 80)), 0);
     const auto header = editor->filterHeaderView();
     ASSERT_NE(header->superview(), nullptr);
-    const QRect headerRect = h->toWidget(header->convertRect_toView(header->bounds(), nullptr)).toRect();
+    const QRect headerRect = rectOf(header);
     EXPECT_LE(headerRect.top(), 1);
     EXPECT_GT(inkIn(hoisted, headerRect), 0);  // its close button
     EXPECT_GE(bottomOfGroup.top(), headerRect.top());
