@@ -33,6 +33,8 @@ bool KQEditorViewController::topBarVisible(const std::shared_ptr<platform::View>
 
 void KQEditorViewController::addTopBar(const std::shared_ptr<platform::View>& bar, bool exclusively)
 {
+    if (!bar)
+        return;
     if (const auto bars = accessoryViewsController()) {
         if (exclusively)
             bars->showAccessoryViewExclusivelyTop(bar);
@@ -58,6 +60,8 @@ void KQEditorViewController::addTopBar(const std::shared_ptr<platform::View>& ba
 
 void KQEditorViewController::removeTopBar(const std::shared_ptr<platform::View>& bar)
 {
+    if (!bar)
+        return;
     if (const auto bars = accessoryViewsController()) {
         bars->removeAccessoryViewTop(bar, true);
         return;

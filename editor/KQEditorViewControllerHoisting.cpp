@@ -93,7 +93,8 @@ void KQEditorViewController::hoistItem(const ItemPtr& item)
         undo->setActionName(platform::localized("Hoist Items"));
     }
     addTopBar(filterHeaderView(), true);
-    categoryFilterTitle()->setStringValue(QString());
+    if (const auto title = categoryFilterTitle())
+        title->setStringValue(QString());
     const ItemPtr previous = std::exchange(hoistedItem_, item);
 
     // Where the group's rows are now, for the move into place afterwards.

@@ -284,3 +284,20 @@ TEST_F(HoistTest, StartingOverDropsTheHoistedItemWithoutAHoistingStep)
 }
 
 }  // namespace
+
+namespace {
+
+// An editor made without accessory bars has no filter header to show.
+class HoistWithoutAccessoriesTest : public OperationsFixture {};
+
+TEST_F(HoistWithoutAccessoriesTest, HoistingAndUnhoistingStillWork)
+{
+    fill({{"A", 0}, {"A1", 1}, {"B", 0}});
+    event([&] { editor->toggleHoist(editor->outlineList().front()); });
+    EXPECT_EQ(displayTexts(), (QStringList{"A", "A1"}));
+    event([&] { editor->pushCloseCategoriesFilter(); });
+    EXPECT_EQ(displayTexts(), (QStringList{"A", "A1", "B"}));
+    EXPECT_EQ(editor->filterHeaderView(), nullptr);
+}
+
+}  // namespace
