@@ -4,6 +4,7 @@
 #include "editor/KQAccessoryBarsService.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/KQNotificationsService.h"
+#include "editor/operations/KQFilterItemsOperation.h"
 #include "items/KQItemViewController.h"
 #include "platform/ui/controls/TextField.h"
 
@@ -14,16 +15,27 @@ void KQEditorCategoryFilterAdapter::unhoist()
 }
 
 KQCategoryFilterEditor::FilterOutcome KQEditorCategoryFilterAdapter::filterItemsIncludingCategories(
-    const platform::Array&)
+    const platform::Array& categoryIds)
 {
-    return {};  // the editor has no filter operation yet: no results to report
+    const auto editor = editor_.lock();
+    if (!editor)
+        return {};
+    auto filter = std::make_shared<KQFilterItemsOperation>();
+    filter->setCategoriesToInclude(categoryIds);
+    editor->performEditorOperation(filter);
+    return {filter->resultsReady(), int(filter->itemsVisibleInFilterAfterOp())};
 }
 
 void KQEditorCategoryFilterAdapter::filterItemsDisablingFilter()
 {
-    // The editor has no filter operation yet: nothing was hidden, so there
-    // is nothing to show again. Not the editor's disableCategoryFilter: that
-    // switches this very filter off and would come straight back here.
+    // The filter operation itself, not the editor's disableCategoryFilter:
+    // that switches this very filter off and would come straight back here.
+    const auto editor = editor_.lock();
+    if (!editor)
+        return;
+    auto filter = std::make_shared<KQFilterItemsOperation>();
+    filter->setDisableFilter(true);
+    editor->performEditorOperation(filter);
 }
 
 bool KQEditorCategoryFilterAdapter::effectiveActiveItemIsShown() const

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <random>
 
-inline platform::Dictionary kqGeneratedOutline(int items)
+// With a groupSize, the item at groupStart begins a group of that many items
+// at the outermost level (the walk inside it stays below level 0).
+inline platform::Dictionary kqGeneratedOutline(int items, int groupStart = 0, int groupSize = 0)
 {
     using platform::Value;
     std::mt19937 random(1234);
@@ -17,9 +19,12 @@ inline platform::Dictionary kqGeneratedOutline(int items)
     content.reserve(items);
     int level = 0;
     for (int i = 0; i < items; ++i) {
-        if (i > 0) {
+        const bool inGroup = groupSize > 0 && i > groupStart && i < groupStart + groupSize;
+        if (groupSize > 0 && (i == groupStart || i == groupStart + groupSize)) {
+            level = 0;
+        } else if (i > 0) {
             const int step = int(random() % 3) - 1;  // up, same or down one level
-            level = std::clamp(level + step, 0, 6);
+            level = std::clamp(level + step, inGroup ? 1 : 0, 6);
         }
         platform::Dictionary item;
         item.set(QStringLiteral("itemText"), QStringLiteral("Item %1 of a generated outline").arg(i));

@@ -6,6 +6,7 @@
 // step runs as one top-level event; the step that restores the outline for
 // the next iteration runs untimed.
 
+#include "bench/BenchEditors.h"
 #include "bench/BenchGuiMain.h"
 #include "bench/BenchOutlines.h"
 #include "editor/KQEditorViewController.h"
@@ -29,17 +30,11 @@
 
 namespace {
 
-class UndoDelegate : public platform::WindowDelegate {
-public:
-    std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager(platform::Window*) override { return undo; }
-    std::shared_ptr<platform::UndoManager> undo = std::make_shared<platform::UndoManager>();
-};
-
 // A loaded editor with its proxy and an undo manager, kept per size.
 struct Bench {
     std::shared_ptr<KQEditorViewController> editor;
     std::shared_ptr<KQEditorOperationsProxy> proxy;
-    std::shared_ptr<UndoDelegate> delegate = std::make_shared<UndoDelegate>();
+    std::shared_ptr<KQBenchUndoDelegate> delegate = std::make_shared<KQBenchUndoDelegate>();
     std::shared_ptr<platform::Window> window;
 
     explicit Bench(int items)
@@ -133,13 +128,7 @@ struct Bench {
 
 Bench& benchFor(int items)
 {
-    // Kept to the end of the process: the editors' views must not outlive
-    // the application object when statics are torn down.
-    static auto* benches = new std::map<int, std::unique_ptr<Bench>>;
-    auto& bench = (*benches)[items];
-    if (!bench)
-        bench = std::make_unique<Bench>(items);
-    return *bench;
+    return kqBenchFor<Bench>(items);
 }
 
 void BM_Key_Return(benchmark::State& state)

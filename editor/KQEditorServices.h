@@ -14,6 +14,10 @@ class KQTopClockService;
 class KQMenuService;
 class KQQuickStatsService;
 
+namespace platform {
+class Responder;
+}
+
 // How an editor gets the components of the other subsystems it creates
 // while it prepares itself; its creator hands them over before the editor's
 // view is first asked for. Each maker receives the editor (the components
@@ -45,4 +49,9 @@ struct KQEditorServices {
     // The plain text of the selected items (the document's exporter), which
     // a copy puts on the pasteboard for other programs.
     std::function<QString(const std::shared_ptr<KQEditorViewController>&)> plainTextOfSelectedItems;
+
+    // The exporter that takes the filtered items to a new document: it
+    // answers the action "createOutlineFromFilter".
+    std::function<std::shared_ptr<platform::Responder>(const std::shared_ptr<KQEditorViewController>&)>
+        makeEditorExporter;
 };

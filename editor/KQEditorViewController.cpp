@@ -262,6 +262,7 @@ void KQEditorViewController::cleanUp()
 {
     cleanUpEditorArea();
     cleanUpSelection();
+    cleanUpFiltering();
     cleanUpAccessories();
     readyToDisplayEditor_ = false;
     if (editorTableView_) {

@@ -10,6 +10,7 @@
 #include "items/KQSelectionMaskEditor.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/text/Color.h"
+#include "platform/ui/controls/SearchFieldDelegate.h"
 #include "platform/ui/tables/TableViewDataSource.h"
 #include "platform/ui/tables/TableViewDelegate.h"
 #include "platform/ui/views/ViewController.h"
@@ -21,7 +22,10 @@
 #include <vector>
 
 namespace platform {
+class Button;
 class ClipView;
+class Menu;
+class SearchField;
 class TextField;
 class Appearance;
 class AttributedString;
@@ -42,6 +46,8 @@ class KQNotificationsService;
 class KQTopClockService;
 class KQAppearanceManager;
 class KQTitleTextField;
+class KQRestoreOutlineStateOperation;
+class KQSearchController;
 class KQEditorOperation;
 class KQEditorOperationsPerformer;
 class KQEditorScrolling;
@@ -70,7 +76,8 @@ class KQEditorViewController : public platform::ViewController,
                                public KQSelectionMaskEditor,
                                public KQHighlightingEditor,
                                public platform::TableViewDataSource,
-                               public platform::TableViewDelegate {
+                               public platform::TableViewDelegate,
+                               public platform::SearchFieldDelegate {
 public:
     using Item = KQItemViewController;
     using ItemPtr = std::shared_ptr<KQItemViewController>;
@@ -260,7 +267,7 @@ public:
     void showItemGroupLineForItem(const KQItemEditor::ItemPtr& item) override;
     void hideItemGroupLineLastDrawn() override;
     void disableCategoryFilterAndHighlightItem(const KQItemEditor::ItemPtr& item) override;
-    KQItemEditor::ItemPtr hoistedItem() const override { return nullptr; }
+    KQItemEditor::ItemPtr hoistedItem() const override { return hoistedItem_; }
     void toggleHoist(const KQItemEditor::ItemPtr& item) override;
     void hoistItemIfValid(const KQItemEditor::ItemPtr& item) override;
     void hoistItemOrSuperitem(const KQItemEditor::ItemPtr& item) override;
@@ -480,6 +487,76 @@ public:
     void showActivityIndicatorModal(bool show);
     std::shared_ptr<platform::ProgressIndicator> loadingProgressIndicator() const { return loadingProgressIndicator_; }
     // ---- end of title, zoom, hand-over, theme hub and loading ----
+    // ---- Search, hoisting, filtering, category commands, interface actions
+    // and callbacks (KQEditorViewControllerSearch.cpp, …Hoisting.cpp,
+    // …Filter.cpp, …CategoryCommands.cpp, …Callbacks.cpp) ----
+    // The exporter, made from the services on first use; nothing when they
+    // offer none.
+    std::shared_ptr<platform::Responder> editorExporter();
+    std::shared_ptr<KQSearchController> searchController();
+
+    // The search bar: its views are made on first use.
+    void toggleSearch();
+    void searchTextFromSearchField(const platform::ObjectPtr& sender = nullptr);
+    void pushSearchDone(const platform::ObjectPtr& sender = nullptr);
+    void pushNextSearchResult(const platform::ObjectPtr& sender = nullptr);
+    void pushPreviousSearchResult(const platform::ObjectPtr& sender = nullptr);
+    std::shared_ptr<platform::View> searchView();
+    std::shared_ptr<platform::SearchField> searchField();
+    std::shared_ptr<platform::TextField> searchResultsLabel();
+    std::shared_ptr<platform::Button> searchPreviousResultButton();
+    std::shared_ptr<platform::Button> searchNextResultButton();
+    // The editor is the delegate of the search field as well; only the
+    // developer field's end of editing does anything.
+    void controlTextDidEndEditing(platform::Control* sender) override;
+
+    // Hoisting.
+    void hoistItem(const ItemPtr& item);
+    // Whether the item was allowed; it is hoisted when it was.
+    bool hoistItemIfAllowed(const ItemPtr& item);
+    void setHoistedItem(const ItemPtr& item) { hoistedItem_ = item; }
+    std::shared_ptr<KQRestoreOutlineStateOperation> hostedItemsFoldingStateRestoreOp() const
+    {
+        return hostedItemsFoldingStateRestoreOp_;
+    }
+    quint64 hoistedItemOriginalIndex() const { return hoistedItemOriginalIndex_; }
+    quint64 hoistedItemOriginalLayer() const { return hoistedItemOriginalLayer_; }
+    const ItemList& hiddenByHoisting() const { return hiddenByHoisting_; }
+    // The outline title dims while a group is hoisted.
+    void dimOutlineTitle(bool dim);
+
+    // The category filter and the filter header bar (shared by the filter
+    // and hoisting, which add its close and export buttons).
+    bool categoriesFilterActive() const { return categoryFilterActive(); }
+    void openFilteredItemsInNewDocument();
+    void pushCloseCategoriesFilter(const platform::ObjectPtr& sender = nullptr);
+    void pushFilterExportOptions(const platform::ObjectPtr& sender = nullptr);
+    std::shared_ptr<platform::Menu> filterExportMenu() const { return filterExportMenu_; }
+
+    // Categories and touch bars.
+    void showCategoryUI();
+    // Each item with the id loses its category, one undoable "Set Category".
+    void removeCategoryFromItems(int categoryId);
+    // Each item with the old id gets the new one. The change is recorded in
+    // the open undo group, so undoing the step that made it (a category's
+    // removal) also gives the items their old ids back, and earlier "Set
+    // Category" steps restore the categories the user saw.
+    void replaceCategory_withCategory(int oldCategoryId, int newCategoryId);
+    void setCategoryByDataset(const ItemPtr& item, int categoryId);
+    void updateAllItemTouchbars();
+
+    // Interface actions and delegate callbacks.
+    void pushPrint(const platform::ObjectPtr& sender = nullptr);
+    void pushExportPDFFile(const platform::ObjectPtr& sender = nullptr);
+    void pushCopyPlainText(const platform::ObjectPtr& sender = nullptr);
+    void pushCheckedStatShow(const platform::ObjectPtr& sender = nullptr);
+    void pushCheckedStatDontShow(const platform::ObjectPtr& sender = nullptr);
+    void addCategory(const platform::ObjectPtr& sender = nullptr);
+    void accessoryViewControllerDidRemoveLastTopView(const platform::ObjectPtr& controller);
+    void accessoryViewControllerDidRemoveLastBottomView(const platform::ObjectPtr& controller);
+    void finishedCurrectNotification() {}
+    const platform::ActionTable& actionTable() const override;
+    // ---- end of search, hoisting, filtering and category commands ----
 
     // ---- Structural, folding and check-mark commands
     // (KQEditorViewControllerCommands*.cpp). Adding relative to the active
@@ -661,6 +738,34 @@ private:
     std::shared_ptr<platform::ProgressIndicator> loadingProgressIndicator_;
     std::shared_ptr<KQAppearanceManager> appearanceManager_;
     // ---- end of title, theme and loading ----
+
+    // ---- Search, hoisting, filtering and category commands ----
+    void cleanUpFiltering();
+    void performDocumentAction(const char* selector, const platform::ObjectPtr& sender);
+    void makeSearchBar();
+    // The top bars through the bars component; without one, a bar lies over
+    // the top of the editor's view by itself.
+    bool topBarVisible(const std::shared_ptr<platform::View>& bar);
+    void addTopBar(const std::shared_ptr<platform::View>& bar, bool exclusively);
+    void removeTopBar(const std::shared_ptr<platform::View>& bar);
+    // The close and export buttons of the filter header, once it exists.
+    void addFilterHeaderButtons();
+    void fadeInRowsOutsideGroup(const std::vector<ItemPtr>& group);
+    void animateGroupRowsIntoPlace(const std::vector<std::pair<ItemPtr, double>>& group);
+    std::shared_ptr<platform::Responder> editorExporter_;
+    std::shared_ptr<KQSearchController> searchController_;
+    std::shared_ptr<platform::View> searchView_;
+    std::shared_ptr<platform::SearchField> searchField_;
+    std::shared_ptr<platform::TextField> searchResultsLabel_;
+    std::shared_ptr<platform::Button> searchPreviousResultButton_;
+    std::shared_ptr<platform::Button> searchNextResultButton_;
+    std::shared_ptr<platform::Menu> filterExportMenu_;
+    ItemPtr hoistedItem_;
+    std::shared_ptr<KQRestoreOutlineStateOperation> hostedItemsFoldingStateRestoreOp_;
+    quint64 hoistedItemOriginalIndex_ = 0;
+    quint64 hoistedItemOriginalLayer_ = 0;
+    ItemList hiddenByHoisting_;
+    // ---- end of search, hoisting, filtering and category commands ----
 };
 
 using KQEditorViewControllerPtr = std::shared_ptr<KQEditorViewController>;

@@ -101,6 +101,7 @@ void KQEditorViewController::prepareAccessoryBars()
             categoryFilterTitle_->setLineBreakMode(platform::LineBreakMode::TruncatingTail);
             categoryFilterTitle_->setAutoresizingMask(platform::AutoresizingMask::WidthSizable);
             filterHeaderView_->addSubview(categoryFilterTitle_);
+            addFilterHeaderButtons();
         }
     }
     if (services_.makeNotificationsQueueController)

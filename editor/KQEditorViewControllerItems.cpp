@@ -20,25 +20,13 @@ KQEditorViewController::ItemPtr KQEditorViewController::itemAtIndex(int index) c
     return index >= 0 && size_t(index) < outlineItems_.size() ? outlineItems_[size_t(index)] : nullptr;
 }
 
-// Neutral until hoisting: nothing may be hoisted.
-bool KQEditorViewController::hoistingItemAllowed(const KQItemEditor::ItemPtr&) const
-{
-    return false;
-}
-
 // Commands that do nothing until the editor's commands and operations arrive.
-void KQEditorViewController::disableCategoryFilterAndHighlightActiveItem() {}
 void KQEditorViewController::updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>& items)
 {
     if (quickStatsController_)
         quickStatsController_->updateTextRelatedStatsWithChangeHint(items);
 }
-void KQEditorViewController::disableCategoryFilterAndHighlightItem(const KQItemEditor::ItemPtr&) {}
-void KQEditorViewController::toggleHoist(const KQItemEditor::ItemPtr&) {}
-void KQEditorViewController::hoistItemIfValid(const KQItemEditor::ItemPtr&) {}
-void KQEditorViewController::hoistItemOrSuperitem(const KQItemEditor::ItemPtr&) {}
 void KQEditorViewController::prepareAddToItemMenu() {}
-void KQEditorViewController::disableFilterModes() {}
 
 std::shared_ptr<platform::Responder> KQEditorViewController::editorResponder()
 {

@@ -110,6 +110,7 @@ void KQEditorViewController::deleteAllItemsAndPrepare()
             undo->removeAllActions();
     removeMultipleSelection();
     activeItem_.reset();
+    hoistedItem_.reset();
     beginEditingOutlineOrder();
     while (!explicitlyHiddenItems_.empty())
         makeItemPresent(explicitlyHiddenItems_.back());

@@ -56,6 +56,3 @@ void KQEditorViewController::iterativSubitemsChangedFromItem(const ItemPtr& item
         super->subitemsDidChange();
 }
 
-// The category filter arrives with the filter commands; until then there is
-// none to switch off.
-void KQEditorViewController::disableCategoryFilter() {}

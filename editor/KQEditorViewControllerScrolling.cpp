@@ -66,8 +66,6 @@ long KQEditorViewController::displayPositionOfItem(const ItemPtr& item) const
     return it == displayed.end() ? -1 : long(it - displayed.begin());
 }
 
-// Hoisting comes with its own commands; until then nothing is hoisted.
-void KQEditorViewController::unhoist() {}
 
 // ---- scrolling ----
 

@@ -119,6 +119,8 @@ TEST_F(EditorAccessoriesWiringTest, TheFilterHeaderDocksAtTheTopWhileTheFilterIs
     prepare();
     ASSERT_EQ(categories->addCategoryNamed(QStringLiteral("Home")), 0);
     ASSERT_EQ(categories->addCategoryNamed(QStringLiteral("Work")), 1);
+    // A filter that shows no item switches itself off again.
+    editor->outlineList().front()->setCategoryByID(0);
     const auto scrollView = editor->editorScrollView();
     const double outlineHeight = scrollView->frame().height();
     const auto header = editor->filterHeaderView();
@@ -148,6 +150,7 @@ TEST_F(EditorAccessoriesWiringTest, RemovingACategoryTheFilterNamesSwitchesTheFi
     prepare();
     for (const char* name : {"Home", "Work", "Errands"})
         ASSERT_GE(categories->addCategoryNamed(QString::fromLatin1(name)), 0);
+    editor->outlineList().front()->setCategoryByID(2);
     filter->addCategoryToFilterAndActivateById(2);
     ASSERT_TRUE(editor->categoryFilterActive());
     // Removing a category below it renumbers it: the filter must not go on

@@ -41,7 +41,15 @@ protected:
         editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
     }
 
-    QRect textRect(const KQItemViewControllerPtr& item) { return rectOf(item->textView()); }
+    // The text, short of the hoist button that a group's active row shows
+    // over the text view's right end.
+    QRect textRect(const KQItemViewControllerPtr& item)
+    {
+        QRect text = rectOf(item->textView());
+        if (const auto hoist = item->hoistButton())
+            text.setRight(std::min(text.right(), rectOf(hoist).left() - 1));
+        return text;
+    }
     void activateAtEnd(const KQItemViewControllerPtr& item)
     {
         editor->setActiveItem(item);

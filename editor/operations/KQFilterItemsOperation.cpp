@@ -1,0 +1,130 @@
+#include "editor/operations/KQFilterItemsOperation.h"
+
+#include "editor/KQEditorViewController.h"
+#include "editor/KQItemsFetcher.h"
+#include "editor/operations/KQHideItemsEditorOperation.h"
+#include "items/KQItemViewController.h"
+#include "platform/core/base/Localization.h"
+#include "platform/core/base/Log.h"
+
+#include <QSet>
+#include <vector>
+
+KQFilterItemsOperation::KQFilterItemsOperation()
+{
+    setRemovesMutlipleSelection(true);
+}
+
+QString KQFilterItemsOperation::actionName() const
+{
+    return platform::localized("Filter Items");
+}
+
+bool KQFilterItemsOperation::executeOn(KQEditorViewController& editor)
+{
+    if (disableFilter_) {
+        disableFilterInEditor(editor);
+        return true;
+    }
+    bool answer = false;
+    switch (filterType_) {
+    case Categories: answer = enableFilterCategoriesInEditor(editor); break;
+    case ItemGroup: answer = enableFilterItemGroupInEditor(editor); break;
+    default: platform::log(QStringLiteral("Unkown filter operation type")); return false;
+    }
+    editor.setActiveItemToFirstDisplayRelevant();
+    return answer;
+}
+
+void KQFilterItemsOperation::runHideOperation(KQEditorViewController& editor,
+                                              std::function<bool(const ItemPtr&)> condition)
+{
+    auto hide = std::make_shared<KQHideItemsEditorOperation>();
+    hide->setHideItemCondition(std::move(condition));
+    editor.performEditorOperation(hide);
+    if (hide->resultsReady())
+        itemsVisible_ = hide->visibleItemsCountAfterHideOp();
+}
+
+bool KQFilterItemsOperation::enableFilterCategoriesInEditor(KQEditorViewController& editor)
+{
+    QSet<qint32> include;
+    for (const platform::Value& id : categoriesToInclude_)
+        include.insert(qint32(id.intValue()));
+    runHideOperation(editor, [include](const ItemPtr& item) { return !include.contains(qint32(item->getCategory())); });
+
+    const auto& list = editor.outlineList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ItemPtr& item = list[i];
+        item->drawItemForCategoryFilter(true);
+        item->redrawDisclosureInterface();
+        if (item->itemIsHidden() || i + 1 == list.size())
+            continue;
+        // The dotted line tells that filtered-out items follow; a folded
+        // row already says that its group goes on unseen.
+        item->setDrawSeperatorLine(list[i + 1]->itemIsHidden() && !item->subitemsAreHidden());
+        item->redrawSeperatorLine();
+    }
+    return true;
+}
+
+bool KQFilterItemsOperation::enableFilterItemGroupInEditor(KQEditorViewController& editor)
+{
+    if (!itemGroup_)
+        return false;
+    const auto fetcher = editor.itemsFetcher();
+    const qint32 first = qint32(itemGroup_->index());
+    const qint32 after = fetcher ? qint32(fetcher->getIndexAfterSubitemsOf(itemGroup_)) : first + 1;
+    // Inside the group every item keeps its state, so folded subgroups stay
+    // folded.
+    runHideOperation(editor, [first, after](const ItemPtr& item) {
+        const qint32 index = qint32(item->index());
+        return index < first || index >= after || item->itemIsHidden();
+    });
+    return true;
+}
+
+bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& editor)
+{
+    // One forward pass with the open ancestors on a stack decides for every
+    // item whether some super item is folded; asking each item for its
+    // super items would climb the outline once per item.
+    const auto& list = editor.outlineList();
+    std::vector<char> insideFold(list.size(), 0);
+    struct Open {
+        int level;
+        bool folded;
+    };
+    std::vector<Open> open;
+    int foldedOpen = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int level = list[i]->layer();
+        while (!open.empty() && open.back().level >= level) {
+            foldedOpen -= open.back().folded ? 1 : 0;
+            open.pop_back();
+        }
+        insideFold[i] = foldedOpen > 0;
+        open.push_back({level, list[i]->subitemsAreHidden()});
+        foldedOpen += open.back().folded ? 1 : 0;
+    }
+    std::vector<KQItemViewController*> positions;
+    positions.reserve(list.size());
+    for (const ItemPtr& item : list)
+        positions.push_back(item.get());
+    const auto fetcher = editor.itemsFetcher();
+    runHideOperation(editor, [&insideFold, &positions, &fetcher](const ItemPtr& item) {
+        long index = item->index();
+        // Inside a caller's transaction a stored index may lag behind.
+        if ((index < 0 || size_t(index) >= positions.size() || positions[size_t(index)] != item.get()) && fetcher)
+            index = fetcher->positionOfItem(item);
+        return index >= 0 && size_t(index) < insideFold.size() && insideFold[size_t(index)];
+    });
+
+    for (const ItemPtr& item : editor.outlineList()) {
+        item->setDrawSeperatorLine(false);
+        item->redrawSeperatorLine();
+        item->drawItemForCategoryFilter(false);
+        item->redrawDisclosureInterface();
+    }
+    return true;
+}
