@@ -92,12 +92,14 @@ void buildItemInterface(platform::InterfaceFile& file)
     count->setFont(platform::Font::fontWithName(QStringLiteral("Helvetica Neue"), 11));
     count->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
     count->setHidden(true);
+    // The buttons and the count at the right end lie over the end of the
+    // text area: they come after the text so that a click reaches them.
     for (const platform::ViewPtr& view : {platform::ViewPtr(indentBase), platform::ViewPtr(triangle),
                                           platform::ViewPtr(indicator), platform::ViewPtr(container),
-                                          platform::ViewPtr(noteButton), platform::ViewPtr(checkbox),
-                                          platform::ViewPtr(hoist), platform::ViewPtr(count)})
+                                          platform::ViewPtr(text), platform::ViewPtr(noteButton),
+                                          platform::ViewPtr(checkbox), platform::ViewPtr(hoist),
+                                          platform::ViewPtr(count)})
         root->addSubview(view);
-    root->addSubview(text);
 
     for (const platform::ViewPtr& view : {platform::ViewPtr(indentBase), platform::ViewPtr(triangle),
                                           platform::ViewPtr(indicator), platform::ViewPtr(text),

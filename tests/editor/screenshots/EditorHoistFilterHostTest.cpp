@@ -83,9 +83,8 @@ TEST_F(EditorHoistFilterHostTest, TheHoistButtonShowsTheGroupAloneAndTheHeaderBu
     click(h, centerOf(h, items[1]->textView()));
     const auto hoistButton = items[1]->hoistButton();
     ASSERT_FALSE(hoistButton->isHidden());
-    // The row's text view lies over the button's spot, so a click there
-    // edits the text; the button is pressed as its own control.
-    hoistButton->performClick(nullptr);
+    // The button lies over the end of the text area; a click on it hoists.
+    click(h, centerOf(h, hoistButton));
     settle();
     ASSERT_EQ(editor->hoistedItem(), items[1]);
     EXPECT_EQ(rowsFromTop(), (QStringList{"Bravo", "Charlie", "Delta"}));
