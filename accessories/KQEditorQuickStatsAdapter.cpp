@@ -37,7 +37,8 @@ std::shared_ptr<platform::Document> KQEditorQuickStatsAdapter::document() const
 
 bool KQEditorQuickStatsAdapter::autoEnableCheckedStat() const
 {
-    return false;  // the editor shows no checked-statistic sheet yet
+    const auto editor = editor_.lock();
+    return editor && editor->autoEnableCheckedStat();
 }
 
 bool KQEditorQuickStatsAdapter::accessoryViewVisible(const AccessoryViewPtr& view) const

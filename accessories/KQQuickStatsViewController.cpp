@@ -466,6 +466,13 @@ void KQQuickStatsViewController::updateCheckedWithCheckRemovedHint(const Items& 
 
 // The checked-statistic sheet
 
+void KQQuickStatsViewController::showStatNamed(const QString& name)
+{
+    addStatNamed(name);
+    redrawQuickStats();
+    redrawConfigurationView();
+}
+
 void KQQuickStatsViewController::pushCheckedStatShow(const platform::ObjectPtr&)
 {
     auto editor = this->editor();

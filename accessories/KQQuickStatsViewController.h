@@ -66,6 +66,8 @@ public:
 
     // Activation.
     bool addStatNamed(const QString& name);
+    QStringList shownStatNames() const override { return getCurrentStats(); }
+    void showStatNamed(const QString& name) override;
     bool removeStatNamed(const QString& name);
     void resetWorkingTime();
     void invalidateTimer() override;

@@ -551,6 +551,13 @@ public:
     void pushCopyPlainText(const platform::ObjectPtr& sender = nullptr);
     void pushCheckedStatShow(const platform::ObjectPtr& sender = nullptr);
     void pushCheckedStatDontShow(const platform::ObjectPtr& sender = nullptr);
+    // After checkboxes were switched: offers the "checked" statistic with a
+    // sheet the first time, later adds it (or not) by the stored answer.
+    void askForCheckedStat(const platform::ObjectPtr& sender = nullptr);
+    // The sheet that offers it, made on first use, and whether its
+    // remember-my-answer checkbox is on.
+    std::shared_ptr<platform::Window> checkedStatInfoSheet();
+    bool autoEnableCheckedStat() const;
     void addCategory(const platform::ObjectPtr& sender = nullptr);
     void accessoryViewControllerDidRemoveLastTopView(const platform::ObjectPtr& controller);
     void accessoryViewControllerDidRemoveLastBottomView(const platform::ObjectPtr& controller);
@@ -709,6 +716,8 @@ private:
     std::shared_ptr<platform::View> filterHeaderView_;
     std::shared_ptr<platform::TextField> categoryFilterTitle_;
     std::shared_ptr<platform::TextField> devInputField_;
+    std::shared_ptr<platform::Window> checkedStatInfoSheet_;
+    std::shared_ptr<platform::Button> autoEnableCheckedStat_;
     std::shared_ptr<platform::Object> devInputFieldDelegate_;
     // ---- end of the accessories ----
 

@@ -99,6 +99,7 @@ const platform::ActionTable& KQEditorViewController::actionTable() const
             {"pushCopyPlainText:", &KQEditorViewController::pushCopyPlainText},
             {"pushCheckedStatShow:", &KQEditorViewController::pushCheckedStatShow},
             {"pushCheckedStatDontShow:", &KQEditorViewController::pushCheckedStatDontShow},
+            {"askForCheckedStat", &KQEditorViewController::askForCheckedStat},
             {"addCategory:", &KQEditorViewController::addCategory},
         });
     return table;

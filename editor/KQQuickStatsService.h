@@ -2,6 +2,8 @@
 
 #include "platform/core/base/Value.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -34,4 +36,9 @@ public:
     virtual void addStatsFromArray(const platform::Value& /*names*/) {}
     virtual void loadDataFromDict(const platform::Value& /*record*/) {}
     virtual void invalidateCache() {}
+
+    // The statistics the bar shows, by name; adding one shows it and
+    // redraws the bar and its configuration view.
+    virtual QStringList shownStatNames() const { return {}; }
+    virtual void showStatNamed(const QString& /*name*/) {}
 };

@@ -15,10 +15,12 @@
 #include "accessories/KQTopClockController.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/KQNotificationsService.h"
+#include "foundation/KQAppPrefsController.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
 #include "editor/operations/KQInsertItemEditorOperation.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/runtime/Clock.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/text/TextView.h"
@@ -288,3 +290,58 @@ TEST_F(EditorAccessoriesWiringTest, AnotherActiveItemSweepsTheViewsThatLiveUntil
     EXPECT_EQ(passing->superview(), nullptr);
     EXPECT_TRUE(bars->accessoryViewVisible(staying));
 }
+
+namespace {
+
+// Switching checkboxes on offers the "checked" statistic: a sheet the first
+// time; its remembered answer afterwards; nothing while checkboxes are off
+// or the statistic is already shown.
+TEST_F(EditorAccessoriesWiringTest, CheckboxesSwitchedOnOfferTheCheckedStatisticOnceThenByTheAnswer)
+{
+    const QString checked = QStringLiteral("checked");
+    prepare();
+    ASSERT_FALSE(stats->getCurrentStats().contains(checked));
+
+    editor->showCheckboxes(false);
+    editor->askForCheckedStat();
+    EXPECT_FALSE(window->attachedSheet()) << "checkboxes off: no offer";
+
+    editor->showCheckboxes(true);
+    ASSERT_TRUE(editor->tryToPerform(QStringLiteral("askForCheckedStat"), nullptr));
+    ASSERT_EQ(window->attachedSheet(), editor->checkedStatInfoSheet()) << "never answered: the sheet asks";
+    // Show, remembering the answer: the statistic joins the bar and the sheet goes.
+    auto remember = std::dynamic_pointer_cast<platform::Button>(editor->checkedStatInfoSheet()->contentView()->subviews()[1]);
+    ASSERT_TRUE(remember);
+    remember->performClick(nullptr);
+    ASSERT_TRUE(editor->autoEnableCheckedStat());
+    editor->pushCheckedStatShow(nullptr);
+    EXPECT_FALSE(window->attachedSheet());
+    EXPECT_TRUE(stats->getCurrentStats().contains(checked));
+    EXPECT_TRUE(KQAppPrefsController().getPrefBoolForKey(QStringLiteral("autoenableStatChecked")));
+
+    // Already shown: nothing more is asked.
+    editor->askForCheckedStat();
+    EXPECT_FALSE(window->attachedSheet());
+}
+
+TEST_F(EditorAccessoriesWiringTest, ARememberedAnswerDecidesWithoutASheet)
+{
+    const QString checked = QStringLiteral("checked");
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer);
+        {
+            KQAppPrefsController prefs;
+            prefs.setPrefBool(answer, QStringLiteral("autoenableStatChecked"));
+            prefs.writePrefsToDisk();
+        }
+        prepare();
+        editor->showCheckboxes(true);
+        editor->askForCheckedStat();
+        EXPECT_FALSE(window->attachedSheet());
+        EXPECT_EQ(stats->getCurrentStats().contains(checked), answer);
+        editor->cleanUp();
+        editor.reset();
+    }
+}
+
+}  // namespace

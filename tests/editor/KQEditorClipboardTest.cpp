@@ -140,8 +140,9 @@ TEST_F(KQEditorClipboardTest, PastingIntoAnEmptyItemDeletesIt)
         pasteAfter(items[size_t(c.emptyAt)]);
         EXPECT_EQ(outline(), c.after);
         ASSERT_NE(editor->activeItem(), nullptr);
-        if (QString::fromUtf8(c.active) != QStringLiteral("?"))
+        if (QString::fromUtf8(c.active) != QStringLiteral("?")) {
             EXPECT_EQ(editor->activeItem(), items[0]);
+        }
         EXPECT_EQ(rowTexts(), displayTexts());
         undoStep();
         EXPECT_EQ(outline(), before);

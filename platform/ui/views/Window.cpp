@@ -544,8 +544,11 @@ void Window::beginSheet(const std::shared_ptr<Window>& sheet, std::function<void
     sheet->makeKeyWindow();
 }
 
-void Window::endSheet(const std::shared_ptr<Window>& sheet, long returnCode)
+void Window::endSheet(const std::shared_ptr<Window>& sheetToEnd, long returnCode)
 {
+    // The argument may be attachedSheet_ itself: hold the sheet while its
+    // own reference goes.
+    const std::shared_ptr<Window> sheet = sheetToEnd;
     if (!sheet || sheet != attachedSheet_)
         return;
     attachedSheet_.reset();

@@ -193,6 +193,26 @@ TEST_F(WindowTest, SheetsEndWithTheirReturnCodeAsALaterEvent)
     EXPECT_TRUE(w->isKeyWindow());
 }
 
+// Closing a window aborts its sheet even when the window holds the sheet's
+// only reference.
+TEST_F(WindowTest, ClosingAWindowAbortsASheetOnlyItHolds)
+{
+    auto w = makeWindow("w");
+    w->makeKeyAndOrderFront();
+    std::vector<long> codes;
+    std::weak_ptr<Window> sheet;
+    {
+        auto made = makeWindow("sheet", Rect(0, 0, 200, 100));
+        sheet = made;
+        w->beginSheet(made, [&](long code) { codes.push_back(code); });
+    }
+    ASSERT_FALSE(sheet.expired());
+    w->close();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(codes, (std::vector<long>{Window::ModalResponseAbort}));
+    EXPECT_EQ(w->attachedSheet(), nullptr);
+}
+
 TEST_F(WindowTest, UndoManagerComesFromTheDelegateOrTheDocument)
 {
     struct Document : Responder {
