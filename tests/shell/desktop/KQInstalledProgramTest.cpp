@@ -238,6 +238,15 @@ TEST_F(KQInstalledProgramTest, ASecondStartAndTheURLHandlerReachTheRunningInstan
                                          [](const QString& s) { return s.contains(QStringLiteral("edited\t")); });
     EXPECT_EQ(withOutline.count(QStringLiteral("edited\t")), 1) << withOutline.toStdString();
 
+    // The share tool builds such a URL from its text and opens it through
+    // the same opener: one more new outline in the running instance.
+    const Outcome shared = run(prefix + QStringLiteral("/bin/kelquor-share"), {QStringLiteral("Eggs")});
+    EXPECT_EQ(shared.exitCode, 0) << shared.err.toStdString();
+    const QString withShared = askUntil(relaunched, QStringLiteral("--list-documents"), [](const QString& s) {
+        return s.count(QStringLiteral("edited\t")) >= 2;
+    });
+    EXPECT_EQ(withShared.count(QStringLiteral("edited\t")), 2) << withShared.toStdString();
+
     // A file opened the way a file manager opens it: by its type, through
     // the installed entry.
     const QString three = document(QStringLiteral("three.kq2doc"), QStringLiteral("plan.kq2doc"));
