@@ -276,7 +276,6 @@ void KQEditorViewController::cleanUp()
     hiddenPositions_.clear();
     displayItems_.clear();
     selectedItems_.clear();
-    previousOutlineItems_.clear();
     previousDisplayItems_.clear();
     document_.reset();
     docWindow_.reset();

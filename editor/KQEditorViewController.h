@@ -650,7 +650,9 @@ private:
 
     // The transaction.
     quint64 transactionDepth_ = 0;
-    ItemList previousOutlineItems_;
+    // The outline positions the open transaction changed: [from, to).
+    size_t touchedFrom_ = 0;
+    size_t touchedTo_ = 0;
     ItemList previousDisplayItems_;
 
     QString uuid_;

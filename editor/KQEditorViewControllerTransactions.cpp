@@ -16,8 +16,9 @@
 // hideItem and makeItemPresent change, together with the list; the list's
 // order means nothing, so an item leaves it by a swap with the last. The
 // display list is computed in one pass when it is first asked for after a
-// change and kept until the next change. An outermost end renumbers only
-// the positions the comparison reports.
+// change and kept until the next change. The list edits note the
+// stretch of positions they change, and an outermost end renumbers only
+// that stretch and the display positions the comparison reports.
 
 void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t index)
 {
@@ -25,6 +26,9 @@ void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t i
         return;
     index = std::min(index, outlineItems_.size());
     outlineItems_.insert(outlineItems_.begin() + long(index), item);
+    // Every later item moves down one: they all need new numbers.
+    touchedFrom_ = std::min(touchedFrom_, index);
+    touchedTo_ = outlineItems_.size();
     invalidateDisplayList();
 }
 
@@ -33,6 +37,8 @@ void KQEditorViewController::removeItemFromOutlineAtIndex(size_t index)
     if (index >= outlineItems_.size())
         return;
     outlineItems_.erase(outlineItems_.begin() + long(index));
+    touchedFrom_ = std::min(touchedFrom_, index);
+    touchedTo_ = outlineItems_.size();
     invalidateDisplayList();
 }
 
@@ -43,6 +49,9 @@ void KQEditorViewController::moveItemInOutline(size_t from, size_t to)
     ItemPtr item = outlineItems_[from];
     outlineItems_.erase(outlineItems_.begin() + long(from));
     outlineItems_.insert(outlineItems_.begin() + long(to), std::move(item));
+    // Only the stretch between the two places changes hands.
+    touchedFrom_ = std::min(touchedFrom_, std::min(from, to));
+    touchedTo_ = std::max(touchedTo_, std::max(from, to) + 1);
     invalidateDisplayList();
 }
 
@@ -135,8 +144,15 @@ void KQEditorViewController::beginEditingOutlineOrder()
 {
     if (transactionDepth_++ > 0)
         return;
-    previousOutlineItems_ = outlineItems_;
-    previousDisplayItems_ = displayRelevantOutlineItems();
+    touchedFrom_ = outlineItems_.size();
+    touchedTo_ = 0;
+    // The display list as it stood is handed over rather than copied: a
+    // copy of every row's pointer, and its release, cost more than the
+    // single-key change that follows. The list is rebuilt when next asked.
+    displayRelevantOutlineItems();
+    previousDisplayItems_.swap(displayItems_);
+    displayItems_.clear();
+    displayListValid_ = false;
 }
 
 void KQEditorViewController::endEditingOutlineOrder()
@@ -150,21 +166,20 @@ void KQEditorViewController::endEditingOutlineOrder()
         return;
     }
     const ItemList& display = displayRelevantOutlineItems();
-    const std::vector<size_t> changedInList = KQItemHelper::diffPositions(outlineItems_, previousOutlineItems_);
-    const std::vector<size_t> changedInDisplay = KQItemHelper::diffPositions(display, previousDisplayItems_);
-    // The comparison hands over positions in the new lists, which are the
-    // new numbers: no item has to be looked up.
-    for (size_t position : changedInList)
+    // Outside the stretch the changes touched, every position holds the
+    // item it held before, whose number is still right.
+    const size_t renumberTo = std::min(touchedTo_, outlineItems_.size());
+    for (size_t position = touchedFrom_; position < renumberTo; ++position)
         outlineItems_[position]->setItemIndex(int(position));
-    for (size_t position : changedInDisplay)
+    // The comparison hands over positions in the new list, which are the
+    // new ranks: no item has to be looked up.
+    for (size_t position : KQItemHelper::diffPositions(display, previousDisplayItems_))
         display[position]->setRank(int(position));
     // The rows follow at once, with every number already right. Nothing
     // here runs the run loop, so no timer or input can reach the editor
     // while the transaction is still open.
     if (editorTableView_)
         orderItemViewsOfChangedItems(previousDisplayItems_, display);
-    previousOutlineItems_.clear();
-    previousOutlineItems_.shrink_to_fit();
     previousDisplayItems_.clear();
     previousDisplayItems_.shrink_to_fit();
     transactionDepth_ = 0;

@@ -79,7 +79,10 @@ void KQRepairOutlineEditorOperation::repairFoldingInEditor(KQEditorViewControlle
     long hiddenBefore = -1;  // H: the hidden item just before the current one
     long firstFolded = -1;   // F: the first folded item since the last displayed one
     for (size_t i = 0; i < list.size(); ++i) {
-        const auto x = list[i];
+        // Unfolding changes which items show, never the list's order, so
+        // the reference stays good; a copy would cost a count change on
+        // every item of the outline.
+        const auto& x = list[i];
         if (x->itemIsHidden()) {
             hiddenBefore = long(i);
             if (x->subitemsAreHidden() && firstFolded < 0)

@@ -44,6 +44,30 @@ TEST_F(TransactionTest, RenumbersOnlyWhatTheChangeTouched)
         {"remove the last", [](KQEditorViewController& e, const ItemPtr&) { e.removeItemFromOutlineAtIndex(3); }, {}},
         {"remove the second", [](KQEditorViewController& e, const ItemPtr&) { e.removeItemFromOutlineAtIndex(1); },
          {"C:1", "D:2"}},
+        {"a move and its way back",
+         [](KQEditorViewController& e, const ItemPtr&) {
+             e.moveItemInOutline(0, 3);
+             e.moveItemInOutline(3, 0);
+         },
+         {}},
+        {"an insert taken out again",
+         [](KQEditorViewController& e, const ItemPtr& x) {
+             e.insertItemIntoOutline(x, 1);
+             e.removeItemFromOutlineAtIndex(1);
+         },
+         {}},
+        {"a move after an insert above it",
+         [](KQEditorViewController& e, const ItemPtr& x) {
+             e.insertItemIntoOutline(x, 0);
+             e.moveItemInOutline(4, 1);
+         },
+         {"D:1", "A:2", "B:3", "C:4"}},
+        {"two moves far apart",
+         [](KQEditorViewController& e, const ItemPtr&) {
+             e.moveItemInOutline(3, 2);
+             e.moveItemInOutline(0, 1);
+         },
+         {"B:0", "A:1", "D:2", "C:3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
