@@ -58,7 +58,9 @@ protected:
     {
         QStringList entries;
         auto view = std::static_pointer_cast<KQDocumentDrawerItemView>(t->view());
-        for (const auto& item : view->contextMenu()->itemArray())
+        const auto menu = view->contextMenu();
+        EXPECT_EQ(menu->title(), "Contextual Menu");
+        for (const auto& item : menu->itemArray())
             entries << (item->isSeparatorItem() ? QStringLiteral("-") : item->title());
         return entries;
     }
