@@ -20,6 +20,9 @@ protected:
     void SetUp() override { clearFolders(); }
     void TearDown() override { clearFolders(); }
 
+public:
+    // Also used by fixtures of another base.
+
     static void clearFolders()
     {
         for (const QString& name : {QStringLiteral("Drafts"), QStringLiteral("Templates")})
