@@ -20,6 +20,7 @@
 #include "shell/KQMenuController.h"
 #include "shell/KQPreferencesInterfaceFile.h"
 #include "shell/KQWindowInterfaceFile.h"
+#include "shell/home/KQHomeWindowController.h"
 
 using platform::localized;
 
@@ -72,6 +73,10 @@ std::shared_ptr<KQApplicationDelegate> KQApplicationDelegate::make()
 {
     auto delegate = std::make_shared<KQApplicationDelegate>();
     std::weak_ptr<KQApplicationDelegate> weak = delegate;
+    // The home window, made on its first showing and kept for the process.
+    auto home = std::make_shared<KQHomeWindowController>();
+    delegate->parts_.overview = {[home] { home->show(); }, [home] { home->close(); },
+                                 [home] { return home->isVisible(); }};
     delegate->documentController_->setCloseOverviewWindow([weak] {
         if (auto d = weak.lock())
             d->closeOverviewWindow();
@@ -89,10 +94,6 @@ bool KQApplicationDelegate::applicationShouldOpenUntitledFile(platform::Applicat
 {
     const quint64 flags = platform::Event::currentModifierFlags() & DeviceIndependentFlagsMask;
     if (flags == ShiftKeyMask)
-        return true;
-    // Without a home window a launch would show nothing at all; an empty
-    // outline is then what the user gets.
-    if (!parts_.overview.show)
         return true;
     showOverviewWindow();
     return false;

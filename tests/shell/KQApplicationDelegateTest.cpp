@@ -2,7 +2,10 @@
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UserDefaults.h"
 #include "platform/ui/menus/Menu.h"
+#include "platform/core/runtime/Dispatch.h"
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/views/Event.h"
+#include "platform/ui/views/Window.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <tuple>
@@ -120,12 +123,29 @@ TEST_F(KQApplicationDelegateTest, AFirstRunClosesAHomeWindowAlreadyShowing)
     EXPECT_EQ(r.productWindowShown, 1);
 }
 
-TEST_F(KQApplicationDelegateTest, WithoutAHomeWindowALaunchOpensAnEmptyOutline)
+TEST_F(KQApplicationDelegateTest, ALaunchShowsTheHomeWindowInPlaceOfAnEmptyOutlineAndTheLauncherMenuReopensIt)
 {
     platform::Event::setCurrentModifierFlags(0);
     platform::Application::sharedApplication().finishLaunching();
-    ASSERT_EQ(documents().size(), 1u);
-    EXPECT_EQ(texts(document()), QStringList({""}));
+    EXPECT_TRUE(documents().empty());
+    auto homeWindow = [] {
+        for (const auto& window : platform::Application::sharedApplication().windows())
+            if (window->title().endsWith(QString::fromUtf8(" \u2013 Home")))
+                return window;
+        return std::shared_ptr<platform::Window>();
+    };
+    auto home = homeWindow();
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->isVisible());
+    home->close();
+    auto menu = std::dynamic_pointer_cast<platform::Menu>(delegate->applicationDockMenu(nullptr));
+    ASSERT_TRUE(menu);
+    const auto item = menu->itemWithTitle("Home Window");
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(delegate->tryToPerform(item->action(), item));
+    EXPECT_TRUE(home->isVisible());
+    EXPECT_EQ(homeWindow(), home) << "the same window, made once";
+    platform::waitForIdle();
 }
 
 TEST_F(KQApplicationDelegateTest, TheStatusItemComesAndGoesAndItsControllerStays)

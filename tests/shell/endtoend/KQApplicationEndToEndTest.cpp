@@ -14,6 +14,7 @@
 #include "platform/core/runtime/UserDefaultsStore.h"
 #include "platform/ui/menus/Menu.h"
 #include "platform/ui/views/Application.h"
+#include "platform/ui/views/Event.h"
 #include "platform/ui/views/Window.h"
 #include "shell/KQApplicationDelegate.h"
 #include "tests/host/qt/Screenshots.h"
@@ -64,9 +65,12 @@ protected:
             qputenv(var, value);
     }
 
+    // Shift held at launch asks for an empty outline in place of the home window.
     void launch(const QStringList& arguments)
     {
+        platform::Event::setCurrentModifierFlags(KQApplicationDelegate::ShiftKeyMask);
         launched = KQApplicationDelegate::launch(arguments);
+        platform::Event::setCurrentModifierFlags(0);
         settle();
     }
     void settle() { host::QtHost::processEventsUntil([] { return false; }, 50); }
@@ -138,7 +142,7 @@ TEST_F(KQApplicationEndToEndTest, AnOutlineTypedSavedClosedAndReopenedFromTheRec
 {
     launch({});
     ASSERT_TRUE(waitFor([&] { return documents().size() == 1 && hostOf(document(0)); }))
-        << "a launch without a home window opens an untitled outline";
+        << "a launch with Shift held opens an untitled outline";
     auto first = document(0);
     host::HostWindow* window = hostOf(first);
     ASSERT_TRUE(window->findChild<host::HostMenuBar*>()) << "the main menu is the window's menu bar";
