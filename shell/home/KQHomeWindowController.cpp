@@ -4,7 +4,9 @@
 #include "platform/ui/views/Application.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
+#include "shell/home/KQDocumentDrawerDataAccessController.h"
 #include "shell/home/KQDocumentDrawerViewController.h"
+#include "shell/home/KQTemplateViewController.h"
 
 void KQHomeWindowController::show()
 {
@@ -25,6 +27,13 @@ void KQHomeWindowController::show()
         window_->setContentView(view);
         content_->setParentWindow(window_);
     }
+    KQDocumentDrawerDataAccessController::sharedController()->setShowTemplatesWindow([this] {
+        if (!templates_) {
+            templates_ = std::make_shared<KQTemplateViewController>();
+            templates_->setShowHomeWindow([this] { show(); });
+        }
+        templates_->showWindow();
+    });
     content_->reloadContent();
     platform::Application::sharedApplication().activateIgnoringOtherApps(true);
     window_->makeKeyAndOrderFront();

@@ -7,6 +7,7 @@ namespace platform {
 class Window;
 }
 class KQDocumentDrawerViewController;
+class KQTemplateViewController;
 
 // The home window, made on first showing and kept for the process; every
 // showing reloads its lists, activates the application and centres it.
@@ -17,8 +18,11 @@ public:
     bool isVisible() const;
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     const std::shared_ptr<KQDocumentDrawerViewController>& contentController() const { return content_; }
+    // The templates window, made on the add-template tile's first use.
+    const std::shared_ptr<KQTemplateViewController>& templatesController() const { return templates_; }
 
 private:
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<KQDocumentDrawerViewController> content_;
+    std::shared_ptr<KQTemplateViewController> templates_;
 };
