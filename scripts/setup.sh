@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-liberation2 fonts-texgyre
+  fonts-liberation fonts-liberation2 fonts-texgyre fonts-noto-color-emoji
   unrtf python3 xdg-utils
   texlive-latex-base
   dbus-daemon dbus

@@ -85,15 +85,12 @@ void KQDocumentDrawerContentView::showAllItems()
 void KQDocumentDrawerContentView::displayInfoText(const QString& text)
 {
     if (!infoLabel_) {
-        infoLabel_ = std::make_shared<platform::TextField>(platform::Rect(0, 45, bounds().size.width, 24));
+        infoLabel_ = platform::TextField::labelWithString(QString());
+        infoLabel_->setFrame(platform::Rect(0, 45, bounds().size.width, 24));
+        infoLabel_->setBordered(false);
         infoLabel_->setAlignment(platform::TextAlignment::Center);
         infoLabel_->setAlphaValue(0.32);
         infoLabel_->setFont(platform::Font::systemFontOfSize(16));
-        infoLabel_->setEditable(false);
-        infoLabel_->setSelectable(false);
-        infoLabel_->setBordered(false);
-        infoLabel_->setBezeled(false);
-        infoLabel_->setDrawsBackground(false);
     }
     if (infoLabel_->superview().get() != this)
         addSubview(infoLabel_);

@@ -10,11 +10,12 @@
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/Color.h"
 #include "platform/ui/documents/DocumentController.h"
-#include "platform/ui/panels/Alert.h"
 #include "platform/ui/views/Application.h"
+#include "platform/ui/views/View.h"
 #include "shell/home/KQDocumentAccessController.h"
 #include "shell/home/KQDocumentDrawerItemViewController.h"
 #include "shell/home/KQDocumentItem.h"
+#include "shell/home/KQHomeAlert.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -105,15 +106,6 @@ std::optional<platform::Color> categoryColor(const platform::Dictionary& documen
     if (const auto* c = color.as<platform::Color>())
         return *c;
     return std::nullopt;
-}
-
-void showOpenError(const QString& message, const QString& path)
-{
-    platform::Alert alert;
-    alert.setAlertStyle(platform::AlertStyle::Warning);
-    alert.setMessageText(message);
-    alert.setInformativeText(path);
-    alert.runModal();
 }
 
 }  // namespace
@@ -259,7 +251,7 @@ bool KQDocumentDrawerDataAccessController::openItem(KQDocumentDrawerItemViewCont
             }
         }
         if (failure) {
-            showOpenError(failure->isEmpty() ? platform::localized(QStringLiteral("The template could not be opened."))
+            KQHomeAlert::warn(failure->isEmpty() ? platform::localized(QStringLiteral("The template could not be opened."))
                                              : *failure,
                           url->path());
             return false;
@@ -275,7 +267,7 @@ bool KQDocumentDrawerDataAccessController::openItem(KQDocumentDrawerItemViewCont
                 return;
             opened = false;
             platform::logf(QStringLiteral("%@"), error->localizedDescription);
-            showOpenError(error->localizedDescription, path);
+            KQHomeAlert::warn(error->localizedDescription, path);
         });
     return opened;
 }

@@ -41,12 +41,9 @@ void KQDocumentDrawerItemViewController::loadView()
     else
         miniatureDocView_ = std::make_shared<KQMiniatureDocumentView>(pageFrame);
     view->addSubview(miniatureDocView_);
-    label_ = std::make_shared<platform::TextField>(platform::Rect(2, 2, TileWidth - 4, 18));
+    label_ = platform::TextField::labelWithString(QString());
+    label_->setFrame(platform::Rect(2, 2, TileWidth - 4, 18));
     label_->setBordered(false);
-    label_->setBezeled(false);
-    label_->setEditable(false);
-    label_->setSelectable(false);
-    label_->setDrawsBackground(false);
     label_->setAlignment(platform::TextAlignment::Center);
     label_->setLineBreakMode(platform::LineBreakMode::TruncatingTail);
     label_->setFont(platform::Font::systemFontOfSize(11));

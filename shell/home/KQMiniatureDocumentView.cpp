@@ -18,11 +18,8 @@ constexpr float AspectRatioWidth = 0.8f;
 
 std::shared_ptr<platform::TextField> miniatureLabel(const QString& fontName)
 {
-    auto label = std::make_shared<platform::TextField>();
+    auto label = platform::TextField::labelWithString(QString());
     label->setBordered(false);
-    label->setBezeled(false);
-    label->setEditable(false);
-    label->setSelectable(false);
     label->setTextColor(platform::Color::blackColor());
     label->setFont(platform::Font::fontWithName(fontName, 7));
     return label;

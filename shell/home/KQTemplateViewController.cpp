@@ -12,20 +12,7 @@
 #include "platform/ui/tables/TableView.h"
 #include "platform/ui/views/ActionTable.h"
 #include "platform/ui/views/Window.h"
-
-namespace {
-
-void warn(const QString& message, const QString& detail = QString())
-{
-    platform::Alert alert;
-    alert.setAlertStyle(platform::AlertStyle::Warning);
-    alert.setMessageText(message);
-    if (!detail.isEmpty())
-        alert.setInformativeText(detail);
-    alert.runModal();
-}
-
-}  // namespace
+#include "shell/home/KQHomeAlert.h"
 
 KQTemplateViewController::KQTemplateViewController()
     : platform::ViewController(QStringLiteral("KQTemplateViewController"))
@@ -95,13 +82,13 @@ void KQTemplateViewController::addTemplateFromURL(const platform::Url& url)
     const QString destination =
         platform::path::appendingPathComponent(createTemplatesFolderIfNecessary().path(), url.lastPathComponent());
     if (platform::FileSystem::fileExists(destination)) {
-        warn(platform::localized(QStringLiteral("Another template with this file name already exists. Rename the new "
+        KQHomeAlert::warn(platform::localized(QStringLiteral("Another template with this file name already exists. Rename the new "
                                                 "template file or delete the existing one, before retrying.")));
         return;
     }
     QString error;
     if (!platform::FileSystem::copyItem(url.path(), destination, &error))
-        warn(platform::localized(QStringLiteral("The template could not be added.")), error);
+        KQHomeAlert::warn(platform::localized(QStringLiteral("The template could not be added.")), error);
     loadTemplates();
 }
 
@@ -111,7 +98,7 @@ void KQTemplateViewController::removeTemplateNamed(const QString& name)
     if (platform::FileSystem::fileExists(item)) {
         QString error;
         if (!platform::FileSystem::trashItem(item, nullptr, &error))
-            warn(platform::localized(QStringLiteral("The template could not be moved to the Trash.")), error);
+            KQHomeAlert::warn(platform::localized(QStringLiteral("The template could not be moved to the Trash.")), error);
     }
     loadTemplates();
 }
