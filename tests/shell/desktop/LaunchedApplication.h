@@ -3,6 +3,7 @@
 #include "documents/KQDocumentController.h"
 #include "host/qt/QtHost.h"
 #include "platform/ui/views/Application.h"
+#include "platform/ui/views/Event.h"
 #include "shell/KQApplicationDelegate.h"
 
 #include <QStringList>
@@ -23,9 +24,12 @@ public:
         platform::Application::sharedApplication().setMainMenu(nullptr);
         platform::Application::sharedApplication().resetForTesting();
     }
+    // Shift held at launch asks for an empty outline in place of the home window.
     void launch(const QStringList& arguments)
     {
+        platform::Event::setCurrentModifierFlags(KQApplicationDelegate::ShiftKeyMask);
         launched = KQApplicationDelegate::launch(arguments);
+        platform::Event::setCurrentModifierFlags(0);
         settle();
     }
     static void settle() { host::QtHost::processEventsUntil([] { return false; }, 50); }
