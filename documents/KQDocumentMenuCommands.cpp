@@ -12,7 +12,6 @@
 #include "editor/KQCategoryFilterService.h"
 #include "editor/KQItemsFetcher.h"
 #include "editor/KQNotificationsService.h"
-#include "editor/operations/KQFoldToLevelEditorOperation.h"
 #include "editor/KQMenuService.h"
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemViewController.h"
@@ -23,7 +22,6 @@
 #include "platform/ui/views/ActionTable.h"
 
 #include <algorithm>
-#include <optional>
 
 using platform::ObjectPtr;
 
@@ -54,17 +52,6 @@ void filterOffFirst(const std::shared_ptr<KQEditorViewController>& editor)
 
 // Folds the outline down to a level, or unfolds every group, undoably: the
 // editor's fold-to-level operation.
-void foldOutline(const std::shared_ptr<KQEditorViewController>& editor, std::optional<quint64> level)
-{
-    if (!editor)
-        return;
-    auto operation = std::make_shared<KQFoldToLevelEditorOperation>();
-    operation->setUndoable(true);
-    operation->setUnfoldEverything(!level);
-    operation->setLevel(level.value_or(0));
-    editor->performEditorOperation(operation);
-}
-
 void blinkInformation(const std::shared_ptr<KQEditorViewController>& editor, const QString& first, const QString& second)
 {
     if (auto queue = editor ? editor->notificationsQueueController() : nullptr)
@@ -194,16 +181,16 @@ void KQDocument::pushFoldDownToLayer(const ObjectPtr&) { forward(editorOf(*this)
 
 void KQDocument::pushFoldDownToLayerOfActive(const ObjectPtr&)
 {
-    auto editor = editorOf(*this);
-    if (auto active = editor ? editor->activeItem() : nullptr)
-        foldOutline(editor, quint64(std::max(0, active->layer())));
+    if (auto editor = editorOf(*this))
+        editor->pushFoldDownToLayerOfActive();
 }
 
 void KQDocument::foldEverything(const ObjectPtr&)
 {
     auto editor = editorOf(*this);
     filterOffFirst(editor);
-    foldOutline(editor, 0);
+    if (editor)
+        editor->foldEverything();
     blinkInformation(editor, QStringLiteral("Everything"), QStringLiteral("folded"));
 }
 
@@ -211,7 +198,8 @@ void KQDocument::unfoldEverything(const ObjectPtr&)
 {
     auto editor = editorOf(*this);
     filterOffFirst(editor);
-    foldOutline(editor, std::nullopt);
+    if (editor)
+        editor->unfoldEverything();
     blinkInformation(editor, QStringLiteral("Everything"), QStringLiteral("unfolded"));
 }
 

@@ -5,7 +5,6 @@
 #include "documents/KQDocumentController.h"
 #include "documents/KQDocumentEditorAdapter.h"
 #include "editor/KQEditorViewController.h"
-#include "editor/operations/KQEditorOperationsProxy.h"
 #include "foundation/KQAppPrefsController.h"
 #include "platform/core/base/Localization.h"
 #include "platform/core/runtime/RunLoop.h"
@@ -35,21 +34,12 @@ std::vector<platform::DocumentType> editorDocumentTypes()
         return std::static_pointer_cast<KQMenuService>(KQMenuController::initWithEditor(editor));
     };
     std::vector<platform::DocumentType> types = KQDocument::documentTypes();
+    // The adapter's maker gives every editor its operations proxy.
     const KQDocument::EditorMaker makeEditor = KQDocumentEditorAdapter::maker(services);
-    // Every structural change of the editor runs through its operations
-    // proxy, which also files the undo.
-    const KQDocument::EditorMaker makeEditorWithOperations = [makeEditor](KQDocument& document) {
-        auto made = makeEditor(document);
-        if (auto adapter = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(made)) {
-            auto editor = adapter->editorViewController();
-            editor->setOperationsProxy(KQEditorOperationsProxy::make(editor));
-        }
-        return made;
-    };
     for (auto& type : types)
-        type.documentClass = [makeEditorWithOperations] {
+        type.documentClass = [makeEditor] {
             auto document = std::make_shared<KQDocument>();
-            document->setEditorMaker(makeEditorWithOperations);
+            document->setEditorMaker(makeEditor);
             return document;
         };
     return types;
