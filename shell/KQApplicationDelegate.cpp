@@ -18,6 +18,7 @@
 #include "platform/ui/views/Window.h"
 #include "shell/KQMenuController.h"
 #include "shell/KQPreferencesInterfaceFile.h"
+#include "shell/KQProductWindowController.h"
 #include "shell/KQWindowInterfaceFile.h"
 #include "shell/home/KQHomeWindowController.h"
 
@@ -67,6 +68,22 @@ std::shared_ptr<KQApplicationDelegate> KQApplicationDelegate::make()
     auto home = std::make_shared<KQHomeWindowController>();
     delegate->parts_.overview = {[home] { home->show(); }, [home] { home->close(); },
                                  [home] { return home->isVisible(); }};
+    // The first run's product window: key, in front and centred, its intro
+    // sent a second later.
+    delegate->parts_.showProductWindow = [weak] {
+        auto d = weak.lock();
+        if (!d)
+            return;
+        d->productWindowController_ = KQProductWindowController::make();
+        if (auto window = d->productWindowController_->window()) {
+            window->makeKeyAndOrderFront(nullptr);
+            window->center();
+        }
+    };
+    delegate->parts_.introAnimation = [weak] {
+        if (auto d = weak.lock(); d && d->productWindowController_)
+            d->productWindowController_->introAnimation();
+    };
     delegate->documentController_->setCloseOverviewWindow([weak] {
         if (auto d = weak.lock())
             d->closeOverviewWindow();

@@ -12,6 +12,7 @@
 class KQDocument;
 class KQDocumentController;
 class KQMenuHelperController;
+class KQProductWindowController;
 
 namespace platform {
 class Menu;
@@ -78,6 +79,11 @@ public:
     KQURLHandler& urlHandler() { return urlHandler_; }
     std::shared_ptr<KQDocument> lastMarkerDocument() const { return urlHandler_.lastMarkerDocument(); }
     std::shared_ptr<FastAccess> menuHomeController() const { return menuHomeController_; }
+    // The first run's product window, kept once made.
+    const std::shared_ptr<KQProductWindowController>& productWindowController() const
+    {
+        return productWindowController_;
+    }
 
     // The application's life.
     bool applicationShouldOpenUntitledFile(platform::Application* app) override;
@@ -115,6 +121,7 @@ private:
     Parts parts_;
     std::shared_ptr<KQDocumentController> documentController_;
     std::shared_ptr<FastAccess> menuHomeController_;
+    std::shared_ptr<KQProductWindowController> productWindowController_;
     KQURLHandler urlHandler_;
     bool terminating_ = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/workspace/Workspace.h"
 #include "shell/KQPreferencesInterfaceFile.h"
 #include "shell/KQPreferencesWindowController.h"
+#include "shell/KQProductWindowController.h"
 
 using platform::localized;
 
@@ -39,6 +40,8 @@ KQMenuHelperController::~KQMenuHelperController() = default;
 std::shared_ptr<KQMenuHelperController> KQMenuHelperController::make()
 {
     auto helper = std::make_shared<KQMenuHelperController>();
+    // Its window loads on the first help request.
+    helper->productWindowController_ = KQProductWindowController::make();
     if (!sharedInstance().lock())
         sharedInstance() = helper;
     return helper;
@@ -139,8 +142,14 @@ void KQMenuHelperController::pushOpenDrafts(const platform::ObjectPtr&)
 
 void KQMenuHelperController::pushHelp(const platform::ObjectPtr&)
 {
-    if (parts_.showGettingStarted)
+    if (parts_.showGettingStarted) {
         parts_.showGettingStarted();
+        return;
+    }
+    if (!productWindowController_)
+        return;
+    productWindowController_->showWindow();
+    productWindowController_->showGettingStartedWindow();
 }
 
 void KQMenuHelperController::pushWebsite(const platform::ObjectPtr&)

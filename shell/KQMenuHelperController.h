@@ -10,6 +10,7 @@ namespace platform {
 class Menu;
 }
 class KQPreferencesWindowController;
+class KQProductWindowController;
 
 // The target of the application-wide menu commands: the about panel, the
 // preferences and help entry points, the OPML import, the Drafts folder
@@ -52,7 +53,12 @@ public:
     }
     void pushImportOPML(const platform::ObjectPtr& sender);
     void pushOpenDrafts(const platform::ObjectPtr& sender);
+    // Shows this helper's own product window with the getting-started steps.
     void pushHelp(const platform::ObjectPtr& sender);
+    const std::shared_ptr<KQProductWindowController>& productWindowController() const
+    {
+        return productWindowController_;
+    }
     void pushWebsite(const platform::ObjectPtr& sender);
     void pushSupport(const platform::ObjectPtr& sender);
     void pushUsersGuide(const platform::ObjectPtr& sender);
@@ -66,5 +72,6 @@ private:
 
     Parts parts_;
     std::shared_ptr<KQPreferencesWindowController> preferencesWindowController_;
+    std::shared_ptr<KQProductWindowController> productWindowController_;
     bool onlyShowMenusForRelease_ = true;
 };
