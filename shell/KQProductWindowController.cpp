@@ -58,12 +58,8 @@ void setControlsOfView(const std::shared_ptr<platform::View>& view, bool enabled
 
 std::shared_ptr<platform::BasicAnimation> easeOut(const QString& keyPath, double from, double to, double duration)
 {
-    auto animation = platform::BasicAnimation::animationWithKeyPath(keyPath);
-    animation->setFromValue(from);
-    animation->setToValue(to);
-    animation->setDuration(duration);
-    animation->setTimingFunction(platform::MediaTimingFunction(platform::MediaTimingFunction::Name::EaseOut));
-    return animation;
+    return platform::BasicAnimation::animationWithKeyPath(keyPath, from, to, duration,
+                                                          platform::MediaTimingFunction::Name::EaseOut);
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ public:
     {
         return label(text, Rect(Margin, C::Height - 80, C::Width - 2 * Margin, 34), 24, true);
     }
+    // The step's heading and a paragraph below it, whose lowest line sits at y.
+    void intro(const QString& title, const QString& text, double y, double height)
+    {
+        heading(title);
+        label(text, Rect(Margin, y, C::Width - 2 * Margin, height), 15);
+    }
     std::shared_ptr<platform::Button> button(const QString& title, const char* action, Rect frame)
     {
         auto b = file_.make<platform::Button>(frame);
@@ -167,10 +173,10 @@ void buildOutlineStyle(KQProductWindowController& owner, Step step)
 void buildScreencast(KQProductWindowController& owner, Step step)
 {
     owner.views().screencastView = step.view();
-    step.heading(QStringLiteral("Getting started"));
-    step.label(QStringLiteral("Type an item and press Return for the next one. Ctrl-] indents an item, Ctrl-[ "
+    step.intro(QStringLiteral("Getting started"),
+               QStringLiteral("Type an item and press Return for the next one. Ctrl-] indents an item, Ctrl-[ "
                               "outdents it, and Ctrl-. folds and unfolds it."),
-               Rect(Margin, 200, C::Width - 2 * Margin, 90), 15);
+               200, 90);
     step.button(QStringLiteral("Play"), "pushPlayScreencast:", Rect(Margin, 140, 120, 32));
     step.forward(QStringLiteral("Next"), "pushNext_screencast:");
 }
@@ -178,9 +184,8 @@ void buildScreencast(KQProductWindowController& owner, Step step)
 void buildMarker(KQProductWindowController& owner, Step step)
 {
     owner.views().markerextensionView = step.view();
-    step.heading(QStringLiteral("RO Rodeva"));
-    step.label(QStringLiteral("Collect links and passages from your browser into an outline."),
-               Rect(Margin, 230, C::Width - 2 * Margin, 60), 15);
+    step.intro(QStringLiteral("RO Rodeva"),
+               QStringLiteral("Collect links and passages from your browser into an outline."), 230, 60);
     auto group = step.file().make<platform::Matrix>(Rect(Margin, 150, 300, 44), 2, 1);
     const QStringList rows = {QStringLiteral("Install RO Rodeva"), QStringLiteral("Not now")};
     for (long row = 0; row < 2; ++row) {
@@ -199,10 +204,10 @@ void buildMarker(KQProductWindowController& owner, Step step)
 void buildPinboard(KQProductWindowController& owner, Step step)
 {
     owner.views().pinboardextensionView = step.view();
-    step.heading(QStringLiteral("Pin your outlines"));
-    step.label(QStringLiteral("Pin the outlines you use most in the home window; they stay at the top, "
+    step.intro(QStringLiteral("Pin your outlines"),
+               QStringLiteral("Pin the outlines you use most in the home window; they stay at the top, "
                               "one click away."),
-               Rect(Margin, 200, C::Width - 2 * Margin, 90), 15);
+               200, 90);
     step.forward(QStringLiteral("Next"), "pushNextPinboard:");
 }
 
@@ -224,9 +229,8 @@ void buildSubscribe(KQProductWindowController& owner, Step step)
 {
     auto& o = owner.outlets();
     owner.views().subscribeView = step.view();
-    step.heading(QStringLiteral("Stay in touch"));
-    step.label(QStringLiteral("Hear about new versions by e-mail, a few times a year."),
-               Rect(Margin, 250, C::Width - 2 * Margin, 40), 15);
+    step.intro(QStringLiteral("Stay in touch"),
+               QStringLiteral("Hear about new versions by e-mail, a few times a year."), 250, 40);
     auto field = platform::TextField::textFieldWithString(QString());
     step.file().add(field);
     field->setPlaceholderString(QStringLiteral("name@example.org"));

@@ -20,11 +20,8 @@ using Timing = platform::MediaTimingFunction::Name;
 
 std::shared_ptr<platform::BasicAnimation> step(double from, double to, Timing timing, double duration, double begin)
 {
-    auto animation = platform::BasicAnimation::animationWithKeyPath(QStringLiteral("position.y"));
-    animation->setFromValue(from);
-    animation->setToValue(to);
-    animation->setTimingFunction(platform::MediaTimingFunction(timing));
-    animation->setDuration(duration);
+    auto animation =
+        platform::BasicAnimation::animationWithKeyPath(QStringLiteral("position.y"), from, to, duration, timing);
     animation->setBeginTime(begin);
     return animation;
 }

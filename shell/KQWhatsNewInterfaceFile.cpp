@@ -67,7 +67,7 @@ void KQWhatsNewInterfaceFile::registerWhatsNewWindow()
         auto start = file.make<platform::Button>(Rect((Width - 160) / 2, 28, 160, 34));
         start->setTitle(QStringLiteral("Get Started"));
         start->setBezelStyle(platform::BezelStyle::Rounded);
-        start->setTarget(window);
+        // Up the responder chain, like the Close command: the window closes.
         start->setAction(QStringLiteral("performClose:"));
         content->addSubview(start);
         owner->getStartedButton = start;

@@ -13,6 +13,8 @@
 #include "platform/ui/drawing/Layer.h"
 #include "platform/ui/views/Window.h"
 #include "platform/ui/workspace/ProcessInfo.h"
+#include "platform/ui/views/Application.h"
+#include "shell/KQApplicationDelegate.h"
 #include "shell/KQBubbleView.h"
 #include "shell/KQWhatsNewWindowController.h"
 
@@ -197,6 +199,12 @@ TEST_F(WhatsNewTest, TheBubblesZoomInOneAfterAnotherThenTheTextFadesIn)
         EXPECT_EQ(fades[0].keyPath, "alphaValue");
         EXPECT_DOUBLE_EQ(fades[0].duration, 1.0);
     }
+    // Its button closes the window, as the Close command does.
+    auto delegate = KQApplicationDelegate::make();
+    platform::Application::sharedApplication().setDelegate(delegate);
+    window->makeKeyAndOrderFront();
+    EXPECT_TRUE(start->sendAction());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(WhatsNewTest, ABubbleGrowsItsPlateThenFadesItsContentsIn)

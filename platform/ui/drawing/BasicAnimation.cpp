@@ -9,6 +9,18 @@ std::shared_ptr<BasicAnimation> BasicAnimation::animationWithKeyPath(const QStri
     return animation;
 }
 
+std::shared_ptr<BasicAnimation> BasicAnimation::animationWithKeyPath(const QString& keyPath, const Value& from,
+                                                                    const Value& to, double duration,
+                                                                    MediaTimingFunction::Name timing)
+{
+    auto animation = animationWithKeyPath(keyPath);
+    animation->setFromValue(from);
+    animation->setToValue(to);
+    animation->setDuration(duration);
+    animation->setTimingFunction(MediaTimingFunction(timing));
+    return animation;
+}
+
 std::shared_ptr<Animation> BasicAnimation::copy() const
 {
     return std::make_shared<BasicAnimation>(*this);

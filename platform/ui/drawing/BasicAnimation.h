@@ -9,6 +9,10 @@ namespace platform {
 class BasicAnimation : public PropertyAnimation {
 public:
     static std::shared_ptr<BasicAnimation> animationWithKeyPath(const QString& keyPath);
+    // The usual one: from, to, how long and with what curve.
+    static std::shared_ptr<BasicAnimation> animationWithKeyPath(const QString& keyPath, const Value& from,
+                                                                const Value& to, double duration,
+                                                                MediaTimingFunction::Name timing);
     QString className() const override { return QStringLiteral("CABasicAnimation"); }
 
     Value fromValue() const { return from_; }

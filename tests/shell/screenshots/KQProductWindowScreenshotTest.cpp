@@ -6,6 +6,7 @@
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/drawing/AnimationContext.h"
+#include "shell/KQApplicationDelegate.h"
 #include "shell/KQBubbleView.h"
 #include "shell/KQOutlineStylePreviewView.h"
 #include "shell/KQProductWindowController.h"
@@ -22,7 +23,9 @@ bool isBlue(const QColor& c)
     return c.blue() > 200 && c.red() < 80;
 }
 
-class ProductWindowScreenshotTest : public HostFixture {
+// A window controller's window on the desktop, put away after the test.
+template <class Controller>
+class ControllerScreenshotTest : public HostFixture {
 protected:
     void TearDown() override
     {
@@ -31,6 +34,11 @@ protected:
         controller.reset();
         HostFixture::TearDown();
     }
+    std::shared_ptr<Controller> controller;
+};
+
+class ProductWindowScreenshotTest : public ControllerScreenshotTest<KQProductWindowController> {
+protected:
     template <class V>
     QRect placeOf(host::HostWindow* h, const std::shared_ptr<V>& view) const
     {
@@ -56,8 +64,6 @@ protected:
                                preview->frame().width() * 0.5, 12);
         return h->toWidget(preview->convertRect_toView(r, nullptr)).toAlignedRect();
     }
-
-    std::shared_ptr<KQProductWindowController> controller;
 };
 
 TEST_F(ProductWindowScreenshotTest, TheTitleStepThenTheStyleStepAreDrivenByRealClicks)
@@ -113,17 +119,7 @@ TEST_F(ProductWindowScreenshotTest, TheTitleStepThenTheStyleStepAreDrivenByRealC
     EXPECT_FALSE(controller->window()->isVisible());
 }
 
-class WhatsNewScreenshotTest : public HostFixture {
-protected:
-    void TearDown() override
-    {
-        if (controller && controller->isWindowLoaded())
-            controller->window()->orderOut();
-        controller.reset();
-        HostFixture::TearDown();
-    }
-    std::shared_ptr<KQWhatsNewWindowController> controller;
-};
+using WhatsNewScreenshotTest = ControllerScreenshotTest<KQWhatsNewWindowController>;
 
 TEST_F(WhatsNewScreenshotTest, TheBubblesAndTheTextEndUpVisible)
 {
@@ -159,7 +155,15 @@ TEST_F(WhatsNewScreenshotTest, TheBubblesAndTheTextEndUpVisible)
         EXPECT_GT(inkIn(image, place.adjusted(12, 8, -12, -8)), 3000) << "its text";
     }
     const auto button = controller->getStartedButton.lock();
-    EXPECT_GT(inkIn(image, h->toWidget(button->convertRect_toView(button->bounds(), nullptr)).toAlignedRect()), 1000);
+    const QRect place = h->toWidget(button->convertRect_toView(button->bounds(), nullptr)).toAlignedRect();
+    EXPECT_GT(inkIn(image, place), 1000);
+
+    // A real click on it closes the window, as the Close command would.
+    auto delegate = KQApplicationDelegate::make();
+    platform::Application::sharedApplication().setDelegate(delegate);
+    click(h, QRectF(place).center());
+    settle();
+    EXPECT_FALSE(controller->window()->isVisible());
 }
 
 }  // namespace
