@@ -8,6 +8,7 @@
 #include "platform/ui/drawing/AnimationContext.h"
 #include "shell/KQApplicationDelegate.h"
 #include "shell/KQBubbleView.h"
+#include "shell/KQMenuHelperController.h"
 #include "shell/KQOutlineStylePreviewView.h"
 #include "shell/KQProductWindowController.h"
 #include "shell/KQWhatsNewWindowController.h"
@@ -117,6 +118,33 @@ TEST_F(ProductWindowScreenshotTest, TheTitleStepThenTheStyleStepAreDrivenByRealC
     EXPECT_TRUE(KQAppPrefsController().getPrefBoolForKey(QStringLiteral("defaultEnableCheckboxes")));
     EXPECT_EQ(KQAppPrefsController().getPrefIntForKey(QStringLiteral("editorHideItemIndicatorsCondition")), 2);
     EXPECT_FALSE(controller->window()->isVisible());
+}
+
+TEST_F(ProductWindowScreenshotTest, HelpShowsTheScreencastStepAndItsNextButtonPassesTheBrowserStep)
+{
+    auto helper = KQMenuHelperController::make();
+    helper->pushHelp(nullptr);
+    controller = helper->productWindowController();
+    host::HostWindow* h = hostOf(controller->window());
+    ASSERT_NE(h, nullptr);
+    const auto& v = controller->views();
+    auto next = std::dynamic_pointer_cast<platform::Button>(v.screencastView->subviews().back());
+    ASSERT_NE(next, nullptr);
+    const QRect nextPlace = placeOf(h, next);
+    QImage image = grabWhen(h, [&](const QImage& i) { return inkIn(i, nextPlace) > 1000; });
+    screenshots::save(image, QStringLiteral(KQ_SHELL_SCREENSHOT_DIR), QStringLiteral("product-window-help"), 2);
+    EXPECT_GT(inkIn(image, nextPlace), 1000) << "the screencast step's Next button";
+    const QRect icon = placeOf(h, controller->outlets().kqIcon.lock());
+    EXPECT_FALSE(isBlue(image.pixelColor(icon.center() + QPoint(0, 30)))) << "no title behind it";
+
+    click(h, QRectF(nextPlace).center());
+    const auto& pinboard = v.pinboardextensionView;
+    ASSERT_TRUE(waitFor([&] { return pinboard->frame().origin == platform::Point(0, 0) && !pinboard->shadow(); }));
+    EXPECT_EQ(v.markerextensionView->superview(), nullptr) << "the browser step is passed by";
+    auto heading = pinboard->subviews().front();
+    image = grabWhen(h, [&](const QImage& i) { return inkIn(i, placeOf(h, heading)) > 2000; });
+    screenshots::save(image, QStringLiteral(KQ_SHELL_SCREENSHOT_DIR), QStringLiteral("product-window-pinboard"), 2);
+    EXPECT_GT(inkIn(image, placeOf(h, heading)), 2000) << "the pinboard step's heading";
 }
 
 using WhatsNewScreenshotTest = ControllerScreenshotTest<KQWhatsNewWindowController>;
