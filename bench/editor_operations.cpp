@@ -1,5 +1,5 @@
-// Single-key operations (Return, Delete, Tab, Shift-Tab, Option-Down) and a
-// batch delete on generated outlines of 1,000,
+// Single-key operations (Return, Delete, Tab, Shift-Tab, Option-Down), a
+// batch delete and a batch move on generated outlines of 1,000,
 // 10,000 and 100,000 items, each through the operations proxy with its undo
 // registration and the repair that follows, and each undo. Levels follow a
 // random walk between 0 and 6 and 30% of the items are folded. Every timed
@@ -89,6 +89,26 @@ struct Bench {
                 editor->performEditorOperation(deletion);
         });
     }
+    // Selects count items from a displayed one at or past from whose range
+    // ends on a displayed, unfolded item before another displayed one, so
+    // the selection is exactly count items with whole groups.
+    KQEditorViewController::ItemPtr selectRun(size_t from, size_t count)
+    {
+        const auto& list = editor->outlineList();
+        auto shown = [&](size_t i) { return i < list.size() && !list[i]->itemIsHidden(); };
+        size_t first = from;
+        while (first + count < list.size() &&
+               !(shown(first) && shown(first + count - 1) && !list[first + count - 1]->subitemsAreHidden() &&
+                 shown(first + count)))
+            ++first;
+        editor->removeMultipleSelection();
+        editor->setActiveItem(list[first]);
+        editor->setSelectionEndItem(list[first + count - 1]);
+        return list[first];
+    }
+    // Option-Down on that selection: each item moves past the displayed
+    // item after it.
+    void moveRunDown() { event([&] { editor->moveSelectedInDirectionDown(true); }); }
     void undo()
     {
         event([&] { delegate->undo->undo(); });
@@ -199,6 +219,37 @@ void BM_Batch_UndoDelete(benchmark::State& state)
     }
 }
 
+void BM_Batch_Move(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    const size_t from = size_t(state.range(0)) / 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto top = bench.selectRun(from, 10000);
+        const int before = top->getItemIndex();
+        state.ResumeTiming();
+        bench.moveRunDown();
+        state.PauseTiming();
+        if (top->getItemIndex() == before)
+            state.SkipWithError("the selection did not move");
+        bench.undo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Batch_UndoMove(benchmark::State& state)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    const size_t from = size_t(state.range(0)) / 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.selectRun(from, 10000);
+        bench.moveRunDown();
+        state.ResumeTiming();
+        bench.undo();
+    }
+}
+
 // Tab may indent an item whose predecessor is at least as deep; Shift-Tab
 // any item below level 0.
 void tabKey(benchmark::State& state, bool timeUndo)
@@ -285,6 +336,8 @@ BENCHMARK(BM_Key_MoveDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK(BM_Key_UndoMoveDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Batch_Delete)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Batch_UndoDelete)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Batch_Move)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Batch_UndoMove)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

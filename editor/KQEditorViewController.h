@@ -744,6 +744,7 @@ private:
     // ---- Title, theme and loading ----
     void performTitleOperation(bool remove, bool undoable);
     bool showTitleForText(const QString& text, bool registerUndo, bool acceptEmpty);
+    void titleTextDidChangeHeight();
     std::shared_ptr<KQTitleTextField> titleTextField_;
     platform::Dictionary currentThemeDict_;
     std::shared_ptr<platform::ProgressIndicator> loadingProgressIndicator_;

@@ -1,6 +1,7 @@
 #include "editor/KQEditorViewController.h"
 
 #include "editor/KQItemsFetcher.h"
+#include "editor/KQTitleTextField.h"
 #include "editor/operations/KQAddItemEditorOperation.h"
 #include "editor/operations/KQDeleteItemEditorOperation.h"
 #include "editor/operations/KQInsertItemEditorOperation.h"
@@ -171,6 +172,13 @@ void KQEditorViewController::insertItem_AfterItem_AtLayer_setActiveAndUpdateEdit
 
 bool KQEditorViewController::deleteSelected()
 {
+    // While the user is in the title, deleting means the title, not the
+    // items the selection still names.
+    if (titleTextField_)
+        if (auto window = docWindow(); window && window->firstResponder() == titleTextField_) {
+            removeTitle();
+            return true;
+        }
     // Each delete makes a neighbour active; the batch runs while every
     // member answers yes, in one event, so it is one undo step.
     for (const auto& deletion : KQDeleteItemEditorOperation::runForItems(itemsToWorkOn(), true))

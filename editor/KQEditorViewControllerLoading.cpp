@@ -108,8 +108,15 @@ void KQEditorViewController::deleteAllItemsAndPrepare()
     if (auto window = docWindow())
         if (auto undo = window->undoManager())
             undo->removeAllActions();
+    // Nothing paged out may stand in for an item about to go, and nothing
+    // the old outline pointed at may outlive it: a later page-in, hover or
+    // shift-click would act on an item that is no longer in the outline.
+    if (pagingController_)
+        pagingController_->reset();
     removeMultipleSelection();
     activeItem_.reset();
+    activeItemPagedOut_.reset();
+    lastHoverItem_.reset();
     hoistedItem_.reset();
     beginEditingOutlineOrder();
     while (!explicitlyHiddenItems_.empty())

@@ -92,8 +92,18 @@ void KQEditorViewController::setTitle_RegisterUndo_AcceptEmptyString(const QStri
     if (!showTitleForText(title, registerUndo, acceptEmpty))
         return;
     titleTextField_->setString(title);
+    titleTextDidChangeHeight();
     if (auto window = docWindow())
         window->makeFirstResponder(nullptr);
+}
+
+// The strip was measured when the field came, before it held the text: a
+// title of another height would be clipped or float in too much room.
+void KQEditorViewController::titleTextDidChangeHeight()
+{
+    titleTextField_->invalidateIntrinsicContentSize();
+    if (editorTableView_)
+        editorTableView_->noteHeightOfRowsWithIndexesChanged(platform::IndexSet::indexSetWithIndex(0));
 }
 
 void KQEditorViewController::setTitleAttributed_RegisterUndo_AcceptEmptyString(const AttributedString& title,
@@ -106,6 +116,7 @@ void KQEditorViewController::setTitleAttributed_RegisterUndo_AcceptEmptyString(c
     storage->setAttributedString(title);
     storage->endEditing();
     zoomText_displayUserInfo(textSizeZoomfactor_, false);
+    titleTextDidChangeHeight();
     if (auto window = docWindow())
         window->makeFirstResponder(nullptr);
     if (outlineStyle_)

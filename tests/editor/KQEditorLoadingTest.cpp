@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "editor/KQItemPagingController.h"
+#include "editor/KQItemPlaceholderView.h"
 #include "items/KQNotesTextView.h"
 #include "items/KQTriangleButton.h"
 #include "tests/items/TestImageData.h"
@@ -102,6 +104,44 @@ TEST_F(LoadingTest, LoadingAgainReplacesTheWholeOutline)
     EXPECT_EQ(outlineTexts(), QStringList({"X", "Y"}));
     EXPECT_EQ(rowTexts(), QStringList({"X", "Y"}));
     EXPECT_TRUE(editor->explicitlyHiddenItems().empty());
+    editor->checkOutlineConsistency();
+}
+
+// Emptying the editor before a load leaves nothing that names an old item:
+// no paged-out item or boundary, no placeholder standing in for one, no
+// remembered active, hover or selection item; one empty active item.
+TEST_F(LoadingTest, StartingOverForgetsEveryOldItem)
+{
+    const auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}});
+    const auto paging = editor->pagingController();
+    ASSERT_TRUE(paging);
+    paging->setPagingEnabled(true);
+    editor->setActiveItem(items[3]);
+    ASSERT_TRUE(paging->pageOutItem_usingPlaceholder(items[3], nullptr));
+    ASSERT_TRUE(paging->pageOutItem_usingPlaceholder(items[0], paging->itemPlaceholderTop()));
+    ASSERT_EQ(editor->activeItemPagedOut(), items[3]);
+    editor->setActiveItem(items[1]);
+    editor->setSelectionEndItem(items[2]);
+    editor->setLastHoverItem(items[2]);
+
+    editor->deleteAllItemsAndPrepare();
+
+    EXPECT_TRUE(paging->pagedOutItems().empty());
+    EXPECT_EQ(paging->itemViewsRemovedBeginningToItem(), nullptr);
+    EXPECT_EQ(paging->itemViewsRemovedFromItemToEnd(), nullptr);
+    EXPECT_TRUE(paging->itemPlaceholderTop()->replacedItems().empty());
+    EXPECT_TRUE(paging->itemPlaceholderBottom()->replacedItems().empty());
+    EXPECT_FALSE(paging->itemIsPagedOut(items[3]));
+    EXPECT_EQ(editor->activeItemPagedOut(), nullptr);
+    EXPECT_EQ(editor->lastHoverItem(), nullptr);
+    EXPECT_EQ(editor->getMultipleSelectionOrigin(), nullptr);
+    EXPECT_EQ(editor->getSelectionEndItem(), nullptr);
+    ASSERT_EQ(editor->getItemCount(), 1);
+    const auto fresh = editor->itemAtIndex(0);
+    EXPECT_EQ(fresh->getItemString(), QString());
+    EXPECT_EQ(editor->effectiveActiveItem(), fresh);
+    EXPECT_EQ(editor->itemsToWorkOn(), std::vector<KQEditorViewController::ItemPtr>{fresh});
+    EXPECT_EQ(outlineTexts(), QStringList{""});
     editor->checkOutlineConsistency();
 }
 

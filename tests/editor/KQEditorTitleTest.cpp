@@ -4,6 +4,8 @@
 #include "editor/KQTitleTextField.h"
 #include "foundation/KQAppPrefsController.h"
 #include "foundation/ui/NSView_BackgroundColor.h"
+#include "items/KQItemTextView.h"
+#include "items/KQItemViewController.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/core/text/TextAttributes.h"
 #include "platform/ui/tables/ScrollView.h"
@@ -107,6 +109,43 @@ TEST_F(TitleTest, ARemovedTitleAnswersNothing)
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Remove Title"));
     undoStep();
     EXPECT_EQ(editor->getTitle(), QStringLiteral("Plan"));
+}
+
+// The delete command acts on what has the focus: in the title it removes
+// the title (one undo step) and leaves the items, even a selection of them;
+// once the focus is back in an item it deletes the selected items again.
+TEST_F(TitleTest, DeleteWhileTheTitleHasTheFocusRemovesTheTitleOnly)
+{
+    fill({{"A", 0}, {"B", 0}, {"C", 0}});
+    event([&] { editor->setTitle_RegisterUndo_AcceptEmptyString(QStringLiteral("Plan"), false, false); });
+    ASSERT_TRUE(field());
+    editor->setActiveItem(editor->itemAtIndex(1));
+    editor->setSelectionEndItem(editor->itemAtIndex(2));
+    ASSERT_EQ(editor->itemsToWorkOn().size(), 2u);
+    window->makeFirstResponder(field());
+    ASSERT_EQ(window->firstResponder(), field());
+
+    bool answer = false;
+    event([&] { answer = editor->deleteSelected(); });
+    EXPECT_TRUE(answer);
+    EXPECT_FALSE(editor->titleIsShown());
+    EXPECT_EQ(editor->getTitle(), QString());
+    EXPECT_EQ(editor->getItemCount(), 3);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Remove Title"));
+    undoStep();
+    EXPECT_TRUE(editor->titleIsShown());
+    EXPECT_EQ(editor->getTitle(), QStringLiteral("Plan"));
+    EXPECT_EQ(editor->getItemCount(), 3);
+
+    window->makeFirstResponder(std::static_pointer_cast<platform::Responder>(editor->itemAtIndex(1)->textView()));
+    editor->setActiveItem(editor->itemAtIndex(1));
+    editor->setSelectionEndItem(editor->itemAtIndex(2));
+    event([&] { answer = editor->deleteSelected(); });
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(editor->titleIsShown());
+    EXPECT_EQ(editor->getTitle(), QStringLiteral("Plan"));
+    ASSERT_EQ(editor->getItemCount(), 1);
+    EXPECT_EQ(editor->itemAtIndex(0)->getItemString(), QStringLiteral("A"));
 }
 
 TEST_F(TitleTest, EmptyTitlesAreIgnoredUnlessAccepted)

@@ -3,6 +3,7 @@
 #include "accessories/KQStandardEditorServices.h"
 #include "editor/KQAccessoryBarsService.h"
 #include "editor/KQEditorViewController.h"
+#include "editor/KQTitleTextField.h"
 #include "editor/operations/KQEditorOperationsProxy.h"
 #include "items/KQCheckboxButton.h"
 #include "items/KQItemTextView.h"
@@ -10,7 +11,10 @@
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/controls/TextField.h"
+#include "platform/ui/menus/Menu.h"
+#include "platform/ui/menus/MenuItem.h"
 #include "platform/ui/text/TextStorage.h"
+#include "platform/ui/views/ActionTable.h"
 #include "platform/ui/views/WindowDelegate.h"
 
 #include <QImage>
@@ -24,6 +28,24 @@ class UndoDelegate : public platform::WindowDelegate {
 public:
     std::shared_ptr<platform::UndoManager> windowWillReturnUndoManager(platform::Window*) override { return undo; }
     std::shared_ptr<platform::UndoManager> undo = std::make_shared<platform::UndoManager>();
+};
+
+// The document's Delete Item command, reached by Ctrl+Backspace through the
+// main menu whatever has the focus.
+class DeleteItemCommand : public platform::Responder {
+public:
+    std::weak_ptr<KQEditorViewController> editor;
+    void deleteItem()
+    {
+        if (auto e = editor.lock())
+            e->deleteSelected();
+    }
+    const platform::ActionTable& actionTable() const override
+    {
+        static const platform::ActionTable table = platform::ActionTable::of<DeleteItemCommand>(
+            &Responder::actionTable(), {{"deleteItem:", &DeleteItemCommand::deleteItem}});
+        return table;
+    }
 };
 
 // An editor of five items with its operations and undo, in a window of the
@@ -110,6 +132,62 @@ TEST_F(EditorCommandsHostTest, ReturnAddsAnEmptyRowAndCommandDeleteTakesItAwayAg
     undoOneStep();
     settle();
     EXPECT_EQ(texts(), (QStringList{"Alpha", "Bravo", "", "Charlie", "Delta", "Echo"}));
+}
+
+// Clicked into the title, the delete command takes the title away, not the
+// active item: the rows move up into its place and every item stays; undo
+// brings the title back above them.
+TEST_F(EditorCommandsHostTest, DeleteInTheTitleRemovesTheTitleAndKeepsTheItems)
+{
+    host::HostWindow* h = host();
+    ASSERT_NE(h, nullptr);
+    auto command = std::make_shared<DeleteItemCommand>();
+    command->editor = editor;
+    auto edit = platform::Menu::make(QStringLiteral("Edit"));
+    edit->addItemWithTitle_action_keyEquivalent(QStringLiteral("Delete Item"), QStringLiteral("deleteItem:"),
+                                                QString(QChar(0x7F)))
+        ->setTarget(command);
+    auto bar = platform::Menu::make();
+    bar->addItemWithTitle_action_keyEquivalent(QStringLiteral("Edit"), QString(), QString())->setSubmenu(edit);
+    platform::Application::sharedApplication().setMainMenu(bar);
+
+    event([&] { editor->setTitle_RegisterUndo_AcceptEmptyString(QStringLiteral("Groceries"), false, false); });
+    settle();
+    ASSERT_TRUE(editor->titleIsShown());
+    activateAtEnd(items[1]);
+    const QRect titleRect = rectOf(editor->titleTextField());
+    const QRect alphaWithTitle = textRect(items[0]);
+    ASSERT_LT(titleRect.bottom(), alphaWithTitle.top());
+    EXPECT_GT(darkPixels(grab("editor-commands-title-shown"), titleRect), 20);
+
+    click(h, QPointF(titleRect.center()));
+    settle();
+    ASSERT_EQ(window->firstResponder(), std::static_pointer_cast<platform::Responder>(editor->titleTextField()));
+    QTest::keyClick(h, Qt::Key_Backspace, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(editor->titleIsShown());
+    EXPECT_EQ(editor->getTitle(), QString());
+    EXPECT_EQ(texts(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
+    EXPECT_EQ(delegate->undo->undoActionName(), QStringLiteral("Remove Title"));
+    const QImage removed = grab("editor-commands-title-removed");
+    const QRect alphaAlone = textRect(items[0]);
+    EXPECT_LT(alphaAlone.top(), alphaWithTitle.top() - 10);
+    EXPECT_GT(darkPixels(removed, alphaAlone), 20);
+
+    undoOneStep();
+    settle();
+    EXPECT_TRUE(editor->titleIsShown());
+    EXPECT_EQ(editor->getTitle(), QStringLiteral("Groceries"));
+    EXPECT_NEAR(textRect(items[0]).top(), alphaWithTitle.top(), 2);
+    EXPECT_GT(darkPixels(grab("editor-commands-title-back"), rectOf(editor->titleTextField())), 20);
+
+    // In an item the same key deletes the item again.
+    activateAtEnd(items[1]);
+    window->makeFirstResponder(std::static_pointer_cast<platform::Responder>(items[1]->textView()));
+    QTest::keyClick(h, Qt::Key_Backspace, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(texts(), (QStringList{"Alpha", "Charlie", "Delta", "Echo"}));
+    EXPECT_TRUE(editor->titleIsShown());
 }
 
 TEST_F(EditorCommandsHostTest, ClickingACheckboxChecksTheGroupAndUndoUnchecksIt)
