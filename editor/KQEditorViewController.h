@@ -732,6 +732,7 @@ private:
 
     // ---- Structural, folding and check-mark commands ----
     bool outlineContainsItem(const ItemPtr& item) const;
+    bool titleHasFocus() const;
     // The effective active item while it is still in the outline.
     ItemPtr activeItemInOutline() const;
     bool addItemAtIndex_Layer_makeActive(int index, int layer, bool makeActive);

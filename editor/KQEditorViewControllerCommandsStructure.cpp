@@ -174,17 +174,22 @@ bool KQEditorViewController::deleteSelected()
 {
     // While the user is in the title, deleting means the title, not the
     // items the selection still names.
-    if (titleTextField_)
-        if (auto window = docWindow(); window && window->firstResponder() == titleTextField_) {
-            removeTitle();
-            return true;
-        }
+    if (titleHasFocus()) {
+        removeTitle();
+        return true;
+    }
     // Each delete makes a neighbour active; the batch runs while every
     // member answers yes, in one event, so it is one undo step.
     for (const auto& deletion : KQDeleteItemEditorOperation::runForItems(itemsToWorkOn(), true))
         if (!performEditorOperation(deletion))
             return false;
     return true;
+}
+
+bool KQEditorViewController::titleHasFocus() const
+{
+    const auto window = docWindow();
+    return titleTextField_ && window && window->firstResponder() == titleTextField_;
 }
 
 bool KQEditorViewController::deleteActiveGroup()

@@ -116,7 +116,7 @@ TEST_F(TitleTest, ARemovedTitleAnswersNothing)
 // once the focus is back in an item it deletes the selected items again.
 TEST_F(TitleTest, DeleteWhileTheTitleHasTheFocusRemovesTheTitleOnly)
 {
-    fill({{"A", 0}, {"B", 0}, {"C", 0}});
+    fill({{"A", 0}, {"B", 0}, {"C", 1}});
     event([&] { editor->setTitle_RegisterUndo_AcceptEmptyString(QStringLiteral("Plan"), false, false); });
     ASSERT_TRUE(field());
     editor->setActiveItem(editor->itemAtIndex(1));
@@ -136,6 +136,19 @@ TEST_F(TitleTest, DeleteWhileTheTitleHasTheFocusRemovesTheTitleOnly)
     EXPECT_TRUE(editor->titleIsShown());
     EXPECT_EQ(editor->getTitle(), QStringLiteral("Plan"));
     EXPECT_EQ(editor->getItemCount(), 3);
+
+    // Deleting the active group from the title takes the title alone; the
+    // group named for the deletion is no selection afterwards.
+    editor->removeMultipleSelection();
+    editor->setActiveItem(editor->itemAtIndex(1));
+    window->makeFirstResponder(field());
+    event([&] { answer = editor->deleteActiveGroup(); });
+    EXPECT_TRUE(answer);
+    EXPECT_FALSE(editor->titleIsShown());
+    EXPECT_EQ(editor->getItemCount(), 3);
+    EXPECT_EQ(editor->itemsToWorkOn().size(), 1u);
+    undoStep();
+    ASSERT_TRUE(editor->titleIsShown());
 
     window->makeFirstResponder(std::static_pointer_cast<platform::Responder>(editor->itemAtIndex(1)->textView()));
     editor->setActiveItem(editor->itemAtIndex(1));
