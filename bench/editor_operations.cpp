@@ -207,16 +207,23 @@ void BM_Batch_Delete(benchmark::State& state)
     }
 }
 
-void BM_Batch_UndoDelete(benchmark::State& state)
+// Times the undo of a batch of 10,000 items from a third of the outline on,
+// the batch itself made untimed before each.
+void timeBatchUndo(benchmark::State& state, const std::function<void(Bench&, size_t)>& batch)
 {
     Bench& bench = benchFor(int(state.range(0)));
     const size_t from = size_t(state.range(0)) / 3;
     for (auto _ : state) {
         state.PauseTiming();
-        bench.deleteRun(from, 10000);
+        batch(bench, from);
         state.ResumeTiming();
         bench.undo();
     }
+}
+
+void BM_Batch_UndoDelete(benchmark::State& state)
+{
+    timeBatchUndo(state, [](Bench& bench, size_t from) { bench.deleteRun(from, 10000); });
 }
 
 void BM_Batch_Move(benchmark::State& state)
@@ -239,15 +246,10 @@ void BM_Batch_Move(benchmark::State& state)
 
 void BM_Batch_UndoMove(benchmark::State& state)
 {
-    Bench& bench = benchFor(int(state.range(0)));
-    const size_t from = size_t(state.range(0)) / 3;
-    for (auto _ : state) {
-        state.PauseTiming();
+    timeBatchUndo(state, [](Bench& bench, size_t from) {
         bench.selectRun(from, 10000);
         bench.moveRunDown();
-        state.ResumeTiming();
-        bench.undo();
-    }
+    });
 }
 
 // Tab may indent an item whose predecessor is at least as deep; Shift-Tab
