@@ -23,6 +23,24 @@ QtStatusBar::~QtStatusBar()
         platform::StatusBarHostObserver::setCurrent(nullptr);
     for (auto& [item, entry] : entries_)
         delete entry.icon;
+    entries_.clear();
+    keepRunningWithoutWindows();
+}
+
+void QtStatusBar::keepRunningWithoutWindows()
+{
+    // While an icon is in the tray the program stays reachable through it
+    // (and its hot key) after its last window closed.
+    bool anyIcon = false;
+    for (const auto& [item, entry] : entries_)
+        anyIcon = anyIcon || entry.icon;
+    if (anyIcon && QGuiApplication::quitOnLastWindowClosed()) {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        changedQuitting_ = true;
+    } else if (!anyIcon && changedQuitting_) {
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        changedQuitting_ = false;
+    }
 }
 
 QtStatusBar* QtStatusBar::current()
@@ -55,6 +73,7 @@ void QtStatusBar::statusItemAdded(platform::StatusItem& item)
         });
     }
     entries_[&item] = std::move(entry);
+    keepRunningWithoutWindows();
     statusItemChanged(item);
 }
 
@@ -88,6 +107,7 @@ void QtStatusBar::statusItemRemoved(platform::StatusItem& item)
         it->second.icon->deleteLater();  // it may be delivering the click that removed it
     }
     entries_.erase(it);
+    keepRunningWithoutWindows();
 }
 
 bool QtStatusBar::activate(platform::StatusItem& item, QSystemTrayIcon::ActivationReason reason,

@@ -44,8 +44,10 @@ private:
         QImage image;
     };
     Entry* find(const platform::StatusItem& item);
+    void keepRunningWithoutWindows();
 
     std::map<const platform::StatusItem*, Entry> entries_;
+    bool changedQuitting_ = false;
 };
 
 }  // namespace host

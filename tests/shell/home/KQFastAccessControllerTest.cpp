@@ -5,6 +5,7 @@
 #include "platform/core/base/Log.h"
 #include "platform/core/runtime/Dispatch.h"
 #include "platform/core/runtime/UserDefaults.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Popover.h"
 #include "platform/ui/controls/SearchField.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/views/WindowController.h"
 #include "platform/ui/workspace/HotKeyRegistry.h"
 #include "shell/KQFastAccessController.h"
+#include "shell/KQPreferencesWindowController.h"
 #include "shell/KQMenulet.h"
 #include "shell/KQPopoverController.h"
 #include "shell/home/KQDocumentDrawerContentView.h"
@@ -362,6 +364,23 @@ TEST_F(KQFastAccessControllerTest, WithoutTrayOrShortcutServiceEachIsOneLogLineA
     EXPECT_EQ(platform::LogCapture::count(trayLine), 1) << "said once";
     clickIcon(0);
     EXPECT_TRUE(popoverShown());
+
+    // The preferences say so next to the two switches, which stay usable.
+    auto prefs = KQPreferencesWindowController::make();
+    ASSERT_TRUE(prefs->window());
+    const QString note = QStringLiteral(" (not available on this desktop)");
+    for (const char* outlet : {"globalShortcutEnabledCheckbox", "menubarItemEnabledCheckbox"}) {
+        auto box = prefs->outletAs<platform::Button>(QString::fromLatin1(outlet));
+        ASSERT_TRUE(box) << outlet;
+        EXPECT_TRUE(box->title().endsWith(note)) << box->title().toStdString();
+        EXPECT_EQ(box->title().count(note), 1) << "once, however often the window reloads";
+        EXPECT_TRUE(box->isEnabled());
+    }
+    prefs->loadSettingsState();
+    EXPECT_EQ(prefs->outletAs<platform::Button>("menubarItemEnabledCheckbox")->title().count(note), 1);
+    auto other = prefs->outletAs<platform::Button>("fullscreenClockEnabledCheckbox");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->title().endsWith(note));
     platform::StatusBarHostObserver::setCurrent(nullptr);
 }
 
@@ -376,6 +395,10 @@ TEST_F(KQFastAccessControllerTest, ADesktopWithTrayAndShortcutsLogsNeither)
     EXPECT_FALSE(delegate->desktopRefusedGlobalShortcut());
     for (const QString& line : platform::LogCapture::lines())
         EXPECT_FALSE(line.contains("not available")) << line.toStdString();
+    auto prefs = KQPreferencesWindowController::make();
+    ASSERT_TRUE(prefs->window());
+    for (const char* outlet : {"globalShortcutEnabledCheckbox", "menubarItemEnabledCheckbox"})
+        EXPECT_FALSE(prefs->outletAs<platform::Button>(QString::fromLatin1(outlet))->title().contains("not available"));
     platform::StatusBarHostObserver::setCurrent(nullptr);
 }
 
