@@ -30,14 +30,7 @@ using platform::HotKeyModifier::OptionKey;
 
 constexpr unsigned KeyO = 31;
 
-QStringList labelsOf(const std::shared_ptr<KQDocumentDrawerContentView>& strip)
-{
-    QStringList labels;
-    for (const auto& tile : strip->documentItems())
-        if (tile->view()->superview())
-            labels << tile->displayedLabel();
-    return labels;
-}
+const auto labelsOf = &HomeFixture::labelsOf;
 
 // A desktop that answers whether it has a tray; it shows nothing.
 struct FakeTray : platform::StatusBarHostObserver {
