@@ -78,13 +78,15 @@ void KQFastAccessController::rightButtonHandler()
 
 void KQFastAccessController::openPopover()
 {
-    if (auto delegate = std::dynamic_pointer_cast<KQApplicationDelegate>(
-            platform::Application::sharedApplication().delegate()))
-        delegate->closeOverviewWindow();
     setup();
     if (menulet_)
         viewController_->popover()->showRelativeToRect_ofView_preferredEdge(menulet_->frame(), menulet_,
                                                                             platform::RectEdge::MinY);
+    // The home window goes once the popover has the keyboard: the other way
+    // round the desktop would hand the focus away and so close the popover.
+    if (auto delegate = std::dynamic_pointer_cast<KQApplicationDelegate>(
+            platform::Application::sharedApplication().delegate()))
+        delegate->closeOverviewWindow();
 }
 
 void KQFastAccessController::closePopover()

@@ -112,25 +112,39 @@ bool X11HotKeyGrab::grab(unsigned keyCode, unsigned modifiers)
     }
     if (refused) {
         // Another program has it: leave none of the four half taken.
-        for (quint16 locks : LockMasks)
-            xcb_ungrab_key(connection_, g.xKeyCode, root_, g.xModifiers | locks);
-        xcb_flush(connection_);
+        release(g);
         return false;
     }
     grabs_.push_back(g);
+    readQueuedEvents();
     return true;
+}
+
+void X11HotKeyGrab::readQueuedEvents()
+{
+    // Waiting for a reply reads whatever came before it off the socket, so
+    // the socket may stay quiet about events already queued.
+    QMetaObject::invokeMethod(this, [this] { readEvents(); }, Qt::QueuedConnection);
 }
 
 void X11HotKeyGrab::ungrab(unsigned keyCode, unsigned modifiers)
 {
     for (auto it = grabs_.begin(); it != grabs_.end(); ++it)
         if (it->keyCode == keyCode && it->modifiers == modifiers) {
-            for (quint16 locks : LockMasks)
-                xcb_ungrab_key(connection_, it->xKeyCode, root_, it->xModifiers | locks);
-            xcb_flush(connection_);
+            release(*it);
             grabs_.erase(it);
             return;
         }
+}
+
+void X11HotKeyGrab::release(const Grab& g)
+{
+    // Waits for the server, so the key is free for others once this returns.
+    xcb_void_cookie_t last{};
+    for (quint16 locks : LockMasks)
+        last = xcb_ungrab_key_checked(connection_, g.xKeyCode, root_, g.xModifiers | locks);
+    std::free(xcb_request_check(connection_, last));
+    readQueuedEvents();
 }
 
 void X11HotKeyGrab::readEvents()

@@ -36,7 +36,9 @@ private:
     };
     quint8 xKeyCodeFor(unsigned keyCode) const;
     static quint16 xModifiersFor(unsigned modifiers);
+    void release(const Grab& g);
     void readEvents();
+    void readQueuedEvents();
 
     xcb_connection_t* connection_ = nullptr;
     quint32 root_ = 0;

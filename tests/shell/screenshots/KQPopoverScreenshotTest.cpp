@@ -21,6 +21,7 @@
 #include "shell/home/KQMiniatureDocumentView.h"
 
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(KQPopoverScreenshotTest, ThePopoverOpensBelowATopIconAndAClickOnADraftOpe
     ASSERT_TRUE(activate(QSystemTrayIcon::Trigger));
     host::HostWindow* h = popoverWindow();
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->windowFlags() & Qt::WindowType_Mask, Qt::Popup) << "a click outside closes it";
+    EXPECT_TRUE(h->isActiveWindow()) << "it has the keyboard, for its search field";
     // Right below the icon, centred on it.
     const QRect iconOnQt = host::ScreenGeometry::toQt(iconRect);
     const QRect placed = h->geometry();
@@ -172,6 +173,29 @@ TEST_F(KQPopoverScreenshotTest, AtTheBottomEdgeItOpensAboveAndItsButtonMakesANew
     ASSERT_TRUE(waitFor([this] { return controller->documents().size() == 1; }));
     EXPECT_FALSE(controller->documents()[0]->fileURL()) << "an untitled outline";
     EXPECT_TRUE(waitFor([&] { return !content->popover()->isShown(); }));
+}
+
+TEST_F(KQPopoverScreenshotTest, ItClosesWhenTheKeyboardGoesToAnotherWindow)
+{
+    ASSERT_TRUE(bridge);
+    ASSERT_TRUE(activate(QSystemTrayIcon::Trigger));
+    host::HostWindow* h = popoverWindow();
+    ASSERT_NE(h, nullptr);
+    // Typing reaches its search field.
+    auto content = fastAccess->viewController();
+    click(h, QRectF(placeOf(h, content->searchField())).center());
+    settle();
+    QTest::keyClicks(h, QStringLiteral("gard"));
+    settle();
+    QStringList shown;
+    for (const auto& tile : content->draftsDrawerView()->documentItems())
+        if (tile->view()->superview())
+            shown << tile->labelText();
+    EXPECT_EQ(shown, QStringList{"Garden"});
+
+    auto other = showWindow(platform::Rect(100, 100, 300, 200));
+    ASSERT_TRUE(waitFor([&] { return hostOf(other)->isActiveWindow(); }));
+    EXPECT_TRUE(waitFor([&] { return !content->popover()->isShown() && !h->isVisible(); }));
 }
 
 TEST_F(KQPopoverScreenshotTest, AltClickOnTheIconMakesAnOutlineWithoutThePopover)
