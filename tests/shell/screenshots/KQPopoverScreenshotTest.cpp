@@ -1,6 +1,5 @@
-#include "tests/host/qt/HostFixture.h"
 #include "tests/host/qt/Screenshots.h"
-#include "tests/shell/home/HomeFixture.h"
+#include "tests/shell/screenshots/DocumentsHostFixture.h"
 
 #include "documents/KQDocument.h"
 #include "host/qt/HostPopovers.h"
@@ -27,15 +26,11 @@ namespace {
 
 // The quick access through the desktop host: the tray bridge takes the
 // icon's clicks, the popover opens as a popup window beside the icon.
-class KQPopoverScreenshotTest : public HostFixture {
+class KQPopoverScreenshotTest : public DocumentsHostFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        HomeFixture::clearFolders();
-        platform::InteractionBroker::shared().resetForTesting();
-        controller = std::make_shared<platform::DocumentController>();
-        controller->setDocumentTypes(KQDocument::documentTypes());
+        DocumentsHostFixture::SetUp();
         HomeFixture::writeOutline(HomeFixture::draftsFolder(), "Groceries.kq2doc",
                                   HomeFixture::outline({"Milk", "Eggs", "Bread"}, "Groceries"), "10:00");
         HomeFixture::writeOutline(HomeFixture::draftsFolder(), "Garden.kq2doc",
@@ -50,29 +45,15 @@ protected:
         fastAccess->closePopover();
         fastAccess->removeMenulet();
         fastAccess.reset();
-        for (const auto& d : std::vector(controller->documents()))
-            d->close();
-        platform::InteractionBroker::shared().setPresenter(nullptr);
-        platform::InteractionBroker::shared().resetForTesting();
-        controller.reset();
-        platform::DocumentController::resetForTesting();
-        HomeFixture::clearFolders();
-        HostFixture::TearDown();
+        DocumentsHostFixture::TearDown();
     }
 
     // The popover's desktop window once it shows with both drafts drawn.
     host::HostWindow* popoverWindow()
     {
         auto content = fastAccess->viewController();
-        const bool filled = waitFor([&] {
-            const auto drafts = content->draftsDrawerView()->documentItems();
-            if (drafts.size() != 2 || !content->popover()->isShown())
-                return false;
-            for (const auto& tile : drafts)
-                if (tile->miniatureDocView()->itemLabels().empty() || tile->view()->alphaValue() < 1.0)
-                    return false;
-            return true;
-        });
+        const bool filled =
+            waitFor([&] { return content->popover()->isShown() && tilesDrawn(*content->draftsDrawerView(), 2); });
         EXPECT_TRUE(filled);
         for (const auto& window : platform::Application::sharedApplication().windows())
             if (window->isVisible() && host::HostPopovers::popoverOf(window.get()) == content->popover().get()) {
@@ -82,10 +63,6 @@ protected:
             }
         return nullptr;
     }
-    QRect placeOf(host::HostWindow* h, const std::shared_ptr<platform::View>& view)
-    {
-        return h->toWidget(view->convertRect_toView(view->bounds(), nullptr)).toAlignedRect();
-    }
     bool activate(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const bool reached = bridge->activate(*fastAccess->item(), reason, modifiers);
@@ -93,7 +70,6 @@ protected:
         return reached;
     }
 
-    std::shared_ptr<platform::DocumentController> controller;
     std::shared_ptr<KQFastAccessController> fastAccess;
     host::QtStatusBar* bridge = nullptr;
 };
