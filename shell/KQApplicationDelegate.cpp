@@ -67,6 +67,7 @@ std::shared_ptr<KQApplicationDelegate> KQApplicationDelegate::make()
     std::weak_ptr<KQApplicationDelegate> weak = delegate;
     // The home window, made on its first showing and kept for the process.
     auto home = std::make_shared<KQHomeWindowController>();
+    home->connectTemplatesWindow();
     delegate->parts_.overview = {[home] { home->show(); }, [home] { home->close(); },
                                  [home] { return home->isVisible(); }};
     // The first run's product window: key, in front and centred, its intro

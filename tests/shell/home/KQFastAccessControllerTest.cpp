@@ -283,6 +283,25 @@ TEST_F(KQFastAccessControllerTest, ATileOrTheNewOutlineButtonOpensAndClosesThePo
     EXPECT_FALSE(popoverShown());
 }
 
+TEST_F(KQFastAccessControllerTest, TheTemplatesTileOpensTheTemplatesWindowThoughTheHomeWindowNeverShowed)
+{
+    setPrefs(true, true);
+    platform::Event::setCurrentModifierFlags(KQApplicationDelegate::ShiftKeyMask);
+    platform::Application::sharedApplication().finishLaunching();
+    platform::waitForIdle();
+    ASSERT_FALSE(homeWindow());
+    for (const auto& document : std::vector(documents()))
+        document->close();
+    clickIcon(0);
+    auto create = fastAccess()->viewController()->createDocumentDrawerView()->documentItems();
+    ASSERT_EQ(create.size(), 2u);
+    create[1]->itemViewClicked();
+    auto windows = platform::Application::sharedApplication().windows();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
+                            [](const auto& w) { return w->isVisible() && w->title().contains("Templates"); }));
+    EXPECT_FALSE(popoverShown());
+}
+
 TEST_F(KQFastAccessControllerTest, ResigningActiveOrADocumentWindowBecomingKeyClosesThePopover)
 {
     launch();
