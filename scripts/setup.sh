@@ -16,6 +16,7 @@ PACKAGES=(
   texlive-latex-base
   dbus-daemon dbus
   xvfb xauth qt6-qpa-plugins
+  libxcb1-dev xdotool
   desktop-file-utils shared-mime-info libfile-mimeinfo-perl
 )
 

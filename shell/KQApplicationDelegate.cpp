@@ -16,6 +16,7 @@
 #include "platform/ui/views/Application.h"
 #include "platform/ui/views/Event.h"
 #include "platform/ui/views/Window.h"
+#include "shell/KQFastAccessController.h"
 #include "shell/KQMenuController.h"
 #include "shell/KQPreferencesInterfaceFile.h"
 #include "shell/KQProductWindowController.h"
@@ -66,6 +67,7 @@ std::shared_ptr<KQApplicationDelegate> KQApplicationDelegate::make()
     std::weak_ptr<KQApplicationDelegate> weak = delegate;
     // The home window, made on its first showing and kept for the process.
     auto home = std::make_shared<KQHomeWindowController>();
+    home->connectTemplatesWindow();
     delegate->parts_.overview = {[home] { home->show(); }, [home] { home->close(); },
                                  [home] { return home->isVisible(); }};
     // The first run's product window: key, in front and centred, its intro
@@ -84,6 +86,7 @@ std::shared_ptr<KQApplicationDelegate> KQApplicationDelegate::make()
         if (auto d = weak.lock(); d && d->productWindowController_)
             d->productWindowController_->introAnimation();
     };
+    delegate->parts_.makeFastAccess = [] { return std::static_pointer_cast<FastAccess>(KQFastAccessController::make()); };
     delegate->documentController_->setCloseOverviewWindow([weak] {
         if (auto d = weak.lock())
             d->closeOverviewWindow();
@@ -182,6 +185,8 @@ void KQApplicationDelegate::registerHotKeys()
 {
     if (parts_.registerHotKeys)
         parts_.registerHotKeys();
+    else
+        registerGlobalHotKey();
 }
 
 void KQApplicationDelegate::showMarkerAlert()

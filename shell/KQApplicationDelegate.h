@@ -43,6 +43,8 @@ public:
         virtual void showMenulet() = 0;
         virtual void removeMenulet() = 0;
         virtual void closePopover() = 0;
+        // Opens the popover, or closes it when open.
+        virtual void leftButtonHandler() {}
     };
     struct Parts {
         OverviewWindow overview;
@@ -98,6 +100,13 @@ public:
     void newDocumentFromDockMenu();
     void displayMenuitem(bool show);
     void registerHotKeys();
+    // The global hot key's work: with check, nothing while the preference
+    // "enableGlobalShortcut" is off; else the application comes forward
+    // and, while the tray icon is wanted, the popover opens or closes.
+    static void openDraftsMenuCheckShortcutActive(bool check);
+    // The hot key was registered and the desktop didn't take it (the
+    // preferences tell the user).
+    bool desktopRefusedGlobalShortcut() const;
     void handleURLEvent(const QString& url) { urlHandler_.handleURLEvent(url); }
 
     // What reaches the end of the responder chain: the document controller's
@@ -115,6 +124,7 @@ public:
 
 private:
     static void showMarkerAlert();
+    void registerGlobalHotKey();
     // Opens a document file; a failure is told in an alert.
     void openFile(const platform::Url& url);
 
@@ -124,4 +134,5 @@ private:
     std::shared_ptr<KQProductWindowController> productWindowController_;
     KQURLHandler urlHandler_;
     bool terminating_ = false;
+    quint64 hotKeyRef_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "shell/KQDocumentWindowDelegate.h"
 
+#include "shell/KQApplicationDelegate.h"
+
 #include "documents/KQDocumentEditorAdapter.h"
 #include "editor/KQEditorViewController.h"
 #include "editor/KQMenuService.h"
@@ -107,6 +109,9 @@ void KQDocumentWindowDelegate::windowDidBecomeKey(platform::Window*)
     if (auto ed = editor())
         if (auto menu = ed->menuController())
             menu->updateMenuBarForDocument();
+    if (auto app = std::dynamic_pointer_cast<KQApplicationDelegate>(platform::Application::sharedApplication().delegate()))
+        if (auto fastAccess = app->menuHomeController())
+            fastAccess->closePopover();
 }
 
 void KQDocumentWindowDelegate::windowDidResignKey(platform::Window*)

@@ -22,6 +22,7 @@
 #include "platform/ui/views/ActionTable.h"
 #include "platform/ui/views/Application.h"
 #include "platform/ui/views/Window.h"
+#include "platform/ui/controls/StatusBar.h"
 #include "shell/KQApplicationDelegate.h"
 
 using platform::localized;
@@ -308,7 +309,29 @@ void KQPreferencesWindowController::loadSettingsState()
     loadStatsButtonStates();
     loadColorSchemesAndActivateSelected();
     loadThemesAndActivateSelected();
+    noteDesktopServices();
     inLoadingSettings_ = false;
+}
+
+void KQPreferencesWindowController::noteDesktopServices()
+{
+    // The two switches stay usable (the desktop may offer the service later,
+    // or on the next login), but say when this desktop lacks it.
+    const QString note = platform::localized(QStringLiteral(" (not available on this desktop)"));
+    auto delegate = std::dynamic_pointer_cast<KQApplicationDelegate>(platform::Application::sharedApplication().delegate());
+    const std::pair<const char*, bool> services[] = {
+        {"globalShortcutEnabledCheckbox", !delegate || !delegate->desktopRefusedGlobalShortcut()},
+        {"menubarItemEnabledCheckbox", platform::StatusBar::systemStatusBar().isAvailable()},
+    };
+    for (const auto& [outlet, available] : services) {
+        auto box = outletAs<platform::Button>(QString::fromLatin1(outlet));
+        if (!box)
+            continue;
+        QString title = box->title();
+        if (title.endsWith(note))
+            title.chop(note.size());
+        box->setTitle(available ? title : title + note);
+    }
 }
 
 void KQPreferencesWindowController::pushControl(const platform::ObjectPtr& sender)

@@ -61,6 +61,8 @@ public:
                                              double currentHeight);
 
     void loadSettingsState();
+    // Marks the hot-key and tray switches on a desktop without the service.
+    void noteDesktopServices();
     bool inLoadingSettings() const { return inLoadingSettings_; }
     void pushControl(const platform::ObjectPtr& sender);
     void valueChangedForControl(const std::shared_ptr<platform::Control>& control);

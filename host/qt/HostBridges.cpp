@@ -5,6 +5,7 @@
 #include "host/qt/QtHotKeyBinder.h"
 #include "host/qt/QtInteractionPresenter.h"
 #include "host/qt/QtPrinterSpool.h"
+#include "host/qt/QtStatusBar.h"
 #include "host/qt/QtWorkspace.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/workspace/HotKeyRegistry.h"
@@ -17,6 +18,7 @@ namespace {
 struct Bridges {
     std::unique_ptr<host::QtClipboardBridge> clipboard;
     std::unique_ptr<host::QtAppearance> appearance;
+    std::unique_ptr<host::QtStatusBar> statusBar;
 };
 
 std::unique_ptr<Bridges>& installed()
@@ -34,6 +36,7 @@ void installHostBridges()
     auto bridges = std::make_unique<Bridges>();
     bridges->clipboard = std::make_unique<host::QtClipboardBridge>();
     bridges->appearance = std::make_unique<host::QtAppearance>();
+    bridges->statusBar = std::make_unique<host::QtStatusBar>();
     auto spool = std::make_shared<host::QtPrinterSpool>();
     platform::PrintSpooler::setShared(spool);
     platform::InteractionBroker::shared().setPresenter(std::make_shared<host::QtInteractionPresenter>(spool->printer()));

@@ -1,9 +1,15 @@
 #include "host/qt/HostPopovers.h"
 
+#include "host/qt/ScreenGeometry.h"
 #include "platform/ui/controls/Popover.h"
+#include "platform/ui/controls/StatusBar.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/ViewController.h"
 #include "platform/ui/views/Window.h"
+
+#include <QCursor>
+#include <algorithm>
 
 namespace host {
 
@@ -29,6 +35,38 @@ platform::Rect placement(platform::Rect anchor, platform::Size size, platform::R
     return platform::Rect(anchor.origin, size);
 }
 
+// A tray icon sits at a screen edge: the popover goes on the preferred side
+// when it fits there, else on the opposite one, and stays on the screen.
+platform::Rect placementOnScreen(platform::Rect anchor, platform::Size size, platform::RectEdge edge)
+{
+    using platform::RectEdge;
+    platform::Rect screen;
+    for (const platform::Screen& s : platform::Screen::screens())
+        if (s.frame().intersects(anchor) || s.frame().contains(anchor.origin)) {
+            screen = s.visibleFrame();
+            break;
+        }
+    if (screen.isEmpty())
+        screen = platform::Screen::mainScreen().visibleFrame();
+    platform::Rect frame = placement(anchor, size, edge);
+    if (edge == RectEdge::MinY && frame.origin.y < screen.origin.y)
+        frame = placement(anchor, size, RectEdge::MaxY);
+    else if (edge == RectEdge::MaxY && frame.maxY() > screen.maxY())
+        frame = placement(anchor, size, RectEdge::MinY);
+    frame.origin.x = std::clamp(frame.origin.x, screen.origin.x, std::max(screen.origin.x, screen.maxX() - size.width));
+    frame.origin.y = std::clamp(frame.origin.y, screen.origin.y, std::max(screen.origin.y, screen.maxY() - size.height));
+    return frame;
+}
+
+// Where a status item's view is on the screen: the tray's word for it, else
+// the pointer (trays that keep their icons' places to themselves).
+platform::Rect statusItemAnchor(const platform::StatusItem& item)
+{
+    if (!item.screenFrame().isEmpty())
+        return item.screenFrame();
+    return ScreenGeometry::fromQt(QRect(QCursor::pos(), QSize(1, 1)));
+}
+
 }  // namespace
 
 HostPopovers::~HostPopovers()
@@ -45,13 +83,21 @@ void HostPopovers::popoverShown(platform::Popover& popover)
     auto content = controller ? controller->view() : nullptr;
     auto anchorView = popover.positioningView();
     auto anchorWindow = anchorView ? anchorView->window() : nullptr;
-    if (!content || !anchorWindow)
+    auto statusItem = anchorView && !anchorWindow
+                          ? platform::StatusBar::systemStatusBar().itemWithAnchorView(anchorView.get())
+                          : nullptr;
+    if (!content || (!anchorWindow && !statusItem))
         return;  // nowhere to anchor it: it stays a record
-    platform::Rect anchor = anchorView->convertRect_toView(popover.positioningRect(), nullptr);
-    anchor = anchor.offsetBy(anchorWindow->frame().origin.x, anchorWindow->frame().origin.y);
     const platform::Size size = popover.contentSize() == platform::Size{} ? content->frame().size : popover.contentSize();
-    auto window = std::make_shared<platform::Window>(placement(anchor, size, popover.preferredEdge()),
-                                                     platform::WindowStyleMask::Borderless);
+    platform::Rect frame;
+    if (statusItem) {
+        frame = placementOnScreen(statusItemAnchor(*statusItem), size, popover.preferredEdge());
+    } else {
+        platform::Rect anchor = anchorView->convertRect_toView(popover.positioningRect(), nullptr);
+        anchor = anchor.offsetBy(anchorWindow->frame().origin.x, anchorWindow->frame().origin.y);
+        frame = placement(anchor, size, popover.preferredEdge());
+    }
+    auto window = std::make_shared<platform::Window>(frame, platform::WindowStyleMask::Borderless);
     window->setReleasedWhenClosed(false);
     window->setContentView(content);
     content->setFrame(platform::Rect(0, 0, size.width, size.height));

@@ -8,6 +8,7 @@
 #include "host/qt/ScreenGeometry.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/ui/controls/Popover.h"
+#include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/drawing/ColorBridge.h"
 #include "platform/ui/drawing/QtPainter.h"
 #include "platform/ui/text/TextView.h"
@@ -27,6 +28,16 @@
 #include <cmath>
 
 namespace host {
+
+namespace {
+
+bool isFromTray(const platform::Popover& popover)
+{
+    auto view = popover.positioningView();
+    return view && !view->window() && platform::StatusBar::systemStatusBar().itemWithAnchorView(view.get());
+}
+
+}  // namespace
 
 namespace {
 
@@ -174,7 +185,9 @@ void HostWindow::syncFlags()
     if (platform::Popover* popover = HostPopovers::popoverOf(w.get())) {
         // Transient popovers close on a click outside, which a popup does.
         const bool transient = popover->behavior() != platform::PopoverBehavior::ApplicationDefined;
-        flags = (transient ? Qt::Popup : Qt::Tool) | Qt::FramelessWindowHint;
+        flags = (transient && !isFromTray(*popover) ? Qt::Popup : Qt::Tool) | Qt::FramelessWindowHint;
+        if (isFromTray(*popover))
+            flags |= Qt::WindowStaysOnTopHint;
     }
     // A sheet belongs to its parent's desktop window, modal to it alone.
     auto sheetParent = w->sheetParent();
@@ -339,6 +352,14 @@ void HostWindow::changeEvent(QEvent* event)
             if (!w->isMainWindow())
                 w->makeMainWindow();
         });
+    } else if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        // A tray's popover has the keyboard as a window of its own (a popup
+        // would close as soon as the window system moves the focus, as when
+        // the home window goes under it); losing it is its click outside.
+        if (platform::Popover* popover = HostPopovers::popoverOf(w.get()); popover && isFromTray(*popover)) {
+            auto keep = std::dynamic_pointer_cast<platform::Popover>(popover->shared_from_this());
+            platform::RunLoop::main().deliverInput([keep] { keep->clickOutside(); });
+        }
     } else if (event->type() == QEvent::ScreenChangeInternal) {
         w->setBackingScaleFactor(devicePixelRatioF());
         update();

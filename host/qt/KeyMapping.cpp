@@ -92,6 +92,17 @@ std::uint64_t KeyMapping::modifierFlags(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
+int KeyMapping::qtKeyForKeyCode(unsigned code)
+{
+    const int ranges[][2] = {{Qt::Key_Space, Qt::Key_AsciiTilde}, {Qt::Key_Escape, Qt::Key_PageDown},
+                             {Qt::Key_F1, Qt::Key_F20}};
+    for (const auto& range : ranges)
+        for (int key = range[0]; key <= range[1]; ++key)
+            if (keyCode(key) == code)
+                return key;
+    return 0;
+}
+
 unsigned short KeyMapping::keyCode(int qtKey)
 {
     auto it = keyCodes().find(qtKey);

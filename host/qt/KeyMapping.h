@@ -19,6 +19,8 @@ public:
     static std::uint64_t modifierFlags(Qt::KeyboardModifiers modifiers);
     // 0xFFFF for a key without a code.
     static unsigned short keyCode(int qtKey);
+    // The Qt key a key code stands for (0 when none does).
+    static int qtKeyForKeyCode(unsigned keyCode);
     static platform::Event keyEvent(const QKeyEvent& event, long windowNumber);
     // A menu item's key equivalent as a shortcut to show ("" when none).
     static QKeySequence shortcut(const QString& keyEquivalent, std::uint64_t modifierMask);

@@ -2,6 +2,7 @@
 
 #include "host/qt/DesktopPortal.h"
 #include "host/qt/KeyMapping.h"
+#include "host/qt/X11HotKeyGrab.h"
 #include "platform/core/base/Log.h"
 #include "platform/ui/workspace/HotKeyRegistry.h"
 
@@ -9,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QGuiApplication>
 #include <QKeySequence>
 
 namespace {
@@ -42,29 +44,14 @@ Q_DECLARE_METATYPE(PortalShortcut)
 
 namespace host {
 
-namespace {
-
-
-// The Qt key the platform's key code stands for (0 when none does).
-int qtKeyFor(unsigned keyCode)
-{
-    const int ranges[][2] = {{Qt::Key_Space, Qt::Key_AsciiTilde}, {Qt::Key_Escape, Qt::Key_PageDown},
-                             {Qt::Key_F1, Qt::Key_F20}};
-    for (const auto& range : ranges)
-        for (int key = range[0]; key <= range[1]; ++key)
-            if (KeyMapping::keyCode(key) == keyCode)
-                return key;
-    return 0;
-}
-
-}  // namespace
-
 QString QtHotKeyBinder::Binding::id() const
 {
     return QStringLiteral("hotkey-%1-%2").arg(keyCode).arg(modifiers);
 }
 
-QtHotKeyBinder::QtHotKeyBinder(const QDBusConnection& bus) : bus_(bus)
+QtHotKeyBinder::QtHotKeyBinder(const QDBusConnection& bus, const QByteArray& x11Display)
+    : bus_(bus), x11Display_(x11Display),
+      x11Allowed_(!x11Display.isEmpty() || QGuiApplication::platformName() == QLatin1String("xcb"))
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcuts>();
@@ -93,7 +80,7 @@ bool QtHotKeyBinder::portalAvailable() const
 
 QString QtHotKeyBinder::triggerFor(unsigned keyCode, unsigned modifiers)
 {
-    const int key = qtKeyFor(keyCode);
+    const int key = KeyMapping::qtKeyForKeyCode(keyCode);
     if (!key)
         return QString();
     QStringList parts;
@@ -122,8 +109,12 @@ QString QtHotKeyBinder::requestPath(const QString& token) const
 
 bool QtHotKeyBinder::bindHotKey(unsigned keyCode, unsigned modifiers)
 {
-    if (triggerFor(keyCode, modifiers).isEmpty() || !portalAvailable())
+    if (triggerFor(keyCode, modifiers).isEmpty())
         return false;
+    if (!portalAvailable()) {
+        X11HotKeyGrab* grab = x11Grab();
+        return grab && grab->grab(keyCode, modifiers);
+    }
     for (const Binding& b : bindings_)
         if (b.keyCode == keyCode && b.modifiers == modifiers)
             return true;
@@ -135,8 +126,19 @@ bool QtHotKeyBinder::bindHotKey(unsigned keyCode, unsigned modifiers)
     return true;
 }
 
+X11HotKeyGrab* QtHotKeyBinder::x11Grab()
+{
+    if (!x11Allowed_)
+        return nullptr;
+    if (!x11Grab_)
+        x11Grab_ = std::make_unique<X11HotKeyGrab>(x11Display_);
+    return x11Grab_->isConnected() ? x11Grab_.get() : nullptr;
+}
+
 void QtHotKeyBinder::unbindHotKey(unsigned keyCode, unsigned modifiers)
 {
+    if (x11Grab_)
+        x11Grab_->ungrab(keyCode, modifiers);
     // The portal keeps a session's shortcuts until the session closes; an
     // activation of a dropped one is simply not passed on.
     std::erase_if(bindings_, [&](const Binding& b) { return b.keyCode == keyCode && b.modifiers == modifiers; });

@@ -4,12 +4,16 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
 
 namespace host {
+
+class X11HotKeyGrab;
 
 // Global hot keys from the desktop portal's global shortcuts: one session,
 // each combination bound as a shortcut with its preferred trigger
@@ -20,7 +24,10 @@ namespace host {
 class QtHotKeyBinder : public QObject, public platform::HotKeyBinder {
     Q_OBJECT
 public:
-    explicit QtHotKeyBinder(const QDBusConnection& bus = QDBusConnection::sessionBus());
+    // A display name asks for the X11 grab there whatever Qt's platform is;
+    // without one it is used only on Qt's X11 platform, on $DISPLAY.
+    explicit QtHotKeyBinder(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                            const QByteArray& x11Display = QByteArray());
     ~QtHotKeyBinder() override;
 
     // True when the portal was asked; whether the user lets it is the
@@ -48,7 +55,12 @@ private:
     void createSession();
     void bindAll();
 
+    X11HotKeyGrab* x11Grab();
+
     QDBusConnection bus_;
+    QByteArray x11Display_;
+    bool x11Allowed_ = false;
+    std::unique_ptr<X11HotKeyGrab> x11Grab_;
     std::vector<Binding> bindings_;
     QString session_;
     bool sessionRequested_ = false;

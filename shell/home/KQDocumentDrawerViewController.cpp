@@ -32,6 +32,12 @@ void KQDocumentDrawerViewController::loadView()
     searchField_ = std::make_shared<platform::SearchField>(platform::Rect(ViewWidth - 220, ViewHeight - 58, 200, 22));
     searchField_->setPlaceholderString(platform::localized(QStringLiteral("Search")));
     view->addSubview(searchField_);
+    addStrips(*view, ViewHeight - 68);
+    setView(view);
+}
+
+double KQDocumentDrawerViewController::addStrips(platform::View& view, double top)
+{
     struct Section {
         const char* title;
         const char* description;
@@ -43,28 +49,29 @@ void KQDocumentDrawerViewController::loadView()
         {"Recent", "recent outlines", &recentsView_, &recentsScrollView_},
         {"Drafts", "drafts", &draftsView_, &draftsScrollView_},
     };
-    double y = ViewHeight - 68;
+    const double width = view.frame().width();
+    double y = top;
     for (const Section& section : sections) {
         y -= 20;
         auto title = platform::TextField::labelWithString(platform::localized(QString::fromUtf8(section.title)));
         title->setFont(platform::Font::boldSystemFontOfSize(13));
         title->setFrame(platform::Rect(18, y, 300, 18));
-        view->addSubview(title);
+        view.addSubview(title);
         y -= StripHeight;
-        auto scroll = std::make_shared<platform::ScrollView>(platform::Rect(0, y, ViewWidth, StripHeight));
+        auto scroll = std::make_shared<platform::ScrollView>(platform::Rect(0, y, width, StripHeight));
         scroll->setHasHorizontalScroller(true);
         scroll->setAutohidesScrollers(true);
         scroll->setDrawsBackground(false);
-        auto strip = std::make_shared<KQDocumentDrawerContentView>(platform::Rect(0, 0, ViewWidth, StripHeight));
+        auto strip = std::make_shared<KQDocumentDrawerContentView>(platform::Rect(0, 0, width, StripHeight));
         strip->setContentDescriptionName(platform::localized(QString::fromUtf8(section.description)));
         scroll->setDocumentView(strip);
-        view->addSubview(scroll);
+        view.addSubview(scroll);
         strip->awakeFromNib();
         *section.strip = strip;
         *section.scroll = scroll;
         y -= 10;
     }
-    setView(view);
+    return y;
 }
 
 void KQDocumentDrawerViewController::viewDidLoad()

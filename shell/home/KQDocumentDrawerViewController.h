@@ -10,6 +10,7 @@
 
 namespace platform {
 class ScrollView;
+class View;
 class SearchField;
 class Window;
 }
@@ -50,6 +51,22 @@ public:
     const std::shared_ptr<KQDocumentDrawerContentView>& recentsDrawerView() const { return recentsView_; }
     const std::shared_ptr<KQDocumentDrawerContentView>& draftsDrawerView() const { return draftsView_; }
 
+protected:
+    // Another owner of the three strips (the tray's popover) lays them out
+    // itself; loading and searching stay the same.
+    explicit KQDocumentDrawerViewController(const QString& nibName) : platform::ViewController(nibName) {}
+    // The three titled strips, from top downwards over the view's width;
+    // answers the lowest y they reach.
+    double addStrips(platform::View& view, double top);
+    static constexpr double StripsHeight = 3 * (20 + 160 + 10);
+    std::shared_ptr<platform::SearchField> searchField_;
+    std::shared_ptr<KQDocumentDrawerContentView> createView_;
+    std::shared_ptr<KQDocumentDrawerContentView> recentsView_;
+    std::shared_ptr<KQDocumentDrawerContentView> draftsView_;
+    std::shared_ptr<platform::ScrollView> createScrollView_;
+    std::shared_ptr<platform::ScrollView> recentsScrollView_;
+    std::shared_ptr<platform::ScrollView> draftsScrollView_;
+
 private:
     struct Slot {
         std::mutex lock;
@@ -59,11 +76,4 @@ private:
     Slot recentsItems_;
     Slot draftsItems_;
     std::weak_ptr<platform::Window> parentWindow_;
-    std::shared_ptr<platform::SearchField> searchField_;
-    std::shared_ptr<KQDocumentDrawerContentView> createView_;
-    std::shared_ptr<KQDocumentDrawerContentView> recentsView_;
-    std::shared_ptr<KQDocumentDrawerContentView> draftsView_;
-    std::shared_ptr<platform::ScrollView> createScrollView_;
-    std::shared_ptr<platform::ScrollView> recentsScrollView_;
-    std::shared_ptr<platform::ScrollView> draftsScrollView_;
 };

@@ -27,6 +27,15 @@ void KQHomeWindowController::show()
         window_->setContentView(view);
         content_->setParentWindow(window_);
     }
+    connectTemplatesWindow();
+    content_->reloadContent();
+    platform::Application::sharedApplication().activateIgnoringOtherApps(true);
+    window_->makeKeyAndOrderFront();
+    window_->center();
+}
+
+void KQHomeWindowController::connectTemplatesWindow()
+{
     KQDocumentDrawerDataAccessController::sharedController()->setShowTemplatesWindow([this] {
         if (!templates_) {
             templates_ = std::make_shared<KQTemplateViewController>();
@@ -34,10 +43,6 @@ void KQHomeWindowController::show()
         }
         templates_->showWindow();
     });
-    content_->reloadContent();
-    platform::Application::sharedApplication().activateIgnoringOtherApps(true);
-    window_->makeKeyAndOrderFront();
-    window_->center();
 }
 
 void KQHomeWindowController::close()

@@ -15,6 +15,9 @@ class KQHomeWindowController {
 public:
     void show();
     void close();
+    // The add-template tile opens the templates window, from the home
+    // window's strips or any other owner's (the tray's popover).
+    void connectTemplatesWindow();
     bool isVisible() const;
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     const std::shared_ptr<KQDocumentDrawerViewController>& contentController() const { return content_; }

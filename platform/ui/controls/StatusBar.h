@@ -16,6 +16,10 @@ public:
     double thickness() const { return Thickness; }
     StatusItemPtr statusItemWithLength(double length);
     void removeStatusItem(const StatusItemPtr& item);
+    // The item whose anchor view this is (popovers shown from a tray icon).
+    StatusItemPtr itemWithAnchorView(const View* view) const;
+    // Whether the desktop shows status items at all (always, headless).
+    bool isAvailable() const;
     const std::vector<StatusItemPtr>& items() const { return items_; }
     void resetForTesting() { items_.clear(); }
 

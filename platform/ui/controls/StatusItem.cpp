@@ -1,5 +1,6 @@
 #include "platform/ui/controls/StatusItem.h"
 
+#include "platform/ui/controls/StatusBarHostObserver.h"
 #include "platform/ui/interaction/InteractionBroker.h"
 #include "platform/ui/views/Event.h"
 
@@ -10,6 +11,18 @@ StatusItem::StatusItem(double length) : length_(length), button_(std::make_share
     button_->setBordered(false);
     button_->setTitle(QString());
     button_->setImagePosition(CellImagePosition::ImageOnly);
+}
+
+void StatusItem::setView(const ViewPtr& view)
+{
+    view_ = view;
+    noteNeedsDisplay();
+}
+
+void StatusItem::noteNeedsDisplay()
+{
+    if (auto* host = StatusBarHostObserver::current())
+        host->statusItemChanged(*this);
 }
 
 void StatusItem::click(long buttonNumber, std::uint64_t modifierFlags)

@@ -21,7 +21,7 @@ public:
     void setLength(double length) { length_ = length; }
     ButtonPtr button() const { return button_; }
     ViewPtr view() const { return view_; }
-    void setView(const ViewPtr& view) { view_ = view; }
+    void setView(const ViewPtr& view);
     MenuPtr menu() const { return menu_; }
     void setMenu(const MenuPtr& menu) { menu_ = menu; }
     bool highlightMode() const { return highlightMode_; }
@@ -31,6 +31,12 @@ public:
 
     // The view a popover anchors to: the custom view, else the button.
     ViewPtr anchorView() const { return view_ ? view_ : button_; }
+    // Where the desktop shows the item, in screen coordinates; empty while
+    // the desktop doesn't say (no tray, or a tray that keeps it to itself).
+    Rect screenFrame() const { return screenFrame_; }
+    void setScreenFrame(Rect frame) { screenFrame_ = frame; }
+    // The host draws the icon again (the view's drawing changed).
+    void noteNeedsDisplay();
     // A click with mouse button 0 (left), 1 (right) or another, and the
     // modifier flags held.
     void click(long buttonNumber = 0, std::uint64_t modifierFlags = 0);
@@ -41,6 +47,7 @@ private:
     ButtonPtr button_;
     ViewPtr view_;
     MenuPtr menu_;
+    Rect screenFrame_;
     bool highlightMode_ = false;
     bool visible_ = true;
 };

@@ -5,6 +5,8 @@
 #include "platform/core/base/FileSystem.h"
 #include "platform/core/base/Url.h"
 #include "platform/core/base/Value.h"
+#include "shell/home/KQDocumentDrawerContentView.h"
+#include "shell/home/KQDocumentDrawerItemViewController.h"
 #include "shell/home/KQTemplateViewController.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -53,6 +55,15 @@ public:
         const QDateTime when = QDateTime::fromString(QStringLiteral("2026-03-01T") + time + QStringLiteral(":00Z"),
                                                      Qt::ISODate);
         ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    // The labels of the tiles a strip shows (a filtered-out tile is off it).
+    static QStringList labelsOf(const std::shared_ptr<KQDocumentDrawerContentView>& strip)
+    {
+        QStringList labels;
+        for (const auto& tile : strip->documentItems())
+            if (tile->view()->superview())
+                labels << tile->displayedLabel();
+        return labels;
     }
     static QString keyOf(const QString& path) { return platform::Url::fileURLWithPath(path).absoluteString(); }
 

@@ -17,14 +17,7 @@ namespace {
 
 using Strip = KQDocumentDrawerContentView;
 
-QStringList labelsOf(const std::shared_ptr<Strip>& strip)
-{
-    QStringList labels;
-    for (const auto& tile : strip->documentItems())
-        if (tile->view()->superview())
-            labels << tile->displayedLabel();
-    return labels;
-}
+const auto labelsOf = &HomeFixture::labelsOf;
 
 class KQDocumentDrawerViewControllerTest : public ShellFixture {
 protected:

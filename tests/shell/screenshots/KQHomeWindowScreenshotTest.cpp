@@ -1,4 +1,4 @@
-#include "tests/host/qt/HostFixture.h"
+#include "tests/shell/screenshots/DocumentsHostFixture.h"
 #include "tests/host/qt/PopupMenuPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -30,15 +30,11 @@ using platform::Value;
 // Six drafts whose first lines carry a category colour each.
 const char* const DraftNames[] = {"Groceries", "Garden", "Taxes", "Trip", "Reading", "Ideas"};
 
-class KQHomeWindowScreenshotTest : public HostFixture {
+class KQHomeWindowScreenshotTest : public DocumentsHostFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        clearFolders();
-        platform::InteractionBroker::shared().resetForTesting();
-        controller = std::make_shared<platform::DocumentController>();
-        controller->setDocumentTypes(KQDocument::documentTypes());
+        DocumentsHostFixture::SetUp();
         for (int i = 0; i < 6; ++i)
             writeDraft(DraftNames[i], i);
     }
@@ -46,19 +42,7 @@ protected:
     {
         platform::waitForIdle();
         home.close();
-        for (const auto& d : std::vector(controller->documents()))
-            d->close();
-        platform::InteractionBroker::shared().setPresenter(nullptr);
-        platform::InteractionBroker::shared().resetForTesting();
-        controller.reset();
-        platform::DocumentController::resetForTesting();
-        clearFolders();
-        HostFixture::TearDown();
-    }
-    static void clearFolders()
-    {
-        for (const char* name : {"Drafts", "Templates"})
-            QDir(platform::FileSystem::documentsDirectory() + "/" + name).removeRecursively();
+        DocumentsHostFixture::TearDown();
     }
     static void writeDraft(const QString& name, int index)
     {
@@ -88,23 +72,11 @@ protected:
     host::HostWindow* showHome()
     {
         home.show();
-        const bool filled = waitFor([this] {
-            auto drafts = home.contentController()->draftsDrawerView()->documentItems();
-            if (drafts.size() != 6)
-                return false;
-            for (const auto& tile : drafts)
-                if (tile->miniatureDocView()->itemLabels().empty() || tile->view()->alphaValue() < 1.0)
-                    return false;
-            return true;
-        });
+        const bool filled = waitFor([this] { return tilesDrawn(*home.contentController()->draftsDrawerView(), 6); });
         EXPECT_TRUE(filled);
         home.window()->contentView()->setNeedsDisplay(true);
         settle();
         return hostOf(home.window());
-    }
-    QRect placeOf(host::HostWindow* h, const std::shared_ptr<platform::View>& view)
-    {
-        return h->toWidget(view->convertRect_toView(view->bounds(), nullptr)).toAlignedRect();
     }
     static int countNear(const QImage& image, QRect band, QColor colour, int tolerance = 24)
     {
@@ -120,7 +92,6 @@ protected:
         return count;
     }
 
-    std::shared_ptr<platform::DocumentController> controller;
     KQHomeWindowController home;
 };
 
