@@ -13,6 +13,7 @@
 #include "platform/core/text/AttributedString.h"
 #include "platform/ui/menus/Menu.h"
 #include "platform/ui/menus/MenuItem.h"
+#include "platform/ui/views/Appearance.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
 
@@ -187,6 +188,14 @@ void KQDocumentEditorAdapter::applyWindowFloating(bool floats)
     if (owner && floats && window && !window->isTransparent() &&
         KQAppPrefsController().getPrefBoolForKey(QStringLiteral("defaultFloatingTranslucency")))
         owner->toggleTransparency(nullptr);
+}
+
+void KQDocumentEditorAdapter::setDefaultThemeForAppearance(bool dark)
+{
+    // The names the document window hands over when the desktop's look flips.
+    using platform::Appearance;
+    editor_->setDefaultThemeForAppearance(
+        Appearance::appearanceNamed(dark ? Appearance::NameVibrantDark : Appearance::NameVibrantLight));
 }
 
 void KQDocumentEditorAdapter::setShowFullscreenClock(bool show)

@@ -48,6 +48,7 @@ public:
     void setShowFullscreenClock(bool show) override;
     void setItemTextFont(const platform::Font& font) override;
     void setNoteTextFont(const platform::Font& font) override;
+    void setDefaultThemeForAppearance(bool dark) override;
 
 private:
     platform::Value loadedOr(const char* key, const platform::Value& fallback) const;

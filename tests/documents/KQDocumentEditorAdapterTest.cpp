@@ -3,12 +3,15 @@
 #include "documents/KQDocumentEditorAdapter.h"
 #include "documents/KQFileWriter.h"
 #include "editor/KQEditorViewController.h"
+#include "foundation/KQAppPrefsController.h"
+#include "foundation/KQThemesRepository.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/core/text/AttributedString.h"
 #include "platform/ui/documents/DocumentController.h"
 #include "platform/ui/interaction/InteractionBroker.h"
+#include "platform/ui/views/Appearance.h"
 #include "platform/ui/views/Application.h"
 #include "platform/ui/views/InterfaceFile.h"
 #include "platform/ui/views/Window.h"
@@ -111,6 +114,50 @@ TEST_F(KQDocumentEditorAdapterTest, AnImportedOPMLFileOpensInTheEditorUntitledAn
     EXPECT_EQ(texts(document), QStringList({"a", "b"}));
     EXPECT_FALSE(document->fileURL().has_value());
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+// The desktop's look reaches the outline through the document: the theme
+// the preferences name for that look, applied as the look flips, and the
+// look of the moment for a document opened later.
+TEST_F(KQDocumentEditorAdapterTest, TheDefaultThemeOfTheDesktopsLookReachesTheEditor)
+{
+    KQAppPrefsController prefs;
+    prefs.setPrefString(QStringLiteral("Solar"), QStringLiteral("default theme dark"));
+    prefs.setPrefString(QStringLiteral("Air"), QStringLiteral("default theme light"));
+    prefs.writePrefsToDisk();
+    const QString folder = kqtest::makeTemporaryFolder();
+    const QByteArray data = KQFileWriter::kq2docDataForDict(
+        Dictionary{{QStringLiteral("outlineContent"), Value(Array{item("one", 0), item("two", 0)})}}, std::nullopt).value();
+    auto document = open(kqtest::writeFile(folder, QStringLiteral("a.kq2doc"), data));
+    ASSERT_TRUE(document);
+    auto editor = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor())->editorViewController();
+    EXPECT_EQ(editor->currentThemeDict(), *KQThemesRepository::themeNamed(QStringLiteral("Air")));
+
+    using platform::Appearance;
+    struct Step {
+        const char* appearance;
+        const char* theme;
+        KQThemeKind kind;
+    };
+    const Step steps[] = {{"NSAppearanceNameVibrantDark", "Solar", KQThemeKindDark},
+                          {"NSAppearanceNameVibrantLight", "Air", KQThemeKindLight},
+                          {"NSAppearanceNameDarkAqua", "Solar", KQThemeKindDark},
+                          {"NSAppearanceNameAqua", "Air", KQThemeKindLight}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.appearance);
+        document->setDefaultThemeForAppearance(Appearance::appearanceNamed(QString::fromLatin1(step.appearance)));
+        EXPECT_EQ(editor->currentThemeDict(), *KQThemesRepository::themeNamed(QString::fromLatin1(step.theme)));
+        EXPECT_EQ(editor->currentTheme(), step.kind);
+        EXPECT_EQ(editor->itemAtIndex(1)->currentTheme(), step.kind) << "the rows follow";
+        EXPECT_EQ(document->editor()->currentTheme(), quint32(step.kind)) << "what a save stores";
+    }
+
+    // A document opened while the desktop is dark starts out dark.
+    Appearance::setSystemAppearance(Appearance::appearanceNamed(Appearance::NameDarkAqua));
+    auto later = open(kqtest::writeFile(folder, QStringLiteral("b.kq2doc"), data));
+    ASSERT_TRUE(later);
+    auto laterEditor = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(later->editor())->editorViewController();
+    EXPECT_EQ(laterEditor->currentThemeDict(), *KQThemesRepository::themeNamed(QStringLiteral("Solar")));
 }
 
 // A title the user removed is gone from the file too, and reverting reads

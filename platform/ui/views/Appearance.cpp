@@ -11,7 +11,11 @@ const QString Appearance::NameVibrantDark = QStringLiteral("NSAppearanceNameVibr
 
 namespace {
 std::shared_ptr<Appearance> g_current;
-[[maybe_unused]] const bool resetsForTesting = TestReset::add([] { g_current.reset(); });
+std::shared_ptr<Appearance> g_system;
+[[maybe_unused]] const bool resetsForTesting = TestReset::add([] {
+    g_current.reset();
+    g_system.reset();
+});
 }
 
 std::shared_ptr<Appearance> Appearance::appearanceNamed(const QString& name)
@@ -28,12 +32,24 @@ std::shared_ptr<Appearance> Appearance::appearanceNamed(const QString& name)
 
 std::shared_ptr<Appearance> Appearance::currentDrawingAppearance()
 {
-    return g_current;
+    // Outside a drawing of its own the process draws as the desktop does,
+    // so a window opened on a dark desktop starts out dark.
+    return g_current ? g_current : g_system;
 }
 
 void Appearance::setCurrentDrawingAppearance(const std::shared_ptr<Appearance>& appearance)
 {
     g_current = appearance;
+}
+
+std::shared_ptr<Appearance> Appearance::systemAppearance()
+{
+    return g_system;
+}
+
+void Appearance::setSystemAppearance(const std::shared_ptr<Appearance>& appearance)
+{
+    g_system = appearance;
 }
 
 }  // namespace platform

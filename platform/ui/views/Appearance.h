@@ -16,8 +16,12 @@ public:
 
     // Nothing for a name that is not one of the four.
     static std::shared_ptr<Appearance> appearanceNamed(const QString& name);
+    // The one drawing is done under; while none is set, the system's.
     static std::shared_ptr<Appearance> currentDrawingAppearance();
     static void setCurrentDrawingAppearance(const std::shared_ptr<Appearance>& appearance);
+    // The desktop's own look as the host last reported it; none without a host.
+    static std::shared_ptr<Appearance> systemAppearance();
+    static void setSystemAppearance(const std::shared_ptr<Appearance>& appearance);
 
     explicit Appearance(const QString& name) : name_(name) {}
     QString name() const { return name_; }
