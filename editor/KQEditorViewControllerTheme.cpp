@@ -12,6 +12,7 @@
 #include "foundation/ui/KQThemedBackView.h"
 #include "items/KQItemViewController.h"
 #include "platform/ui/controls/ProgressIndicator.h"
+#include "platform/ui/tables/ScrollView.h"
 #include "platform/ui/tables/TableView.h"
 #include "platform/ui/views/Appearance.h"
 #include "platform/ui/views/Window.h"
@@ -41,6 +42,12 @@ void KQEditorViewController::setTheme(KQThemeKind theme)
         KQThemedBackView::setTheme(theme, window);
     if (editorTableView_)
         editorTableView_->setBackgroundColor(KQThemedBackView::backgroundColorForTheme(theme));
+    // Below the last row the scroll view shows its own ground, which has to
+    // follow the theme as the table's does.
+    if (const auto scrollView = editorScrollView()) {
+        scrollView->setBackgroundColor(KQThemedBackView::backgroundColorForTheme(theme));
+        scrollView->setNeedsDisplay(true);
+    }
     if (!appearanceManager_)
         appearanceManager_ = std::make_shared<KQAppearanceManager>();
     appearanceManager_->setTheme(theme);

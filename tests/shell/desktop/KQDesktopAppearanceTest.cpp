@@ -1,14 +1,18 @@
 // The program's look follows the desktop while it runs: a dark desktop
-// palette reaches the open document windows and the desktop-drawn parts of
-// them, and going back to light does the same.
+// palette reaches the open document windows, the desktop-drawn parts of
+// them and the outline they show, and going back to light does the same.
 #include "documents/KQDocument.h"
 #include "documents/KQDocumentController.h"
+#include "documents/KQDocumentEditorAdapter.h"
+#include "editor/KQEditorViewController.h"
+#include "items/KQItemViewController.h"
 #include "host/qt/HostMenuBar.h"
 #include "host/qt/HostWindow.h"
 #include "host/qt/QtHost.h"
 #include "platform/core/runtime/UserDefaults.h"
 #include "platform/ui/views/Appearance.h"
 #include "platform/ui/views/Application.h"
+#include "platform/ui/views/View.h"
 #include "shell/KQApplicationDelegate.h"
 #include "shell/KQWindow.h"
 #include "tests/host/qt/Screenshots.h"
@@ -16,6 +20,8 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <map>
 #include <QPalette>
 #include <gtest/gtest.h>
 
@@ -29,6 +35,37 @@ QPalette paletteWithWindow(const QColor& window, const QColor& text)
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         p.setColor(role, text);
     return p;
+}
+
+// What a band of an outline row shows: its ground (the colour most of its
+// pixels have) and how many pixels stand out from it as light or dark ink.
+struct RowLook {
+    QColor ground;
+    int lightInk = 0;
+    int darkInk = 0;
+};
+
+RowLook rowLook(const QImage& image, QRect band)
+{
+    band = band.intersected(image.rect());
+    std::map<QRgb, int> counts;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    RowLook look;
+    if (counts.empty())
+        return look;
+    look.ground = QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                             return a.second < b.second;
+                         })->first);
+    for (const auto& [rgb, count] : counts) {
+        const double lightness = QColor(rgb).lightnessF();
+        if (lightness > 0.75 && look.ground.lightnessF() < 0.5)
+            look.lightInk += count;
+        if (lightness < 0.35 && look.ground.lightnessF() >= 0.5)
+            look.darkInk += count;
+    }
+    return look;
 }
 
 class KQDesktopAppearanceTest : public ::testing::Test {
@@ -51,24 +88,36 @@ protected:
             .string();
     }
 
+    // The document window of the one file the launch opened, shown.
+    host::HostWindow* openShown(std::shared_ptr<KQWindow>& window)
+    {
+        app->launch({kqtest::testDataPath(QStringLiteral("documents/plan.kq2doc"))});
+        const auto& documents = app->documents();
+        if (!host::QtHost::processEventsUntil(
+                [&] { return documents.size() == 1 && documents[0]->windowControllers().size() == 1; }, 5000))
+            return nullptr;
+        document = std::dynamic_pointer_cast<KQDocument>(documents[0]);
+        window = std::dynamic_pointer_cast<KQWindow>(document->docwindow());
+        if (!window)
+            return nullptr;
+        host::HostWindow* shown = nullptr;
+        host::QtHost::processEventsUntil([&] { return (shown = host::QtHost::hostWindowFor(window.get())); }, 5000);
+        app->settle();
+        return shown;
+    }
+
     QPalette original;
     std::unique_ptr<LaunchedApplication> app;
+    std::shared_ptr<KQDocument> document;
 };
 
 TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
 {
-    app->launch({kqtest::testDataPath(QStringLiteral("documents/plan.kq2doc"))});
-    const auto& documents = app->documents();
-    ASSERT_TRUE(host::QtHost::processEventsUntil(
-        [&] { return documents.size() == 1 && documents[0]->windowControllers().size() == 1; }, 5000));
-    auto document = std::dynamic_pointer_cast<KQDocument>(documents[0]);
-    auto window = std::dynamic_pointer_cast<KQWindow>(document->docwindow());
-    ASSERT_TRUE(window);
-    host::HostWindow* shown = nullptr;
-    ASSERT_TRUE(host::QtHost::processEventsUntil([&] { return (shown = host::QtHost::hostWindowFor(window.get())); }, 5000));
+    std::shared_ptr<KQWindow> window;
+    host::HostWindow* shown = openShown(window);
+    ASSERT_TRUE(shown);
     auto* bar = shown->findChild<host::HostMenuBar*>();
     ASSERT_TRUE(bar);
-    app->settle();
 
     // Where the menu bar shows no title: the desktop draws it in its colours.
     auto barColour = [&](const QImage& image) {
@@ -94,6 +143,45 @@ TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
         EXPECT_EQ(interfaceStyle(), step.dark ? QStringLiteral("Dark") : QString());
         // A window told nothing yet takes the desktop for light.
         EXPECT_EQ(window->systemAppearance() && window->systemAppearance()->isDark(), step.dark);
+    }
+}
+
+TEST_F(KQDesktopAppearanceTest, TheOutlineTakesTheDarkThemeWithTheDesktopAndTheLightOneBack)
+{
+    std::shared_ptr<KQWindow> window;
+    host::HostWindow* shown = openShown(window);
+    ASSERT_TRUE(shown);
+    auto editor = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor())->editorViewController();
+    ASSERT_EQ(editor->outlineList().size(), 4u);
+    // The last row holds a plain item (neither active nor checked), left of
+    // where the window's right edge is drawn; below it the view is empty.
+    const auto lastRow = editor->outlineList()[3]->view();
+    const QRect rowBand = shown->toWidget(lastRow->convertRect_toView(lastRow->bounds(), nullptr)).toAlignedRect().adjusted(0, 1, -4, -1);
+    ASSERT_FALSE(rowBand.isEmpty());
+    const QRect belowRows(rowBand.left(), rowBand.bottom() + 20, rowBand.width(), 200);
+    struct Step {
+        const char* name;
+        QColor window;
+        QColor text;
+        bool dark;
+    };
+    const Step steps[] = {{"outline-light", QColor(239, 239, 239), Qt::black, false},
+                          {"outline-dark", QColor(45, 45, 48), QColor(230, 230, 230), true},
+                          {"outline-light-again", QColor(239, 239, 239), Qt::black, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        QApplication::setPalette(paletteWithWindow(step.window, step.text));
+        app->settle();
+        EXPECT_EQ(editor->currentTheme(), step.dark ? KQThemeKindDark : KQThemeKindLight);
+        const QImage image = shown->grab().toImage();
+        screenshots::save(image, QStringLiteral(KQ_DESKTOP_SCREENSHOT_DIR), QString::fromLatin1(step.name), 1);
+        const RowLook row = rowLook(image, rowBand);
+        EXPECT_EQ(row.ground.lightnessF() < 0.5, step.dark) << row.ground.name().toStdString();
+        // The item's text stands out from its row: light on dark, dark on light.
+        EXPECT_GT(step.dark ? row.lightInk : row.darkInk, 20);
+        const RowLook below = rowLook(image, belowRows);
+        EXPECT_EQ(below.ground, row.ground) << "the empty view under the rows has the rows' ground "
+                                            << below.ground.name().toStdString();
     }
 }
 
