@@ -2,10 +2,10 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QPalette>
 #include <optional>
 
 class QDBusVariant;
-class QPalette;
 
 namespace host {
 
@@ -14,7 +14,9 @@ namespace host {
 // absent for light) and, once per real change, the distributed
 // "AppleInterfaceThemeChangedNotification". The desktop portal's colour
 // scheme decides where a portal answers with a preference; otherwise the
-// lightness of the palette's window colour does.
+// lightness of the palette's window colour does. While the portal asks for
+// dark over a light palette, the toolkit gets a dark palette for what the
+// desktop draws itself, and its own back when the portal stops asking.
 class QtAppearance : public QObject {
     Q_OBJECT
 public:
@@ -38,12 +40,17 @@ private Q_SLOTS:
 private:
     bool detect() const;
     void apply(bool dark, bool post);
+    void followPortalInPalette();
 
     Source source_;
     QDBusConnection bus_;
     // The portal's last word: dark, light, or no preference / no portal.
     std::optional<bool> portalDark_;
     bool dark_ = false;
+    // The palette put aside while a dark one stands in for the portal.
+    std::optional<QPalette> replacedPalette_;
+    bool ownPalette_ = false;
+    bool settingPalette_ = false;
 };
 
 }  // namespace host
