@@ -15,11 +15,13 @@
 #include "platform/ui/views/View.h"
 #include "shell/KQApplicationDelegate.h"
 #include "shell/KQWindow.h"
+#include "tests/host/qt/PrivateDesktopBus.h"
 #include "tests/host/qt/Screenshots.h"
 #include "tests/shell/desktop/LaunchedApplication.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <algorithm>
 #include <map>
 #include <QPalette>
@@ -74,8 +76,11 @@ protected:
     {
         original = QApplication::palette();
         QApplication::setPalette(paletteWithWindow(QColor(239, 239, 239), Qt::black));
+        beforeLaunch();
         app = std::make_unique<LaunchedApplication>();
     }
+    // What the desktop has to offer before the program starts on it.
+    virtual void beforeLaunch() {}
     void TearDown() override
     {
         app.reset();
@@ -106,6 +111,27 @@ protected:
         return shown;
     }
 
+    std::shared_ptr<KQEditorViewController> editor() const
+    {
+        return std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor())->editorViewController();
+    }
+    // The last row of plan.kq2doc holds a plain item (neither active nor
+    // checked); the band stops left of where the window's right edge is drawn.
+    QRect lastRowBand(host::HostWindow* shown) const
+    {
+        const auto lastRow = editor()->outlineList().back()->view();
+        return shown->toWidget(lastRow->convertRect_toView(lastRow->bounds(), nullptr)).toAlignedRect().adjusted(0, 1, -4, -1);
+    }
+    // Where the menu bar shows no title: the desktop draws it in its colours.
+    static QColor menuBarColour(host::HostWindow* shown, const QImage& image)
+    {
+        auto* bar = shown->findChild<host::HostMenuBar*>();
+        if (!bar)
+            return QColor();
+        const QPoint inBar = bar->mapTo(shown, QPoint(bar->width() - 4, bar->height() / 2));
+        return image.pixelColor(inBar * image.devicePixelRatio());
+    }
+
     QPalette original;
     std::unique_ptr<LaunchedApplication> app;
     std::shared_ptr<KQDocument> document;
@@ -116,14 +142,8 @@ TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
     std::shared_ptr<KQWindow> window;
     host::HostWindow* shown = openShown(window);
     ASSERT_TRUE(shown);
-    auto* bar = shown->findChild<host::HostMenuBar*>();
-    ASSERT_TRUE(bar);
+    ASSERT_TRUE(shown->findChild<host::HostMenuBar*>());
 
-    // Where the menu bar shows no title: the desktop draws it in its colours.
-    auto barColour = [&](const QImage& image) {
-        const QPoint inBar = bar->mapTo(shown, QPoint(bar->width() - 4, bar->height() / 2));
-        return image.pixelColor(inBar * image.devicePixelRatio());
-    };
     struct Step {
         const char* name;
         QColor window;
@@ -139,7 +159,7 @@ TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
         app->settle();
         const QImage image = shown->grab().toImage();
         screenshots::save(image, QStringLiteral(KQ_DESKTOP_SCREENSHOT_DIR), QString::fromLatin1(step.name), 1);
-        EXPECT_EQ(barColour(image).lightnessF() < 0.5, step.dark) << barColour(image).name().toStdString();
+        EXPECT_EQ(menuBarColour(shown, image).lightnessF() < 0.5, step.dark) << menuBarColour(shown, image).name().toStdString();
         EXPECT_EQ(interfaceStyle(), step.dark ? QStringLiteral("Dark") : QString());
         // A window told nothing yet takes the desktop for light.
         EXPECT_EQ(window->systemAppearance() && window->systemAppearance()->isDark(), step.dark);
@@ -151,12 +171,9 @@ TEST_F(KQDesktopAppearanceTest, TheOutlineTakesTheDarkThemeWithTheDesktopAndTheL
     std::shared_ptr<KQWindow> window;
     host::HostWindow* shown = openShown(window);
     ASSERT_TRUE(shown);
-    auto editor = std::dynamic_pointer_cast<KQDocumentEditorAdapter>(document->editor())->editorViewController();
-    ASSERT_EQ(editor->outlineList().size(), 4u);
-    // The last row holds a plain item (neither active nor checked), left of
-    // where the window's right edge is drawn; below it the view is empty.
-    const auto lastRow = editor->outlineList()[3]->view();
-    const QRect rowBand = shown->toWidget(lastRow->convertRect_toView(lastRow->bounds(), nullptr)).toAlignedRect().adjusted(0, 1, -4, -1);
+    ASSERT_EQ(editor()->outlineList().size(), 4u);
+    // Below the last row the view is empty.
+    const QRect rowBand = lastRowBand(shown);
     ASSERT_FALSE(rowBand.isEmpty());
     const QRect belowRows(rowBand.left(), rowBand.bottom() + 20, rowBand.width(), 200);
     struct Step {
@@ -172,7 +189,7 @@ TEST_F(KQDesktopAppearanceTest, TheOutlineTakesTheDarkThemeWithTheDesktopAndTheL
         SCOPED_TRACE(step.name);
         QApplication::setPalette(paletteWithWindow(step.window, step.text));
         app->settle();
-        EXPECT_EQ(editor->currentTheme(), step.dark ? KQThemeKindDark : KQThemeKindLight);
+        EXPECT_EQ(editor()->currentTheme(), step.dark ? KQThemeKindDark : KQThemeKindLight);
         const QImage image = shown->grab().toImage();
         screenshots::save(image, QStringLiteral(KQ_DESKTOP_SCREENSHOT_DIR), QString::fromLatin1(step.name), 1);
         const RowLook row = rowLook(image, rowBand);
@@ -182,6 +199,83 @@ TEST_F(KQDesktopAppearanceTest, TheOutlineTakesTheDarkThemeWithTheDesktopAndTheL
         const RowLook below = rowLook(image, belowRows);
         EXPECT_EQ(below.ground, row.ground) << "the empty view under the rows has the rows' ground "
                                             << below.ground.name().toStdString();
+    }
+}
+
+// The portal alone says dark: the palette the toolkit got stays light, as
+// it does where the toolkit does not read the portal. The program runs
+// against a portal of the test's own, as the session bus of a process of
+// its own (a process keeps the first session bus it reaches).
+const char* const InsidePortalRunVar = "KQ_INSIDE_PRIVATE_PORTAL_RUN";
+
+class KQDesktopPortalAppearanceTest : public KQDesktopAppearanceTest {
+protected:
+    void beforeLaunch() override
+    {
+        if (!inside())
+            return;
+        ASSERT_TRUE(PrivateDesktopBus::available()) << "no dbus-daemon";
+        const QString failure = bus.start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        bus.setScheme(1);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    }
+    static bool inside() { return qEnvironmentVariableIsSet(InsidePortalRunVar); }
+    // Runs this test again in a process of its own and checks its outcome.
+    static void runInOwnProcess()
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(InsidePortalRunVar), QStringLiteral("1"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                             QString::fromLatin1(info->name()))});
+        EXPECT_TRUE(run.waitForFinished(120000));
+        const QString output = QString::fromUtf8(run.readAll());
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
+
+    PrivateDesktopBus bus;
+};
+
+TEST_F(KQDesktopPortalAppearanceTest, ThePortalsDarkReachesTheWholeWindowWhileThePaletteStaysLight)
+{
+    if (!inside()) {
+        if (!PrivateDesktopBus::available())
+            GTEST_SKIP() << "no dbus-daemon to run a private bus (scripts/setup.sh installs it)";
+        runInOwnProcess();
+        return;
+    }
+    std::shared_ptr<KQWindow> window;
+    host::HostWindow* shown = openShown(window);
+    ASSERT_TRUE(shown);
+    struct Step {
+        const char* name;
+        uint scheme;  // what the portal says from here on
+        bool dark;
+    };
+    // Dark from the start, then light, then dark again.
+    const Step steps[] = {{"portal-dark-at-start", 1, true}, {"portal-light", 2, false}, {"portal-dark", 1, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (&step != steps)
+            bus.schemeChanges(step.scheme);
+        const KQThemeKind kind = step.dark ? KQThemeKindDark : KQThemeKindLight;
+        ASSERT_TRUE(host::QtHost::processEventsUntil([&] { return editor()->currentTheme() == kind; }, 5000));
+        app->settle();
+        EXPECT_EQ(interfaceStyle(), step.dark ? QStringLiteral("Dark") : QString());
+        const QImage image = shown->grab().toImage();
+        screenshots::save(image, QStringLiteral(KQ_DESKTOP_SCREENSHOT_DIR), QString::fromLatin1(step.name), 1);
+        const RowLook row = rowLook(image, lastRowBand(shown));
+        EXPECT_EQ(row.ground.lightnessF() < 0.5, step.dark) << row.ground.name().toStdString();
+        EXPECT_GT(step.dark ? row.lightInk : row.darkInk, 20);
+        EXPECT_EQ(menuBarColour(shown, image).lightnessF() < 0.5, step.dark)
+            << menuBarColour(shown, image).name().toStdString();
     }
 }
 
