@@ -40,6 +40,16 @@ std::shared_ptr<platform::Window> windowOf(const platform::DocumentPtr& document
     return nullptr;
 }
 
+// Main status moves between windows as the desktop activates them. Telling
+// a window the level it already has would make the desktop show it afresh,
+// which activates it again and hands main status straight back: two
+// windows would pass it between them without end.
+void setLevel(platform::Window& window, int level)
+{
+    if (window.level() != level)
+        window.setLevel(level);
+}
+
 }  // namespace
 
 KQDocumentWindowDelegate::KQDocumentWindowDelegate(const std::shared_ptr<KQEditorViewController>& editor)
@@ -142,13 +152,13 @@ void KQDocumentWindowDelegate::windowDidResignMain(platform::Window*)
     if (!ed || !window)
         return;
     if (ed->windowFloatsOnTop()) {
-        window->setLevel(platform::WindowLevel::Floating);
+        setLevel(*window, platform::WindowLevel::Floating);
         if (!window->isTransparent()) {
             window->enableTransparency(true);
             window->setWantsRestoreOpacity(true);
         }
     } else {
-        window->setLevel(platform::WindowLevel::Normal);
+        setLevel(*window, platform::WindowLevel::Normal);
     }
 }
 
@@ -163,7 +173,7 @@ void KQDocumentWindowDelegate::windowDidBecomeMain(platform::Window*)
         window->enableTransparency(false);
         window->setWantsRestoreOpacity(false);
     }
-    window->setLevel(platform::WindowLevel::Normal);
+    setLevel(*window, platform::WindowLevel::Normal);
 }
 
 // ---- closing ----

@@ -4,6 +4,8 @@
 #include "host/qt/QtHost.h"
 #include "host/qt/QtInstanceSocket.h"
 #include "platform/ui/views/Application.h"
+#include "platform/ui/views/Window.h"
+#include "platform/ui/views/WindowController.h"
 #include "shell/KQApplicationDelegate.h"
 #include "shell/KQSingleInstance.h"
 #include "tests/shell/desktop/LaunchedApplication.h"
@@ -199,6 +201,25 @@ TEST_F(KQSingleInstanceServeTest, QueriesAreAnsweredOnlyWhereTheTestsTurnedThemO
     EXPECT_EQ(KQSingleInstance::serve(app.delegate(), list), QStringList{QStringLiteral("saved\tUntitled\t")});
     app.settle();
     EXPECT_EQ(app.documents().size(), 1u);
+}
+
+// The launcher's new outline while a file's window is open: main status
+// goes to the new window once, and stays there.
+TEST(KQSingleInstanceWindowsTest, ANewOutlineAfterAnOpenedFileTakesMainStatusOnce)
+{
+    LaunchedApplication app;
+    app.launch({kqtest::testDataPath(QStringLiteral("documents/plan.kq2doc"))});
+    ASSERT_EQ(app.documents().size(), 1u);
+    const auto file = app.documents()[0];
+    KQSingleInstance::serve(app.delegate(), {KQSingleInstance::NewOption});
+    ASSERT_TRUE(host::QtHost::processEventsUntil([&] { return app.documents().size() == 2; }, 5000));
+    app.settle();
+    const auto added = app.documents()[0] == file ? app.documents()[1] : app.documents()[0];
+    auto windowOf = [](const platform::DocumentPtr& d) { return d->windowControllers().at(0)->window(); };
+    auto& application = platform::Application::sharedApplication();
+    EXPECT_EQ(application.mainWindow(), windowOf(added));
+    EXPECT_FALSE(windowOf(file)->isMainWindow());
+    EXPECT_EQ(windowOf(file)->level(), platform::WindowLevel::Normal);
 }
 
 }  // namespace
