@@ -18,6 +18,7 @@ PACKAGES=(
   xvfb xauth qt6-qpa-plugins
   libxcb1-dev xdotool
   desktop-file-utils shared-mime-info libfile-mimeinfo-perl
+  xdotool
 )
 
 missing=()

@@ -1,5 +1,7 @@
 // The program as a user gets it: installed into a prefix of its own,
 // started as the desktop starts it, one instance per user.
+#include "documents/KQFileReader.h"
+#include "platform/core/base/Url.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -99,14 +101,17 @@ protected:
         p->setWorkingDirectory(home + QStringLiteral("/docs"));
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(kelquor(), args);
+        // Its state is known from here on, also where no later wait looks.
+        p->waitForStarted(10000);
         return p;
     }
     // Asks the running instance until its answer holds; each wait is on the
     // first instance itself, so a crash ends it at once.
-    QString askUntil(QProcess* first, const QString& query, const std::function<bool(const QString&)>& holds)
+    QString askUntil(QProcess* first, const QString& query, const std::function<bool(const QString&)>& holds,
+                     int attempts = 150)
     {
         QString last;
-        for (int attempt = 0; attempt < 150; ++attempt) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             const Outcome r = run(kelquor(), {query});
             last = r.out;
             if (r.exitCode == 0 && holds(last))
@@ -115,6 +120,80 @@ protected:
                 break;
         }
         return last;
+    }
+
+    // Runs the current test again inside a display server and a session bus
+    // started for it, and checks that it passed there.
+    static void runInDesktopSession()
+    {
+        QProcess session;
+        QProcessEnvironment sessionEnv = QProcessEnvironment::systemEnvironment();
+        sessionEnv.insert(QString::fromLatin1(InsideSessionVar), QStringLiteral("1"));
+        session.setProcessEnvironment(sessionEnv);
+        session.setProcessChannelMode(QProcess::MergedChannels);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        session.start(QStringLiteral("xvfb-run"),
+                      {QStringLiteral("-a"), QStringLiteral("dbus-run-session"), QStringLiteral("--"),
+                       QCoreApplication::applicationFilePath(),
+                       QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                                  QString::fromLatin1(info->name()))});
+        ASSERT_TRUE(session.waitForFinished(240000));
+        const QString output = QString::fromUtf8(session.readAll());
+        EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
+
+    // The shown, named windows of a process on the display.
+    QStringList windowsOf(const QProcess* process, const QString& name = QStringLiteral(".")) const
+    {
+        const Outcome r = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--pid"), QString::number(process->processId()),
+                                                          QStringLiteral("--name"), name});
+        return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // Waits on the process for a window of it that is not among the known
+    // ones and gives it the input focus; empty when none came (or the
+    // process ended).
+    QString focusNewWindowOf(QProcess* process, const QStringList& known, const QString& name, int attempts = 150)
+    {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            for (const QString& window : windowsOf(process, name))
+                if (!known.contains(window) &&
+                    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).exitCode == 0)
+                    return window;
+            if (process->waitForFinished(100))
+                break;
+        }
+        return QString();
+    }
+    // Keys typed on the display as a user types them, into the window that
+    // has the input focus.
+    bool type(const QList<QStringList>& strokes) const
+    {
+        for (const QStringList& stroke : strokes)
+            if (run(QStringLiteral("xdotool"), stroke).exitCode != 0)
+                return false;
+        return true;
+    }
+    // A window takes keys only once it is up for them (keys typed earlier go
+    // nowhere, as they would for a user that fast): the strokes go into the
+    // process's new window again until what they do shows. The window that
+    // took them, or empty.
+    QString typeIntoNewWindowUntil(QProcess* process, const QStringList& known, const QString& name,
+                                   const QList<QStringList>& strokes, const std::function<bool(const QString&)>& done)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const QString window = focusNewWindowOf(process, known, name);
+            if (window.isEmpty() || !type(strokes))
+                return QString();
+            for (int wait = 0; wait < 30; ++wait) {
+                if (done(window))
+                    return window;
+                if (process->waitForFinished(100))
+                    return done(window) ? window : QString();
+            }
+        }
+        return QString();
     }
 
     QString root, prefix, home;
@@ -179,21 +258,7 @@ TEST_F(KQInstalledProgramTest, ASecondStartAndTheURLHandlerReachTheRunningInstan
 {
     if (!qEnvironmentVariableIsSet(InsideSessionVar)) {
         KQ_REQUIRE_TOOLS("xvfb-run", "xauth", "Xvfb", "dbus-run-session", "xdg-open", "xdg-mime", "cmake");
-        QProcess session;
-        QProcessEnvironment sessionEnv = QProcessEnvironment::systemEnvironment();
-        sessionEnv.insert(QString::fromLatin1(InsideSessionVar), QStringLiteral("1"));
-        session.setProcessEnvironment(sessionEnv);
-        session.setProcessChannelMode(QProcess::MergedChannels);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        session.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("dbus-run-session"), QStringLiteral("--"),
-                       QCoreApplication::applicationFilePath(),
-                       QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                                  QString::fromLatin1(info->name()))});
-        ASSERT_TRUE(session.waitForFinished(240000));
-        const QString output = QString::fromUtf8(session.readAll());
-        EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        runInDesktopSession();
         return;
     }
     install();
@@ -263,6 +328,58 @@ TEST_F(KQInstalledProgramTest, ASecondStartAndTheURLHandlerReachTheRunningInstan
     EXPECT_EQ(withNew.count(QStringLiteral("saved\tUntitled")), withThree.count(QStringLiteral("saved\tUntitled")) + 1)
         << withNew.toStdString();
     EXPECT_EQ(relaunched->state(), QProcess::Running);
+}
+
+// Typed into a new outline, then quit from the keyboard: the program asks
+// whether to save, the answer and the file name go in by keyboard as a user
+// gives them, and the next start offers the saved file among the recent
+// documents.
+TEST_F(KQInstalledProgramTest, QuittingWithAnUnsavedOutlineAsksToSaveAndTheFileIsRecentNextTime)
+{
+    if (!qEnvironmentVariableIsSet(InsideSessionVar)) {
+        KQ_REQUIRE_TOOLS("xvfb-run", "xauth", "Xvfb", "dbus-run-session", "xdotool", "cmake");
+        runInDesktopSession();
+        return;
+    }
+    install();
+    QProcess* first = startFirst({QStringLiteral("--new")});
+    // A first key, taken back once it shows, tells the outline is up for
+    // typing; then the text and the menu's Quit go in one stream of keys the
+    // program takes in order.
+    const QString outline = typeIntoNewWindowUntil(
+        first, {}, QStringLiteral("^Untitled"), {{QStringLiteral("type"), QStringLiteral("x")}}, [&](const QString&) {
+            return run(kelquor(), {QStringLiteral("--list-documents")}).out.contains(QStringLiteral("edited\tUntitled"));
+        });
+    ASSERT_FALSE(outline.isEmpty()) << "the typing never reached the outline";
+    ASSERT_TRUE(type({{QStringLiteral("key"), QStringLiteral("BackSpace")},
+                      {QStringLiteral("type"), QStringLiteral("Milk")},
+                      {QStringLiteral("key"), QStringLiteral("ctrl+q")}}));
+
+    // The save question, its first button ("Save") the default; the new
+    // outline has no file yet, so the save panel comes to ask for one.
+    const QString question = typeIntoNewWindowUntil(
+        first, {outline}, QStringLiteral("."), {{QStringLiteral("key"), QStringLiteral("Return")}},
+        [&](const QString& window) { return !focusNewWindowOf(first, {outline, window}, QStringLiteral("."), 1).isEmpty(); });
+    ASSERT_FALSE(question.isEmpty()) << "no save question answered on the display";
+    const QString saved = home + QStringLiteral("/docs/shopping.kq2doc");
+    const QString panel = typeIntoNewWindowUntil(first, {outline, question}, QStringLiteral("."),
+                                                 {{QStringLiteral("key"), QStringLiteral("ctrl+a")},
+                                                  {QStringLiteral("type"), saved},
+                                                  {QStringLiteral("key"), QStringLiteral("Return")}},
+                                                 [&](const QString&) { return first->state() == QProcess::NotRunning; });
+    ASSERT_FALSE(panel.isEmpty()) << "no file name the save panel took";
+    EXPECT_EQ(first->exitCode(), 0);
+
+    const auto stored = KQFileReader::dictForDocumentAtURL(platform::Url::fileURLWithPath(saved));
+    ASSERT_TRUE(stored) << "nothing readable at " << saved.toStdString();
+    const platform::Array items = stored->value(QStringLiteral("outlineContent")).array();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.at(0).dictionary().value(QStringLiteral("itemText")).string(), QStringLiteral("Milk"));
+
+    QProcess* relaunched = startFirst({});
+    const QString recents =
+        askUntil(relaunched, QStringLiteral("--list-recents"), [&](const QString& s) { return s.contains(saved); });
+    EXPECT_EQ(recents.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{saved}) << recents.toStdString();
 }
 
 TEST_F(KQInstalledProgramTest, AQueryWithoutARunningInstanceFailsWithoutStartingOne)
