@@ -137,12 +137,17 @@ protected:
     std::shared_ptr<KQDocument> document;
 };
 
-TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
+TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAndItsOutlineAtOnce)
 {
     std::shared_ptr<KQWindow> window;
     host::HostWindow* shown = openShown(window);
     ASSERT_TRUE(shown);
     ASSERT_TRUE(shown->findChild<host::HostMenuBar*>());
+    ASSERT_EQ(editor()->outlineList().size(), 4u);
+    // Below the last row the view is empty.
+    const QRect rowBand = lastRowBand(shown);
+    ASSERT_FALSE(rowBand.isEmpty());
+    const QRect belowRows(rowBand.left(), rowBand.bottom() + 20, rowBand.width(), 200);
 
     struct Step {
         const char* name;
@@ -163,35 +168,9 @@ TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAtOnce)
         EXPECT_EQ(interfaceStyle(), step.dark ? QStringLiteral("Dark") : QString());
         // A window told nothing yet takes the desktop for light.
         EXPECT_EQ(window->systemAppearance() && window->systemAppearance()->isDark(), step.dark);
-    }
-}
 
-TEST_F(KQDesktopAppearanceTest, TheOutlineTakesTheDarkThemeWithTheDesktopAndTheLightOneBack)
-{
-    std::shared_ptr<KQWindow> window;
-    host::HostWindow* shown = openShown(window);
-    ASSERT_TRUE(shown);
-    ASSERT_EQ(editor()->outlineList().size(), 4u);
-    // Below the last row the view is empty.
-    const QRect rowBand = lastRowBand(shown);
-    ASSERT_FALSE(rowBand.isEmpty());
-    const QRect belowRows(rowBand.left(), rowBand.bottom() + 20, rowBand.width(), 200);
-    struct Step {
-        const char* name;
-        QColor window;
-        QColor text;
-        bool dark;
-    };
-    const Step steps[] = {{"outline-light", QColor(239, 239, 239), Qt::black, false},
-                          {"outline-dark", QColor(45, 45, 48), QColor(230, 230, 230), true},
-                          {"outline-light-again", QColor(239, 239, 239), Qt::black, false}};
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        QApplication::setPalette(paletteWithWindow(step.window, step.text));
-        app->settle();
+        // The outline takes the default theme of the new look.
         EXPECT_EQ(editor()->currentTheme(), step.dark ? KQThemeKindDark : KQThemeKindLight);
-        const QImage image = shown->grab().toImage();
-        screenshots::save(image, QStringLiteral(KQ_DESKTOP_SCREENSHOT_DIR), QString::fromLatin1(step.name), 1);
         const RowLook row = rowLook(image, rowBand);
         EXPECT_EQ(row.ground.lightnessF() < 0.5, step.dark) << row.ground.name().toStdString();
         // The item's text stands out from its row: light on dark, dark on light.
