@@ -2,6 +2,8 @@
 // started as the desktop starts it, one instance per user.
 #include "documents/KQFileReader.h"
 #include "platform/core/base/Url.h"
+#include "platform/core/runtime/UserDefaultsStore.h"
+#include "shell/KQApplicationDelegate.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -342,6 +344,12 @@ TEST_F(KQInstalledProgramTest, QuittingWithAnUnsavedOutlineAsksToSaveAndTheFileI
         return;
     }
     install();
+    // A user who went through the first run's product window before: no
+    // window but the outline takes the keys.
+    QString error;
+    ASSERT_TRUE(platform::FileDefaultsStore(home + QStringLiteral("/config/kelquor/defaults.plist"))
+                    .save({{KQApplicationDelegate::SetupFinishedKey, platform::Value::boolean(true)}}, &error))
+        << error.toStdString();
     QProcess* first = startFirst({QStringLiteral("--new")});
     // A first key, taken back once it shows, tells the outline is up for
     // typing; then the text and the menu's Quit go in one stream of keys the
