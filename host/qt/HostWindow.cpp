@@ -179,6 +179,12 @@ void HostWindow::syncFlags()
             flags |= Qt::WindowMinimizeButtonHint;
         if (mask & Resizable)
             flags |= Qt::WindowMaximizeButtonHint;
+        // Qt adds the system menu to a customised title bar with any of
+        // these buttons; asking for it too keeps the comparison below honest, or
+        // every change would re-parent and re-show (and so reactivate) the
+        // window.
+        if (flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            flags |= Qt::WindowSystemMenuHint;
     }
     if (w->level() >= platform::WindowLevel::Floating)
         flags |= Qt::WindowStaysOnTopHint;

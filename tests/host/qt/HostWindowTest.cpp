@@ -185,6 +185,37 @@ TEST_F(HostWindowTest, MirrorsTitleStyleLevelAlphaAndFrame)
 
 }
 
+// Counts the desktop window's hide events: re-parenting a widget to new
+// flags hides it, and showing it again reactivates it.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+TEST_F(HostWindowTest, AChangeThatKeepsTheFlagsLeavesTheDesktopWindowAlone)
+{
+    using namespace platform::WindowStyleMask;
+    for (unsigned style : {Titled | Closable | Resizable, Titled | Closable | Miniaturizable | Resizable, Titled | Closable}) {
+        auto w = showWindow(Rect(50, 60, 300, 200), QStringLiteral("Test"), style);
+        host::HostWindow* h = hostOf(w);
+        ASSERT_NE(h, nullptr);
+        HideCounter counter;
+        h->installEventFilter(&counter);
+        w->setLevel(platform::WindowLevel::Normal);
+        w->setStyleMask(style);
+        settle();
+        EXPECT_EQ(counter.hides, 0) << "style " << style;
+        EXPECT_TRUE(h->isVisible());
+        h->removeEventFilter(&counter);
+    }
+}
+
 class ResizeWatcher : public platform::WindowDelegate {
 public:
     QStringList calls;
