@@ -99,9 +99,9 @@ public:
         if (literal.isEmpty())
             return;
         text_ += literal;
-        if (!plain_)
+        if (plain_ < 0)
             plain_ = styled(Dictionary());
-        extend(literal.size(), *plain_);
+        extend(literal.size(), plain_);
     }
 
     // The whole text in the preview's style.
@@ -112,31 +112,54 @@ public:
     }
 
 private:
-    void extend(qint64 length, const Dictionary& attributes)
+    // A piece in the style numbered `style` extends the last run when the
+    // two styles are equal. Every item switches between the plain style and
+    // its texts' style several times, so whether two styles are equal is
+    // worked out once for each pair.
+    void extend(qint64 length, int style)
     {
-        if (!runs_.empty() && runs_.back().attributes == attributes)
+        if (!runs_.empty() && (style == lastStyle_ || sameStyle(style, lastStyle_))) {
             runs_.back().length += length;
-        else
-            runs_.push_back({length, attributes});
+        } else {
+            runs_.push_back({length, styles_[size_t(style)].second});
+        }
+        lastStyle_ = style;
     }
 
-    // A document's texts share a few styles: each is restyled once.
-    const Dictionary& styled(const Dictionary& attributes)
+    bool sameStyle(int a, int b)
     {
-        for (const auto& [original, restyled] : styles_)
-            if (original == attributes)
-                return restyled;
+        const std::pair<int, int> key = std::minmax(a, b);
+        for (const auto& [pair, same] : comparisons_)
+            if (pair == key)
+                return same;
+        const bool same = styles_[size_t(a)].second == styles_[size_t(b)].second;
+        comparisons_.emplace_back(key, same);
+        return same;
+    }
+
+    // A document's texts share a few styles: each is restyled once. The
+    // style met last is tried first, since consecutive items mostly share it.
+    int styled(const Dictionary& attributes)
+    {
+        if (lastRich_ >= 0 && styles_[size_t(lastRich_)].first == attributes)
+            return lastRich_;
+        for (size_t i = 0; i < styles_.size(); ++i)
+            if (styles_[i].first == attributes)
+                return lastRich_ = int(i);
         const AttributedString one = KQAttributedStringHelper::unifyAttributedStringStyle(
             AttributedString(QStringLiteral(" "), attributes), size_, platform::Color::blackColor());
         styles_.emplace_back(attributes, one.runs().empty() ? attributes : one.runs().front().attributes);
-        return styles_.back().second;
+        return lastRich_ = int(styles_.size() - 1);
     }
 
     float size_;
     QString text_;
     std::vector<platform::AttributeRun> runs_;
-    std::vector<std::pair<Dictionary, Dictionary>> styles_;
-    std::optional<Dictionary> plain_;  // the style of texts without attributes
+    std::vector<std::pair<Dictionary, Dictionary>> styles_;  // original, restyled
+    std::vector<std::pair<std::pair<int, int>, bool>> comparisons_;
+    int lastStyle_ = -1;  // of the last run
+    int lastRich_ = -1;   // the style styled() answered last
+    int plain_ = -1;      // the style of texts without attributes
 };
 
 KQGeneratorRTFFromFileDict::Lines::Lines(float size, qsizetype maximumLength)

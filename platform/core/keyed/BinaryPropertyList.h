@@ -80,6 +80,10 @@ private:
             return p[0];
         case 2:
             return quint64(p[0]) << 8 | p[1];
+        case 3:
+            // Archives of some 65,000 to 16 million objects, most documents'
+            // sizes, refer to them and place them with three bytes.
+            return quint64(p[0]) << 16 | quint64(p[1]) << 8 | p[2];
         case 4:
             return quint64(p[0]) << 24 | quint64(p[1]) << 16 | quint64(p[2]) << 8 | p[3];
         default:
