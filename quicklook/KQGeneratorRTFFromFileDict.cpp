@@ -16,8 +16,8 @@ namespace {
 // The attributed form under richKey when present, else the plain text under
 // plainKey, looked at where the document holds it.
 struct TextIn {
-    TextIn(const Dictionary& dict, const QString& richKey, const QString& plainKey)
-        : rich(dict.value(richKey).as<AttributedString>()), plain(rich ? QString() : dict.value(plainKey).string())
+    TextIn(const Value& richValue, const Value& plainValue)
+        : rich(richValue.as<AttributedString>()), plain(rich ? QString() : plainValue.string())
     {
     }
     bool isEmpty() const { return rich ? rich->string().isEmpty() : plain.isEmpty(); }
@@ -32,6 +32,63 @@ AttributedString textOf(const Dictionary& dict, const QString& richKey, const QS
         return *rich;
     return KQGeneratorRTFFromFileDict::stringAttributed(dict.value(plainKey).string());
 }
+
+// The fields of an item the preview shows, found in one pass over its
+// entries: an outline's preview reads every item, and looking each field up
+// on its own walks the entries again for each.
+struct ItemFields {
+    explicit ItemFields(const Dictionary& item)
+    {
+        for (const auto& [key, value] : item) {
+            const QStringView k(key);
+            switch (k.size()) {
+            case 5:
+                if (k == u"layer")
+                    layer = &value;
+                break;
+            case 8:
+                if (k == u"itemText")
+                    text = &value;
+                else if (k == u"category")
+                    category = &value;
+                break;
+            case 9:
+                if (k == u"notesText")
+                    note = &value;
+                else if (k == u"isChecked")
+                    isChecked = &value;
+                break;
+            case 16:
+                if (k == u"imageAttachments")
+                    images = &value;
+                break;
+            case 18:
+                if (k == u"itemTextAttributed")
+                    richText = &value;
+                break;
+            case 19:
+                if (k == u"notesTextAttributed")
+                    richNote = &value;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    static const Value& none()
+    {
+        static const Value null;
+        return null;
+    }
+    const Value* layer = &none();
+    const Value* text = &none();
+    const Value* richText = &none();
+    const Value* note = &none();
+    const Value* richNote = &none();
+    const Value* images = &none();
+    const Value* category = &none();
+    const Value* isChecked = &none();
+};
 
 QString bulletForLevel(int level)
 {
@@ -102,6 +159,17 @@ public:
         if (plain_ < 0)
             plain_ = styled(Dictionary());
         extend(literal.size(), plain_);
+    }
+
+    // Spaces without attributes, appended in place.
+    void appendSpaces(qsizetype count)
+    {
+        if (count <= 0)
+            return;
+        text_.resize(text_.size() + count, QLatin1Char(' '));
+        if (plain_ < 0)
+            plain_ = styled(Dictionary());
+        extend(count, plain_);
     }
 
     // The whole text in the preview's style.
@@ -195,32 +263,38 @@ void KQGeneratorRTFFromFileDict::Lines::item(const Value& entry)
         cut_ = true;
         return;
     }
-    const Dictionary& item = entry.dictionary();
-    const int level = item.value(QStringLiteral("layer")).intValue();
+    const ItemFields item(entry.dictionary());
+    const int level = item.layer->intValue();
 
     // Levels come from the file: the indentation is bounded so a hostile
     // value can't make the preview enormous.
     const int indentLevels = std::clamp(level, 0, 1000);
-    append(QStringLiteral("     ") + QString(indentLevels * 9, QLatin1Char(' ')) + bulletForLevel(level)
-           + QStringLiteral("  "));
-    out.append(TextIn(item, QStringLiteral("itemTextAttributed"), QStringLiteral("itemText")));
+    // Appended piece by piece: a line of pieces joined first costs a
+    // string of its own for every item.
+    out.appendSpaces(5 + qsizetype(indentLevels) * 9);
+    append(bulletForLevel(level));
+    append(QStringLiteral("  "));
+    out.append(TextIn(*item.richText, *item.text));
 
-    const TextIn note(item, QStringLiteral("notesTextAttributed"), QStringLiteral("notesText"));
+    const TextIn note(*item.richNote, *item.note);
     if (!note.isEmpty()) {
         append(QStringLiteral(" ("));
         out.append(note);
         append(QStringLiteral(")"));
     }
 
-    const qsizetype images = item.value(QStringLiteral("imageAttachments")).array().size();
+    const qsizetype images = item.images->array().size();
     for (qsizetype i = 0; i < images; ++i)
         append(QStringLiteral(" <Img.>"));
 
-    const int category = item.value(QStringLiteral("category")).intValue();
-    if (category >= 0 && hasCategories_ && category < categories_.size())
-        append(QStringLiteral(" [") + categories_.at(category)[QStringLiteral("name")].string() + QStringLiteral("]"));
+    const int category = item.category->intValue();
+    if (category >= 0 && hasCategories_ && category < categories_.size()) {
+        append(QStringLiteral(" ["));
+        append(categories_.at(category)[QStringLiteral("name")].string());
+        append(QStringLiteral("]"));
+    }
 
-    if (item.value(QStringLiteral("isChecked")).boolValue())
+    if (item.isChecked->boolValue())
         append(QStringLiteral("  \u2714"));
 
     append(QStringLiteral("\n\n"));
