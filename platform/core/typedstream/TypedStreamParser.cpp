@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -148,6 +147,13 @@ private:
         throw ParseFailure{QStringLiteral("%1 at byte %2").arg(what).arg(pos_)};
     }
 
+    // Kept out of line, so the integer reads it guards stay small enough
+    // to be inlined: every value of the stream passes through them.
+    [[noreturn]] [[gnu::noinline]] void failTag(quint8 head) const
+    {
+        fail(QStringLiteral("tag 0x%1 where an integer was expected").arg(head, 2, 16, QLatin1Char('0')));
+    }
+
     qsizetype remaining() const { return size_ - pos_; }
 
     quint8 byte()
@@ -201,7 +207,7 @@ private:
             return static_cast<qint64>(fixed(8));
         default:
             if (isTag(head))
-                fail(QStringLiteral("tag 0x%1 where an integer was expected").arg(head, 2, 16, QLatin1Char('0')));
+                failTag(head);
             return static_cast<qint8>(head);
         }
     }
@@ -220,7 +226,7 @@ private:
             return fixed(8);
         default:
             if (isTag(head))
-                fail(QStringLiteral("tag 0x%1 where an integer was expected").arg(head, 2, 16, QLatin1Char('0')));
+                failTag(head);
             return head;
         }
     }
@@ -385,7 +391,7 @@ private:
         e.objectClass = cls;
         e.firstGroup = static_cast<quint32>(out_.groups.size());
         e.groupCount = static_cast<quint32>(groupStack_.size() - start);
-        std::move(groupStack_.begin() + static_cast<qsizetype>(start), groupStack_.end(), std::back_inserter(out_.groups));
+        out_.groups.insert(out_.groups.end(), groupStack_.begin() + static_cast<qsizetype>(start), groupStack_.end());
         groupStack_.resize(start);
         --depth_;
         return index;
