@@ -159,8 +159,10 @@ void BM_LibplistWrite(benchmark::State& state)
 BENCHMARK(BM_KeyedArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedUnarchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-// libplist's writer grows about quadratically on this tree, so its
-// 100,000-item write (many minutes) runs once, not until the timer settles.
+// libplist's writer grows faster than quadratically on this tree (about 9 s
+// at 10,000 items; one 100,000-item write took more than 45 CPU-minutes), so
+// the 100,000-item write runs once, not until the timer settles: filter it
+// out for a quick run.
 BENCHMARK(BM_LibplistWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistWrite)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
