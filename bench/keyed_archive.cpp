@@ -160,7 +160,7 @@ BENCHMARK(BM_KeyedArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_KeyedUnarchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // libplist's writer grows faster than quadratically on this tree (about 9 s
-// at 10,000 items; one 100,000-item write took more than 45 CPU-minutes), so
+// at 10,000 items; one 100,000-item write took about 52 CPU-minutes), so
 // the 100,000-item write runs once, not until the timer settles: filter it
 // out for a quick run.
 BENCHMARK(BM_LibplistWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
