@@ -136,11 +136,21 @@ void BM_LibplistWrite(benchmark::State& state)
         plist_to_bin_free(bytes);
         return length;
     };
+    // The peak is taken from the first timed write rather than from one
+    // more: at 100,000 items a single write takes many minutes.
     uint32_t length = 0;
-    for (auto _ : state)
-        length = write();
+    double peak = 0;
+    bool first = true;
+    for (auto _ : state) {
+        if (first) {
+            peak = peakMiBOf([&] { length = write(); });
+            first = false;
+        } else {
+            length = write();
+        }
+    }
     state.counters["bytes"] = double(length);
-    state.counters["peak_MiB"] = peakMiBOf([&] { write(); });
+    state.counters["peak_MiB"] = peak;
     plist_free(root);
 }
 
@@ -149,9 +159,11 @@ void BM_LibplistWrite(benchmark::State& state)
 BENCHMARK(BM_KeyedArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedUnarchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-// libplist's writer grows about quadratically on this tree (one 100,000-item
-// write did not finish in 25 CPU-minutes), so it stops at 10,000; the growth
-// shows between the two sizes.
+// libplist's writer grows faster than quadratically on this tree (about 9 s
+// at 10,000 items; one 100,000-item write took about 52 CPU-minutes), so
+// the 100,000-item write runs once, not until the timer settles: filter it
+// out for a quick run.
 BENCHMARK(BM_LibplistWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibplistWrite)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -52,6 +52,37 @@ TEST(KQGeneratorRTFFromFileDict, RendersTheOutlineLineByLine)
     EXPECT_EQ(text.attributesAtIndex(0).value(NSFontAttributeName).as<Font>()->fontName(), "Helvetica Neue");
 }
 
+TEST(KQGeneratorRTFFromFileDict, NeighbouringTextsShareARunOnlyInTheSameStyle)
+{
+    // Texts in the preview's own face join the plain text around them; a
+    // text in another face keeps a run of its own, however often the
+    // styles alternate.
+    auto styled = [](const char* text, const char* face) {
+        return AttributedString(QString::fromUtf8(text), Dictionary{{NSFontAttributeName, Font::fontWithName(face, 12)}});
+    };
+    Array items;
+    for (const auto& [text, face] : {std::pair{"one", "Helvetica Neue"}, {"two", "Courier"}, {"three", "Helvetica Neue"},
+                                     {"four", "Courier"}, {"five", "Courier"}})
+        items.append(Dictionary{{"itemText", text}, {"itemTextAttributed", styled(text, face)}});
+    const AttributedString text =
+        KQGeneratorRTFFromFileDict::exportAsStyledText(Dictionary{{"outlineContent", items}}, 16, Color::blackColor());
+    std::vector<QString> faces;
+    qint64 start = 0;
+    for (const AttributeRun& run : text.runs()) {
+        faces.push_back(run.attributes.value(NSFontAttributeName).as<Font>()->fontName());
+        if (faces.size() > 1)
+            EXPECT_NE(faces.back(), faces[faces.size() - 2]) << "equal neighbouring runs at " << start;
+        start += run.length;
+    }
+    EXPECT_EQ(faces, (std::vector<QString>{"Helvetica Neue", "Courier", "Helvetica Neue", "Courier", "Helvetica Neue",
+                                           "Courier", "Helvetica Neue"}));
+    for (const char* word : {"two", "four", "five"})
+        EXPECT_EQ(text.attributesAtIndex(text.string().indexOf(QLatin1String(word)))
+                      .value(NSFontAttributeName).as<Font>()->fontName(), "Courier") << word;
+    EXPECT_EQ(text.attributesAtIndex(text.string().indexOf(QLatin1String("three")))
+                  .value(NSFontAttributeName).as<Font>()->fontName(), "Helvetica Neue");
+}
+
 struct LineCase {
     const char* name;
     Dictionary dict;

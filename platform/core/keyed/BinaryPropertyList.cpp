@@ -11,6 +11,20 @@ namespace {
 constexpr qsizetype HeaderSize = 8;
 constexpr qsizetype TrailerSize = 32;
 
+// A big-endian unsigned integer of a width known where it is read: the
+// reads of every reference, which the hot loops make, then need no switch
+// over the width.
+template <int Width>
+quint64 readWidth(const uchar* p)
+{
+    if constexpr (Width == 1)
+        return p[0];
+    else if constexpr (Width == 2)
+        return qFromBigEndian<quint16>(p);
+    else
+        return qFromBigEndian<quint32>(p);
+}
+
 }  // namespace
 
 // Checks the trailer, the offset table and every object reachable from the
@@ -63,7 +77,16 @@ public:
             if (off < quint64(HeaderSize) || off >= end_)
                 return fail(QStringLiteral("Object %1 of the property list lies outside the object table").arg(i));
         }
-        return walk();
+        switch (refSize) {
+        case 1:
+            return walk<1>();
+        case 2:
+            return walk<2>();
+        case 4:
+            return walk<4>();
+        default:
+            return walk<0>();
+        }
     }
 
 private:
@@ -87,6 +110,8 @@ private:
     // (a container whose members are being visited) or done with its height.
     static constexpr quint16 OnPath = 0xFFFF;
 
+    // RefWidth: the width of references when it is 1, 2 or 4, else 0.
+    template <int RefWidth>
     bool walk()
     {
         std::vector<Entry>& entries = l_.entries_;
@@ -109,7 +134,7 @@ private:
         if (!enter(l_.top_))
             return false;
         const quint64 objects = entries.size();
-        const int refSize = l_.refSize_;
+        const int refSize = RefWidth ? RefWidth : l_.refSize_;
         while (!stack.empty()) {
             // The members of the innermost container are visited in one go,
             // until one of them is a container not seen before.
@@ -120,9 +145,12 @@ private:
             const quint32 refs = stack.back().refs;
             quint32 next = stack.back().next;
             quint16 height = stack.back().height;
+            // Held apart: the stores below would make the compiler read them again.
+            const uchar* const members = l_.base_ + e.payload;
             while (next < refs) {
                 const quint32 k = next++;
-                const quint64 ref = l_.readUnsigned(e.payload + quint64(k) * refSize, refSize);
+                const quint64 ref = RefWidth ? readWidth<RefWidth>(members + quint64(k) * RefWidth)
+                                             : bigEndian(members + quint64(k) * refSize, refSize);
                 if (ref >= objects)
                     return fail(QStringLiteral("Object %1 of the property list refers to a missing object").arg(parent));
                 const quint32 child = quint32(ref);
@@ -189,7 +217,9 @@ private:
         const uchar marker = byte(pos++);
         const uchar high = marker >> 4;
         const uchar low = marker & 0x0F;
-        auto payload = [&](quint64 bytes, Type type, quint32 count, quint8 width) -> bool {
+        // Kept inline: every object of the file passes here.
+        auto payload = [&](quint64 bytes, Type type, quint32 count, quint8 width)
+                           __attribute__((always_inline)) -> bool {
             if (bytes > end_ - pos)
                 return fail(truncated(index));
             e.payload = quint32(pos);
@@ -389,22 +419,44 @@ bool BinaryPropertyList::stringEquals(quint32 i, QLatin1StringView ascii) const
 
 std::optional<quint32> BinaryPropertyList::valueForKey(quint32 dictionary, QLatin1StringView key) const
 {
+    switch (refSize_) {
+    case 1:
+        return findKey<1>(dictionary, key);
+    case 2:
+        return findKey<2>(dictionary, key);
+    case 4:
+        return findKey<4>(dictionary, key);
+    default:
+        return findKey<0>(dictionary, key);
+    }
+}
+
+template <int RefWidth>
+std::optional<quint32> BinaryPropertyList::findKey(quint32 dictionary, QLatin1StringView key) const
+{
     if (type(dictionary) != Type::Dictionary)
         return std::nullopt;
     // Every field of every archived object is found here: keys of another
     // length are passed over on their entry alone.
     const quint32 n = entries_[dictionary].count;
     const qsizetype size = key.size();
-    const quint64 keys = entries_[dictionary].payload;
+    const int width = RefWidth ? RefWidth : refSize_;
+    const uchar* const keys = base_ + entries_[dictionary].payload;
+    const Entry* const table = entries_.data();
+    const size_t objects = entries_.size();
     for (quint32 k = 0; k < n; ++k) {
-        const quint32 i = reference(keys + quint64(k) * quint64(refSize_));
-        if (i >= entries_.size())
+        const uchar* at = keys + quint64(k) * quint64(width);
+        const quint32 i = quint32(RefWidth ? readWidth<RefWidth>(at) : bigEndian(at, width));
+        if (i >= objects)
             continue;
-        const Entry& e = entries_[i];
+        const Entry& e = table[i];
         if (e.type != Type::String || qsizetype(e.count) != size)
             continue;
-        if (e.width == 1 ? std::memcmp(base_ + e.payload, key.data(), size_t(size)) == 0 : stringEquals(i, key))
-            return value(dictionary, k);
+        if (e.width == 1 ? std::memcmp(base_ + e.payload, key.data(), size_t(size)) == 0 : stringEquals(i, key)) {
+            // The value's reference follows the n key references.
+            const uchar* v = keys + (quint64(n) + k) * quint64(width);
+            return quint32(RefWidth ? readWidth<RefWidth>(v) : bigEndian(v, width));
+        }
     }
     return std::nullopt;
 }

@@ -80,6 +80,8 @@ private:
             return p[0];
         case 2:
             return quint64(p[0]) << 8 | p[1];
+        case 3:
+            return quint64(p[0]) << 16 | quint64(p[1]) << 8 | p[2];
         case 4:
             return quint64(p[0]) << 24 | quint64(p[1]) << 16 | quint64(p[2]) << 8 | p[3];
         default:
@@ -91,7 +93,19 @@ private:
         return v;
     }
     quint64 readUnsigned(quint64 offset, int width) const { return bigEndian(base_ + offset, width); }
-    quint32 reference(quint64 offset) const { return quint32(readUnsigned(offset, refSize_)); }
+    // valueForKey with references of a width known at compile time (0: refSize_).
+    template <int RefWidth>
+    std::optional<quint32> findKey(quint32 dictionary, QLatin1StringView key) const;
+    quint32 reference(quint64 offset) const
+    {
+        // Our own archives refer with four bytes: the decoders' reads of
+        // members take this path without a switch over the width.
+        if (refSize_ == 4) {
+            const uchar* p = base_ + offset;
+            return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+        }
+        return quint32(readUnsigned(offset, refSize_));
+    }
     quint32 member(quint32 i, Type t, quint32 k, quint32 skip) const
     {
         if (type(i) != t || k >= entries_[i].count)

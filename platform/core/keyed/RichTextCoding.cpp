@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -367,7 +368,7 @@ std::optional<Value> decodeFont(RichTextCoding::Source& src, quint32 o, int dept
         src.fail(QStringLiteral("The archive holds a font without a name"));
         return std::nullopt;
     }
-    return Value(Font::fontWithName(name->string(), src.numberField(o, key("NSSize")).value_or(0)));
+    return src.font(name->string(), src.numberField(o, key("NSSize")).value_or(0));
 }
 
 TextAlignment alignmentFrom(qint64 n, TextAlignment fallback)
@@ -560,6 +561,20 @@ quint64 RichTextCoding::encode(Sink& sink, const Value& value, int depth)
     sink.fail(QStringLiteral("A value of class %1 cannot be archived").arg(value.object() ? value.object()->className()
                                                                                           : QStringLiteral("?")));
     return 0;
+}
+
+Value RichTextCoding::Source::font(const QString& name, double size)
+{
+    // Sizes compare by their bits, so what is shared is exactly what a new
+    // font would hold; past a few dozen fonts each is made anew.
+    constexpr size_t MaxShared = 32;
+    for (const SharedFont& f : fonts_)
+        if (std::memcmp(&f.size, &size, sizeof size) == 0 && f.name == name)
+            return f.font;
+    Value font(Font::fontWithName(name, size));
+    if (fonts_.size() < MaxShared)
+        fonts_.push_back(SharedFont{name, size, font});
+    return font;
 }
 
 std::optional<Value> RichTextCoding::decode(Source& source, const QString& className, quint32 object, int depth)

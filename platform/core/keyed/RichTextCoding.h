@@ -82,8 +82,20 @@ public:
         std::optional<Value> objectField(quint32 object, QLatin1StringView key, int depth);
         bool failed() const { return failed_; }
 
+        // The font of a name and size, made once per archive: a document's
+        // texts name a few fonts over and over, and fonts are immutable.
+        Value font(const QString& name, double size);
+
     protected:
         bool failed_ = false;
+
+    private:
+        struct SharedFont {
+            QString name;
+            double size;
+            Value font;
+        };
+        std::vector<SharedFont> fonts_;
     };
 
     static quint64 encode(Sink& sink, const Value& value, int depth);

@@ -9,6 +9,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -78,7 +80,7 @@ constexpr AllowedClass AllowedClasses[] = {
     {"NSTextTab", "NSObject", ClassKind::TextTab},
 };
 
-const AllowedClass* allowedClass(const QByteArray& name)
+const AllowedClass* allowedClass(QByteArrayView name)
 {
     for (const AllowedClass& c : AllowedClasses) {
         if (name == c.name)
@@ -125,6 +127,21 @@ private:
     qsizetype size_ = 0;
 };
 
+// Type strings and font names are a few letters long: compared in place
+// rather than through a call, since every group read compares one.
+inline bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
+}
+
 // The groups of one object, taken in order with the types its class writes.
 class Groups {
 public:
@@ -142,7 +159,7 @@ public:
         if (atEnd())
             fail(QStringLiteral("%1 ends before its \"%2\" value").arg(name(), QString::fromLatin1(types)));
         const StreamGroup& g = groups_[next_];
-        if (g.types.size() != types.size() || std::memcmp(g.types.data(), types.data(), size_t(types.size())) != 0)
+        if (!sameBytes(g.types, types))
             fail(QStringLiteral("%1 holds \"%2\" where \"%3\" belongs")
                      .arg(name(), QString::fromLatin1(g.types.first(std::min<qsizetype>(g.types.size(), 64))),
                           QString::fromLatin1(types)));
@@ -175,6 +192,7 @@ public:
         : s_(s),
           state_(s.entries.size(), State::Unread),
           weights_(s.entries.size(), 0),
+          keptSlots_(s.entries.size(), -1),
           checkedClasses_(s.entries.size(), nullptr)
     {
         // Back-references may make the graph larger than the bytes, as when
@@ -226,13 +244,13 @@ private:
         const AllowedClass* leaf = allowedClass(leafEntry.name);
         if (!leaf)
             throw NotAllowed{QStringLiteral("class %1 is not allowed in a document")
-                                 .arg(QString::fromLatin1(leafEntry.name.left(256)))};
+                                 .arg(QString::fromLatin1(leafEntry.name.first(std::min<qsizetype>(leafEntry.name.size(), 256))))};
         const AllowedClass* expected = leaf;
         for (int index = leafEntry.superclass; index >= 0;) {
             const StreamEntry& c = s_.entries[static_cast<size_t>(index)];
             if (!expected->superclass || c.name != expected->superclass)
                 fail(QStringLiteral("class %1 has an unexpected superclass %2")
-                         .arg(QString::fromLatin1(leaf->name), QString::fromLatin1(c.name.left(256))));
+                         .arg(QString::fromLatin1(leaf->name), QString::fromLatin1(c.name.first(std::min<qsizetype>(c.name.size(), 256)))));
             expected = allowedClass(c.name);
             index = c.superclass;
         }
@@ -263,9 +281,9 @@ private:
         case State::Done:
             // Kept are the objects the stream refers back to; another one
             // is met again only when a caller asks for it by its entry.
-            if (const auto kept = values_.find(i); kept != values_.end()) {
+            if (const int slot = keptSlots_[i]; slot >= 0) {
                 addWeight(weight, weights_[i]);
-                return kept->second;
+                return kept_[static_cast<size_t>(slot)];
             }
             break;
         case State::Nil:
@@ -302,8 +320,10 @@ private:
             return std::nullopt;
         }
         state_[i] = State::Done;
-        if (s_.entries[i].referencedAgain)
-            values_.insert_or_assign(i, *value);
+        if (s_.entries[i].referencedAgain) {
+            keptSlots_[i] = static_cast<int>(kept_.size());
+            kept_.push_back(*value);
+        }
         weights_[i] = own;
         addWeight(weight, own);
         return value;
@@ -363,7 +383,7 @@ private:
             value = font(groups);
             break;
         case ClassKind::Color:
-            value = Value(color(groups, weight));
+            value = color(groups, weight);
             break;
         case ClassKind::ParagraphStyle:
             value = paragraphStyle(groups, weight, cls.isMutable);
@@ -415,6 +435,9 @@ private:
             std::optional<Value> element = object(groups.takeOne("@"), weight);
             elements.push_back(element ? std::move(*element) : Value());
         }
+        // Empty arrays share one table (arrays copy on write).
+        if (elements.empty())
+            return Value(emptyArray_);
         return Value(Array(std::move(elements)));
     }
 
@@ -543,26 +566,67 @@ private:
         return Value(std::make_shared<const AttributedString>(std::move(*result)));
     }
 
+    // A document's texts name a few fonts and colours over and over: each
+    // one met before is answered with the value made then (values are
+    // immutable, so sharing them shows nowhere), which spares making and
+    // freeing several objects for every attributed string. The stored form
+    // is the key, so what is shared is exactly what a new read would make.
+    static constexpr size_t MaxShared = 32;
+
+    struct SharedFont {
+        QByteArrayView stored;  // the name's bytes, into the stream
+        double size;
+        Value value;
+    };
+
     Value font(Groups& groups)
     {
         const qint64 length = count(groups);
-        const std::optional<QString> name =
-            TypedStreamPropertyList::stringFromData(groups.takeOne(ArrayType(length, 'c')).bytes.toByteArray());
-        if (!name)
-            fail(QStringLiteral("NSFont has no readable name"));
+        const QByteArrayView stored = groups.takeOne(ArrayType(length, 'c')).bytes;
+        const auto sameName = [&](const SharedFont& f) { return sameBytes(f.stored, stored); };
+        std::optional<QString> name;
+        if (std::find_if(fonts_.begin(), fonts_.end(), sameName) == fonts_.end()) {
+            name = TypedStreamPropertyList::stringFromData(stored.toByteArray());
+            if (!name)
+                fail(QStringLiteral("NSFont has no readable name"));
+        }
         const double size = groups.takeOne("f").real;
         // Four flags follow whose meaning is unknown; the font does not need them.
         for (int i = 0; i < 4; ++i)
             groups.takeOne("c");
-        return Value(Font::fontWithName(*name, size));
+        for (const SharedFont& f : fonts_)
+            if (sameName(f) && std::memcmp(&f.size, &size, sizeof size) == 0)
+                return f.value;
+        if (!name)
+            name = TypedStreamPropertyList::stringFromData(stored.toByteArray());
+        Value value(Font::fontWithName(*name, size));
+        if (fonts_.size() < MaxShared)
+            fonts_.push_back(SharedFont{stored, size, value});
+        return value;
     }
 
-    std::vector<double> reals(Groups& groups, const char* types)
+    struct SharedColor {
+        qint64 kind;
+        std::array<double, 5> components;
+        Value value;
+    };
+
+    Value color(Groups& groups, qint64& weight)
     {
-        std::vector<double> out;
-        for (const StreamValue& v : groups.take(types))
-            out.push_back(v.real);
-        return out;
+        const qint64 kind = groups.takeOne("c").integer;
+        if (kind < 1 || kind > 5)
+            return Value(otherColor(kind, groups, weight));
+        const std::span<const StreamValue> fields = groups.take(kind <= 2 ? "ffff" : kind <= 4 ? "ff" : "fffff");
+        std::array<double, 5> components{};
+        for (size_t i = 0; i < fields.size(); ++i)
+            components[i] = fields[i].real;
+        for (const SharedColor& c : colors_)
+            if (c.kind == kind && std::memcmp(c.components.data(), components.data(), sizeof components) == 0)
+                return c.value;
+        Value value(componentColor(kind, components));
+        if (colors_.size() < MaxShared)
+            colors_.push_back(SharedColor{kind, components, value});
+        return value;
     }
 
     // Components go through the one check every colour decoder shares, so a
@@ -575,23 +639,28 @@ private:
         return *c;
     }
 
-    Color color(Groups& groups, qint64& weight)
+    // Colours of kinds 1 to 5: their components as read.
+    static Color componentColor(qint64 kind, const std::array<double, 5>& c)
     {
-        const qint64 kind = groups.takeOne("c").integer;
         switch (kind) {
         case 1:
         case 2:
-            return finiteColor(kind == 1 ? Color::Space::CalibratedRGB : Color::Space::DeviceRGB, reals(groups, "ffff"));
+            return finiteColor(kind == 1 ? Color::Space::CalibratedRGB : Color::Space::DeviceRGB, {c[0], c[1], c[2], c[3]});
         case 3:
         case 4:
-            return finiteColor(kind == 3 ? Color::Space::CalibratedWhite : Color::Space::DeviceWhite, reals(groups, "ff"));
-        case 5: {
+            return finiteColor(kind == 3 ? Color::Space::CalibratedWhite : Color::Space::DeviceWhite, {c[0], c[1]});
+        default: {
             // Device CMYK has no space of its own here; it reads as device RGB.
             // A component that is not finite leaves no converted one finite.
-            const std::vector<double> c = reals(groups, "fffff");
             const double k = 1 - c[3];
             return finiteColor(Color::Space::DeviceRGB, {(1 - c[0]) * k, (1 - c[1]) * k, (1 - c[2]) * k, c[4]});
         }
+        }
+    }
+
+    Color otherColor(qint64 kind, Groups& groups, qint64& weight)
+    {
+        switch (kind) {
         case 6: {
             const std::span<const StreamValue> fields = groups.take("@@@");
             const QString catalog = objectOfKind(fields[0], ValueKind::String, "a colour's catalog name", weight).string();
@@ -696,10 +765,17 @@ private:
 
     const StreamContents& s_;
     std::vector<State> state_;
-    std::unordered_map<size_t, Value> values_;  // decoded objects the stream refers back to
     std::vector<qint64> weights_;
+    // Decoded objects the stream refers back to (dictionary keys above all):
+    // each one's slot in kept_, -1 for the others. Looked up at every
+    // reference, so a flat table.
+    std::vector<int> keptSlots_;
+    std::vector<Value> kept_;
+    const Array emptyArray_;
     std::unordered_map<size_t, QString> skipped_;  // why an object was skipped
     std::vector<const AllowedClass*> checkedClasses_;
+    std::vector<SharedFont> fonts_;
+    std::vector<SharedColor> colors_;
     qint64 weightLimit_ = 0;
     int depth_ = 0;
 };

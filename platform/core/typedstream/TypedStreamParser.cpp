@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -26,6 +25,7 @@ struct TypeCode {
 };
 
 constexpr int MaxTypeNesting = 64;
+constexpr qsizetype MaximumStreamSize = qsizetype(1) << 31;
 constexpr qint64 MaxClassChain = 512;
 
 class TypeStringParser {
@@ -117,11 +117,11 @@ public:
         // empty array sits in a group that does, so a sound stream holds no
         // more values than it has bytes. The bound keeps memory in proportion.
         valueBudget_ = static_cast<qint64>(size_) + 1024;
-        // A document's values take some six bytes each; reserving a little
+        // A document's values take some seven bytes each; reserving a little
         // more spares the copies of growing the table from nothing. Only
         // what is used becomes resident, and the bound keeps a large file
         // from asking for more address space than its values could need.
-        const size_t expected = static_cast<size_t>(std::min<qsizetype>(size_ / 4, qsizetype(1) << 22) + 16);
+        const size_t expected = static_cast<size_t>(std::min<qsizetype>(size_ / 6, qsizetype(1) << 22) + 16);
         out_.values.reserve(expected);
         out_.groups.reserve(expected);
         out_.entries.reserve(expected / 2);
@@ -129,6 +129,10 @@ public:
 
     StreamContents run(bool wholeStream)
     {
+        // Positions in the tables are 32-bit; no stream the readers take
+        // comes near the bound.
+        if (size_ > MaximumStreamSize)
+            fail(QStringLiteral("the stream is larger than %1 bytes").arg(MaximumStreamSize));
         readHeader();
         do {
             out_.topLevel.push_back(readGroup());
@@ -141,6 +145,13 @@ private:
     [[noreturn]] void fail(const QString& what) const
     {
         throw ParseFailure{QStringLiteral("%1 at byte %2").arg(what).arg(pos_)};
+    }
+
+    // Kept out of line, so the integer reads it guards stay small enough
+    // to be inlined: every value of the stream passes through them.
+    [[noreturn]] [[gnu::noinline]] void failTag(quint8 head) const
+    {
+        fail(QStringLiteral("tag 0x%1 where an integer was expected").arg(head, 2, 16, QLatin1Char('0')));
     }
 
     qsizetype remaining() const { return size_ - pos_; }
@@ -196,7 +207,7 @@ private:
             return static_cast<qint64>(fixed(8));
         default:
             if (isTag(head))
-                fail(QStringLiteral("tag 0x%1 where an integer was expected").arg(head, 2, 16, QLatin1Char('0')));
+                failTag(head);
             return static_cast<qint8>(head);
         }
     }
@@ -215,7 +226,7 @@ private:
             return fixed(8);
         default:
             if (isTag(head))
-                fail(QStringLiteral("tag 0x%1 where an integer was expected").arg(head, 2, 16, QLatin1Char('0')));
+                failTag(head);
             return head;
         }
     }
@@ -378,9 +389,9 @@ private:
         ++pos_;
         StreamEntry& e = out_.entries[static_cast<size_t>(index)];
         e.objectClass = cls;
-        e.firstGroup = static_cast<qint64>(out_.groups.size());
-        e.groupCount = static_cast<qint64>(groupStack_.size() - start);
-        std::move(groupStack_.begin() + static_cast<qsizetype>(start), groupStack_.end(), std::back_inserter(out_.groups));
+        e.firstGroup = static_cast<quint32>(out_.groups.size());
+        e.groupCount = static_cast<quint32>(groupStack_.size() - start);
+        out_.groups.insert(out_.groups.end(), groupStack_.begin() + static_cast<qsizetype>(start), groupStack_.end());
         groupStack_.resize(start);
         --depth_;
         return index;
@@ -499,12 +510,13 @@ private:
     template <typename TypeAt>
     void fillElements(StreamValue& v, qint64 count, TypeAt typeAt)
     {
-        v.firstElement = static_cast<qint64>(out_.values.size());
-        v.elementCount = count;
-        out_.values.resize(out_.values.size() + static_cast<size_t>(count));
+        const size_t first = out_.values.size();
+        v.elements.firstElement = static_cast<quint32>(first);
+        v.elements.elementCount = static_cast<quint32>(count);
+        out_.values.resize(first + static_cast<size_t>(count));
         for (qint64 i = 0; i < count; ++i) {
-            StreamValue element = value(typeAt(i));
-            out_.values[static_cast<size_t>(v.firstElement + i)] = std::move(element);
+            const StreamValue element = value(typeAt(i));
+            out_.values[first + static_cast<size_t>(i)] = element;
         }
     }
 
@@ -516,12 +528,13 @@ private:
         StreamGroup g;
         g.types = shared_[static_cast<size_t>(typeString)];
         const std::vector<TypeCode>& types = typesOf(typeString);
-        g.firstValue = static_cast<qint64>(out_.values.size());
-        g.valueCount = static_cast<qint64>(types.size());
-        out_.values.resize(out_.values.size() + types.size());
+        const size_t first = out_.values.size();
+        g.firstValue = static_cast<quint32>(first);
+        g.valueCount = static_cast<quint32>(types.size());
+        out_.values.resize(first + types.size());
         for (size_t i = 0; i < types.size(); ++i) {
-            StreamValue v = value(types[i]);
-            out_.values[static_cast<size_t>(g.firstValue) + i] = std::move(v);
+            const StreamValue v = value(types[i]);
+            out_.values[first + i] = v;
         }
         return g;
     }

@@ -14,38 +14,50 @@ namespace platform::typedstream {
 // meaning. Which fields are set depends on the type letter. Everything lives
 // in a few flat tables of StreamContents, so a large stream costs few
 // allocations; bytes are views into the stream or its strings, so a value
-// holds nothing to allocate or free.
+// holds nothing to allocate or free. A document holds about one value for
+// every seven bytes, so the tables are kept compact: fields no type letter
+// sets together share their place, and positions in the tables are 32-bit
+// (the parser holds a stream to fewer values than it has bytes, and the
+// readers take no stream of 4 GiB).
 struct StreamValue {
+    StreamValue() : integer(0), bytes() {}
+
     char code = 0;                  // the type letter ('[' arrays, '{' structs)
     bool isNil = false;             // * : % @ # written as nil
     int reference = -1;             // @ # *: entry in the object table
-    qint64 integer = 0;             // c s i l q, and C B as 0..255
-    quint64 unsignedInteger = 0;    // S I L Q
-    double real = 0;                // f d
-    QByteArrayView bytes;           // + * : % and arrays of c/C, into StreamContents
-    qint64 firstElement = 0;        // other arrays, structs: their elements
-    qint64 elementCount = 0;
+    union {
+        qint64 integer;             // c s i l q, and C B as 0..255
+        quint64 unsignedInteger;    // S I L Q
+        double real;                // f d
+    };
+    union {
+        QByteArrayView bytes;       // + * : % and arrays of c/C, into StreamContents
+        struct {
+            quint32 firstElement;   // other arrays, structs: their elements
+            quint32 elementCount;
+        } elements;
+    };
 };
 
 // A type string and one value per type in it.
 struct StreamGroup {
     QByteArrayView types;  // into StreamContents::sharedStrings
-    qint64 firstValue = 0;
-    qint64 valueCount = 0;
+    quint32 firstValue = 0;
+    quint32 valueCount = 0;
 };
 
 // An entry of the object table: an object, a class or a C string, numbered
 // in stream order.
 struct StreamEntry {
-    enum class Kind { Object, Class, CString };
+    enum class Kind : quint8 { Object, Class, CString };
     Kind kind = Kind::Object;
-    QByteArray name;       // class name, or the C string's text
-    qint64 version = 0;    // class version
+    bool referencedAgain = false;  // object: the stream refers back to it
     int superclass = -1;   // class: superclass entry, -1 for a root class
     int objectClass = -1;  // object: its class entry
-    qint64 firstGroup = 0; // object: what its coder wrote
-    qint64 groupCount = 0;
-    bool referencedAgain = false;  // object: the stream refers back to it
+    quint32 firstGroup = 0; // object: what its coder wrote
+    quint32 groupCount = 0;
+    qint64 version = 0;    // class version
+    QByteArrayView name;   // class name, or the C string's text (into StreamContents::sharedStrings)
 };
 
 struct StreamContents {
@@ -70,7 +82,7 @@ struct StreamContents {
     }
     std::span<const StreamValue> elementsOf(const StreamValue& v) const
     {
-        return {values.data() + v.firstElement, static_cast<size_t>(v.elementCount)};
+        return {values.data() + v.elements.firstElement, static_cast<size_t>(v.elements.elementCount)};
     }
 };
 

@@ -310,6 +310,50 @@ TEST(Reader, AcceptsSharedAndUnreferencedObjectsAndAnyIntegerWidth)
     EXPECT_EQ(p->string(p->element(0, 1)), QStringLiteral("A"));
 }
 
+TEST(Reader, ReadsReferencesAndOffsetsOfEveryWidth)
+{
+    // {"a": 7, "bb": ["bb"]} with references and offsets of each width the
+    // format allows; a reference past the table and a key that is no string
+    // are refused at each of them.
+    for (const int width : {1, 2, 3, 4, 8}) {
+        auto ref = [&](quint64 i) {
+            QByteArray r;
+            for (int k = width - 1; k >= 0; --k)
+                r += char((i >> (8 * k)) & 0xFF);
+            return r;
+        };
+        auto layout = [&](quint64 arrayMember, quint64 firstKey) {
+            Layout l;
+            l.refSize = width;
+            l.offsetSize = width;
+            auto add = [&](const QByteArray& bytes) {
+                l.offsets.push_back(8 + quint64(l.objects.size()));
+                l.objects += bytes;
+            };
+            add(QByteArray(1, char(0xD2)) + ref(firstKey) + ref(2) + ref(3) + ref(4));
+            add(hex("51 61"));
+            add(hex("52 62 62"));
+            add(hex("10 07"));
+            add(QByteArray(1, char(0xA1)) + ref(arrayMember));
+            return build(l);
+        };
+        QString error;
+        const auto p = BinaryPropertyList::fromData(layout(2, 1), &error);
+        ASSERT_TRUE(p) << width << ": " << error.toStdString();
+        ASSERT_TRUE(p->valueForKey(0, QLatin1StringView("a"))) << width;
+        EXPECT_EQ(p->integer(*p->valueForKey(0, QLatin1StringView("a"))), 7) << width;
+        const auto list = p->valueForKey(0, QLatin1StringView("bb"));
+        ASSERT_TRUE(list) << width;
+        EXPECT_EQ(p->string(p->element(*list, 0)), QStringLiteral("bb")) << width;
+        EXPECT_FALSE(p->valueForKey(0, QLatin1StringView("b"))) << width;
+
+        EXPECT_FALSE(BinaryPropertyList::fromData(layout(5, 1), &error)) << width;
+        EXPECT_TRUE(error.contains(QStringLiteral("refers to a missing object"))) << width << ": " << error.toStdString();
+        EXPECT_FALSE(BinaryPropertyList::fromData(layout(2, 3), &error)) << width;
+        EXPECT_TRUE(error.contains(QStringLiteral("is not a string"))) << width << ": " << error.toStdString();
+    }
+}
+
 TEST(Reader, ReachableDepthIsBoundedThroughSharedContainers)
 {
     // A chain of 400 arrays, reached once directly at its middle and once from

@@ -491,3 +491,31 @@ TEST(KeyedRichTextReading, OddButHarmlessFormsStillRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyedRichTextReading, FontsMetAgainReadAsWritten)
+{
+    // A font named again is answered with the one read before: only one of
+    // the same name and size may be, also past the fonts kept for that.
+    Array fonts{Font::fontWithName(QStringLiteral("Helvetica"), 12), Font::fontWithName(QStringLiteral("Helvetica"), 12.5),
+                Font::fontWithName(QStringLiteral("Helvetica Neue"), 12), Font::fontWithName(QStringLiteral("Helvetica"), 12),
+                Font::fontWithName(QStringLiteral("Courier"), 12)};
+    for (int round = 0; round < 2; ++round)
+        for (int size = 1; size <= 50; ++size)
+            fonts.append(Font::fontWithName(QStringLiteral("Menlo"), size));
+    QString error;
+    const auto bytes = KeyedArchiver::archivedData(Value(fonts), QStringLiteral("root"));
+    ASSERT_TRUE(bytes);
+    const auto v = KeyedUnarchiver::unarchivedObject(*bytes, QStringLiteral("root"), &error);
+    ASSERT_TRUE(v) << error.toStdString();
+    ASSERT_EQ(v->array().size(), fonts.size());
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
+        const Font* read = v->array().at(i).as<Font>();
+        ASSERT_NE(read, nullptr) << i;
+        EXPECT_EQ(read->fontName(), fonts.at(i).as<Font>()->fontName()) << i;
+        EXPECT_EQ(read->pointSize(), fonts.at(i).as<Font>()->pointSize()) << i;
+    }
+}
+
+}  // namespace

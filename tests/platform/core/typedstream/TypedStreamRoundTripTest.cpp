@@ -1,3 +1,5 @@
+#include "platform/core/text/Color.h"
+#include "platform/core/text/Font.h"
 #include "platform/core/typedstream/TypedStreamArchiver.h"
 #include "platform/core/typedstream/TypedStreamUnarchiver.h"
 
@@ -91,6 +93,32 @@ INSTANTIATE_TEST_SUITE_P(
                                        {"null", Value()},
                                        {"list", mut(Value(Array{Array{Array{1, 2}}, Dictionary{{"k", "v"}}}))},
                                        {"same", Array{"x", "x", "x"}}})},
+        // Fonts and colours met again are answered with the value read
+        // before: only one stored the same way may be.
+        RoundTripCase{"fontsMetAgain",
+                      Value(Array{Font::fontWithName(QStringLiteral("Helvetica"), 12),
+                                  Font::fontWithName(QStringLiteral("Helvetica"), 12),
+                                  Font::fontWithName(QStringLiteral("Helvetica"), 12.5),
+                                  Font::fontWithName(QStringLiteral("Helvetica Neue"), 12),
+                                  Font::fontWithName(QStringLiteral("Courier"), 12),
+                                  Font::fontWithName(QStringLiteral("Helvetica"), 12)})},
+        RoundTripCase{"coloursMetAgain",
+                      Value(Array{Color::colorWithCalibratedRed(0.125, 0.25, 0.375, 1),
+                                  Color::colorWithDeviceRed(0.125, 0.25, 0.375, 1),
+                                  Color::colorWithCalibratedRed(0.125, 0.25, 0.375, 1),
+                                  Color::colorWithCalibratedWhite(0.125, 0.25),
+                                  Color::colorWithDeviceWhite(0.125, 0.25),
+                                  Color::colorWithCalibratedRed(0.125, 0.25, 0.375, 0.5),
+                                  Color::colorWithCalibratedRed(0.125, 0.25, 0.375, 1)})},
+        RoundTripCase{"moreFontsAndColoursThanAreKept", [] {
+                          Array a;
+                          for (int round = 0; round < 2; ++round)
+                              for (int i = 1; i <= 60; ++i) {
+                                  a.append(Font::fontWithName(QStringLiteral("Helvetica"), i));
+                                  a.append(Color::colorWithDeviceWhite(i / 64.0, 1));
+                              }
+                          return Value(a);
+                      }()},
         RoundTripCase{"manySharedClasses", [] {
                           // Enough objects that references need the two-byte form.
                           Array a;
