@@ -1,5 +1,7 @@
 #include "host/qt/HostWindow.h"
 
+#include "platform/ui/views/Appearance.h"
+
 #include "host/qt/HostDrag.h"
 #include "host/qt/HostMenuBar.h"
 #include "host/qt/HostPopovers.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/drawing/ColorBridge.h"
 #include "platform/ui/drawing/QtPainter.h"
 #include "platform/ui/text/TextView.h"
+#include "platform/ui/views/Appearance.h"
 #include "platform/ui/views/Application.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
@@ -260,7 +263,13 @@ void HostWindow::render(QPainter& qp, const QRect& area)
         return;
     qp.save();
     qp.setClipRect(dirty);
-    qp.fillRect(dirty, platform::ColorBridge::toQColor(platform::Color::windowBackgroundColor()));
+    // A window in a dark look (its own, or the desktop's while it has none)
+    // gets a dark ground, so the title bar strip doesn't stay light.
+    const auto look = w->appearance() ? w->appearance() : platform::Appearance::systemAppearance();
+    const QColor ground = look && look->isDark()
+                              ? QColor(50, 50, 50)
+                              : platform::ColorBridge::toQColor(platform::Color::windowBackgroundColor());
+    qp.fillRect(dirty, ground);
     w->layoutIfNeeded();
     const platform::Rect c = contentInWindow();
     {

@@ -70,8 +70,9 @@ TEST(KQGeneratorRTFFromFileDict, NeighbouringTextsShareARunOnlyInTheSameStyle)
     qint64 start = 0;
     for (const AttributeRun& run : text.runs()) {
         faces.push_back(run.attributes.value(NSFontAttributeName).as<Font>()->fontName());
-        if (faces.size() > 1)
+        if (faces.size() > 1) {
             EXPECT_NE(faces.back(), faces[faces.size() - 2]) << "equal neighbouring runs at " << start;
+        }
         start += run.length;
     }
     EXPECT_EQ(faces, (std::vector<QString>{"Helvetica Neue", "Courier", "Helvetica Neue", "Courier", "Helvetica Neue",

@@ -131,8 +131,9 @@ TEST(OutlineStylePreviewView, TheIndicatorLimitDecidesWhichRowsHaveIndicators)
             const auto runs = runsOf(view->pathForItemAtRow(row, levels[row]));
             ASSERT_EQ(int(runs.size()), c.runsPerRow[row]) << "row " << row;
             // Without an indicator the row starts at its level's x, with no gap.
-            if (runs.size() == 1)
+            if (runs.size() == 1) {
                 EXPECT_DOUBLE_EQ(runs[0].from, 84 + levels[row] * 45);
+            }
         }
     }
     auto view = sample();
