@@ -631,7 +631,7 @@ private:
     void buildTable();
     void appendHiddenItem(Item* item);
     void removeHiddenItem(Item* item);
-    void invalidateDisplayList() { displayListValid_ = false; }
+    void invalidateDisplayList();
     void placeContentView(platform::TableRowView* rowView, const std::shared_ptr<platform::View>& content,
                           long row);
 
@@ -654,6 +654,9 @@ private:
     size_t touchedFrom_ = 0;
     size_t touchedTo_ = 0;
     ItemList previousDisplayItems_;
+    // Whether the open transaction's first change has taken the display
+    // list over into previousDisplayItems_.
+    bool displayHandedOver_ = false;
 
     QString uuid_;
     bool readyToDisplayEditor_ = false;

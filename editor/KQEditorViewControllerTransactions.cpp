@@ -74,7 +74,23 @@ KQEditorViewController::ItemList KQEditorViewController::displayRelevantPrevItem
         platform::log(QStringLiteral("No prev outline items or prev hidden items to determine displayRelevantPrevItems!"));
         return {};
     }
-    return previousDisplayItems_;
+    // Until the first change the list as it stood is still the current one.
+    return displayHandedOver_ ? previousDisplayItems_ : displayRelevantOutlineItems();
+}
+
+void KQEditorViewController::invalidateDisplayList()
+{
+    // The first change inside a transaction hands the list as it stood to
+    // the transaction rather than copying it: a copy of every row's
+    // pointer, and its release, cost more than the single-key change that
+    // follows. A transaction that changes nothing shown never pays for it.
+    if (transactionDepth_ > 0 && !displayHandedOver_) {
+        displayRelevantOutlineItems();
+        previousDisplayItems_.swap(displayItems_);
+        displayItems_.clear();
+        displayHandedOver_ = true;
+    }
+    displayListValid_ = false;
 }
 
 // Hiding and showing
@@ -146,13 +162,9 @@ void KQEditorViewController::beginEditingOutlineOrder()
         return;
     touchedFrom_ = outlineItems_.size();
     touchedTo_ = 0;
-    // The display list as it stood is handed over rather than copied: a
-    // copy of every row's pointer, and its release, cost more than the
-    // single-key change that follows. The list is rebuilt when next asked.
+    // The list as it stands now is the one the rows show.
     displayRelevantOutlineItems();
-    previousDisplayItems_.swap(displayItems_);
-    displayItems_.clear();
-    displayListValid_ = false;
+    displayHandedOver_ = false;
 }
 
 void KQEditorViewController::endEditingOutlineOrder()
@@ -163,6 +175,15 @@ void KQEditorViewController::endEditingOutlineOrder()
     }
     if (transactionDepth_ == 0) {
         platform::log(QStringLiteral("Called doneEditingOutlineItems without beginEditingOutlineItems!"));
+        return;
+    }
+    if (!displayHandedOver_) {
+        // Nothing was inserted, removed, moved, hidden or shown: every
+        // number and every row is still right.
+        transactionDepth_ = 0;
+#ifndef NDEBUG
+        checkOutlineConsistency();
+#endif
         return;
     }
     const ItemList& display = displayRelevantOutlineItems();
@@ -182,6 +203,7 @@ void KQEditorViewController::endEditingOutlineOrder()
         orderItemViewsOfChangedItems(previousDisplayItems_, display);
     previousDisplayItems_.clear();
     previousDisplayItems_.shrink_to_fit();
+    displayHandedOver_ = false;
     transactionDepth_ = 0;
 #ifndef NDEBUG
     checkOutlineConsistency();

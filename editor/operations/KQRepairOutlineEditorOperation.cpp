@@ -17,7 +17,8 @@ bool KQRepairOutlineEditorOperation::executeOn(KQEditorViewController& editor)
         inverseOp_ = std::make_shared<KQRestoreOutlineStateOperation>();
         inverseOp_->setUndoable(true);
         inverseOp_->setRestoreMode(KQRestoreOutlineStateOperation::Levels);
-        inverseOp_->fetchLevelsFromEditor(editor);
+        // Only the items the walk moves are noted, just before they move.
+        inverseOp_->beginLevelsOfChangedItems(editor);
     }
     repairIndentationInEditor(editor);
     repairFoldingInEditor(editor);
@@ -42,6 +43,12 @@ void KQRepairOutlineEditorOperation::backshiftItem(const std::shared_ptr<KQItemV
         stats->updateLayersWithChangeHint({item});
 }
 
+void KQRepairOutlineEditorOperation::noteLevelBeforeShift(size_t index, int level)
+{
+    if (inverseOp_)
+        inverseOp_->noteLevelAt(index, level);
+}
+
 void KQRepairOutlineEditorOperation::repairIndentationInEditor(KQEditorViewController& editor)
 {
     const auto stats = editor.quickStatsController();
@@ -55,10 +62,12 @@ void KQRepairOutlineEditorOperation::repairIndentationInEditor(KQEditorViewContr
         const int level = x->layer();
         if (level > allowed + 1) {
             const int n = level - (allowed + 1);
+            noteLevelBeforeShift(i, level);
             for (int k = 0; k < n; ++k)
                 backshiftItem(x, editor);
             lastMoved = x;
             for (size_t j = i + 1; j < list.size() && list[j]->layer() >= level; ++j) {
+                noteLevelBeforeShift(j, list[j]->layer());
                 for (int k = 0; k < n; ++k)
                     backshiftItem(list[j], editor);
                 lastMoved = list[j];

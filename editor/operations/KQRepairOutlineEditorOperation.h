@@ -7,7 +7,8 @@ class KQRestoreOutlineStateOperation;
 
 // "Autocorrect Outline": removes level jumps by moving items up, then
 // unfolds folded groups around displayed items that ended up inside them.
-// When undoable it first takes a levels snapshot, which is its inverse.
+// When undoable it notes the level of every item it moves, just before the
+// move; those levels are its inverse.
 class KQRepairOutlineEditorOperation : public KQEditorOperation {
 public:
     KQRepairOutlineEditorOperation();
@@ -22,5 +23,7 @@ public:
     void backshiftItem(const std::shared_ptr<KQItemViewController>& item, KQEditorViewController& editor);
 
 private:
+    void noteLevelBeforeShift(size_t index, int level);
+
     std::shared_ptr<KQRestoreOutlineStateOperation> inverseOp_;
 };

@@ -81,6 +81,33 @@ TEST_F(TransactionTest, RenumbersOnlyWhatTheChangeTouched)
     }
 }
 
+// Before its first change a transaction's earlier list is the current one,
+// and a transaction that changes nothing touches no row and no number; a
+// change after an empty inner transaction is still shown in full.
+TEST_F(TransactionTest, ATransactionWithoutChangesTouchesNothing)
+{
+    auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}});
+    editor->beginEditingOutlineOrder();
+    EXPECT_EQ(editor->displayRelevantPrevItems(), editor->displayRelevantOutlineItems());
+    editor->endEditingOutlineOrder();
+    EXPECT_TRUE(indexChanges.isEmpty());
+    EXPECT_TRUE(rowCalls().isEmpty());
+    editor->checkOutlineConsistency();
+
+    auto x = makeItem("X");
+    editor->beginEditingOutlineOrder();
+    editor->beginEditingOutlineOrder();
+    editor->endEditingOutlineOrder();
+    editor->insertItemIntoOutline(x, 1);
+    EXPECT_EQ(editor->displayRelevantPrevItems(), (KQEditorViewController::ItemList{items[0], items[1], items[2]}));
+    EXPECT_EQ(editor->displayRelevantOutlineItems().size(), 4u);
+    editor->endEditingOutlineOrder();
+    EXPECT_EQ(indexChanges, QStringList({"X:1", "B:2", "C:3"}));
+    EXPECT_EQ(rowCalls(), QStringList({"insert [2]"}));
+    EXPECT_EQ(displayTexts(), QStringList({"A", "X", "B", "C"}));
+    editor->checkOutlineConsistency();
+}
+
 TEST_F(TransactionTest, AnEndWithoutABeginIsLoggedAndChangesNothing)
 {
     fill({{"A", 0}, {"B", 0}});

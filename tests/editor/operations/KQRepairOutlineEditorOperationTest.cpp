@@ -37,14 +37,24 @@ TEST_F(KQRepairOutlineEditorOperationTest, LevelJumps)
         {{2, 3, 1}, {0, 1, 1}},
         {{0, 1, 2, 1, 0}, {0, 1, 2, 1, 0}},
         {{0, 3, 4, 1, 5}, {0, 1, 2, 1, 2}},
+        {{0, 2, 4, 1}, {0, 1, 2, 1}},
         {{1}, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.before));
         undo().removeAllActions();
         fillLevels(c.before);
-        EXPECT_TRUE(repair());
+        auto op = std::make_shared<KQRepairOutlineEditorOperation>();
+        op->setUndoable(true);
+        EXPECT_TRUE(perform(op));
         EXPECT_EQ(levels(), c.after);
+        // The way back holds the levels of the moved items, not of all.
+        size_t moved = 0;
+        for (size_t i = 0; i < c.before.size(); ++i)
+            moved += c.before[i] != c.after[i] ? 1 : 0;
+        const auto inverse = std::dynamic_pointer_cast<KQRestoreOutlineStateOperation>(op->inverseOperation());
+        ASSERT_TRUE(inverse);
+        EXPECT_EQ(inverse->notedLevelsCount(), moved);
         EXPECT_EQ(undo().undoActionName(), "Autocorrect Outline");
         undoStep();
         EXPECT_EQ(levels(), c.before);
