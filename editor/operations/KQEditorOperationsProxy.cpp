@@ -87,6 +87,7 @@ void KQEditorOperationsProxy::validateOutlineAfterOperation(KQEditorViewControll
         return;
     auto repair = std::make_shared<KQRepairOutlineEditorOperation>();
     repair->setUndoable(true);
+    repair->setPositionsToRepair(operation.firstPositionToRepair(), operation.lastPositionToRepair());
     performEditorOperation(repair);
 }
 

@@ -24,6 +24,11 @@ public:
 
 private:
     void noteLevelBeforeShift(size_t index, int level);
+    // The positions the change before named, clamped to the outline; false
+    // when it named none and the whole outline is walked.
+    bool stretchToRepair(const KQEditorViewController& editor, size_t& first, size_t& last) const;
 
     std::shared_ptr<KQRestoreOutlineStateOperation> inverseOp_;
+    // The last position the level walk moved, or 0.
+    size_t movedTo_ = 0;
 };

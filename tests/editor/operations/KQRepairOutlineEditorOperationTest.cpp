@@ -136,6 +136,53 @@ TEST_F(KQRepairOutlineEditorOperationTest, UnfoldingKeepsNestedFoldsClosed)
     EXPECT_EQ(outline(), (QStringList{"A:0", "B:1[f]", "C:2(h)", "D:1"}));
 }
 
+// A repair told which positions a change touched walks only around them,
+// yet ends where a repair of the whole outline would: also when the items
+// it moves put the ones after them out of line, and when a displayed item
+// sits inside a fold that starts before the stretch.
+TEST_F(KQRepairOutlineEditorOperationTest, AStretchIsRepairedAsTheWholeOutlineWouldBe)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> levels;
+        qint64 first;
+        qint64 last;
+        std::vector<int> foldFirst;  // positions folded, in this order
+        int shownInsideFold;         // a hidden position made displayed, or -1
+    } cases[] = {
+        {"in line", {0, 1, 2, 1, 0}, 2, 3, {}, -1},
+        {"a jump at the stretch's start", {0, 2, 1, 0}, 1, 2, {}, -1},
+        {"moved items put the next out of line", {0, 3, 5, 4, 1}, 1, 1, {}, -1},
+        {"a stretch at the end", {0, 1, 3}, 2, 3, {}, -1},
+        {"a stretch past the end", {0, 1, 3}, 5, 9, {}, -1},
+        {"a displayed item inside an earlier fold", {0, 1, 2, 1}, 3, 3, {1, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto prepare = [&] {
+            auto items = fillLevels(c.levels);
+            for (int position : c.foldFirst)
+                foldDirectly(items[size_t(position)]);
+            if (c.shownInsideFold >= 0) {
+                editor->beginEditingOutlineOrder();
+                editor->makeItemPresent(items[size_t(c.shownInsideFold)]);
+                editor->endEditingOutlineOrder();
+            }
+        };
+        prepare();
+        EXPECT_TRUE(repair());
+        const QStringList whole = outline();
+
+        prepare();
+        auto op = std::make_shared<KQRepairOutlineEditorOperation>();
+        op->setUndoable(true);
+        op->setPositionsToRepair(c.first, c.last);
+        EXPECT_TRUE(perform(op));
+        EXPECT_EQ(outline(), whole);
+        editor->checkOutlineConsistency();
+    }
+}
+
 // A levels snapshot of an outline that has changed shape restores nothing.
 TEST_F(KQRepairOutlineEditorOperationTest, ASnapshotOfAnotherShapeRestoresNothing)
 {
