@@ -183,6 +183,18 @@ TEST_F(KQRepairOutlineEditorOperationTest, AStretchIsRepairedAsTheWholeOutlineWo
     }
 }
 
+// Until a repair has walked the whole outline nothing says it is in line
+// away from a change: the first repair walks it all, stretch or not.
+TEST_F(KQRepairOutlineEditorOperationTest, TheFirstRepairWalksTheWholeOutline)
+{
+    fillLevels({0, 2, 1, 0, 0});
+    auto op = std::make_shared<KQRepairOutlineEditorOperation>();
+    op->setUndoable(true);
+    op->setPositionsToRepair(4, 4);
+    EXPECT_TRUE(perform(op));
+    EXPECT_EQ(levels(), (std::vector<int>{0, 1, 1, 0, 0}));
+}
+
 // A levels snapshot of an outline that has changed shape restores nothing.
 TEST_F(KQRepairOutlineEditorOperationTest, ASnapshotOfAnotherShapeRestoresNothing)
 {
