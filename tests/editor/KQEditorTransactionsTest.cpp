@@ -108,6 +108,62 @@ TEST_F(TransactionTest, ATransactionWithoutChangesTouchesNothing)
     editor->checkOutlineConsistency();
 }
 
+// The end rebuilds only the stretch of the shown list between what the
+// changes left alone; mixes of changes, also hiding an item whose stored
+// index an insert above it has made stale, give the list the outline gives.
+TEST_F(TransactionTest, TheShownListFollowsEveryMixOfChanges)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KQEditorViewController&, const std::vector<ItemPtr>&, const ItemPtr& extra)> change;
+        QStringList shown;
+    };
+    using Items = const std::vector<ItemPtr>&;
+    const std::vector<Case> cases = {
+        {"insert in the middle", [](KQEditorViewController& e, Items, const ItemPtr& x) { e.insertItemIntoOutline(x, 3); },
+         {"A", "B", "X", "D", "E", "F"}},
+        {"insert before a hidden item", [](KQEditorViewController& e, Items, const ItemPtr& x) { e.insertItemIntoOutline(x, 2); },
+         {"A", "B", "X", "D", "E", "F"}},
+        {"remove the first", [](KQEditorViewController& e, Items, const ItemPtr&) { e.removeItemFromOutlineAtIndex(0); },
+         {"B", "D", "E", "F"}},
+        {"hide after an insert above it",
+         [](KQEditorViewController& e, Items items, const ItemPtr& x) {
+             e.insertItemIntoOutline(x, 0);
+             e.hideItem(items[4]);
+         },
+         {"X", "A", "B", "D", "F"}},
+        {"show the hidden item and move the last up",
+         [](KQEditorViewController& e, Items items, const ItemPtr&) {
+             e.makeItemPresent(items[2]);
+             e.moveItemInOutline(5, 1);
+         },
+         {"A", "F", "B", "C", "D", "E"}},
+        {"remove and insert far apart",
+         [](KQEditorViewController& e, Items, const ItemPtr& x) {
+             e.removeItemFromOutlineAtIndex(5);
+             e.insertItemIntoOutline(x, 0);
+         },
+         {"X", "A", "B", "D", "E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The hidden items of the case before leave the hidden list.
+        const KQEditorViewController::ItemList stale = editor->explicitlyHiddenItems();
+        editor->makeManyItemsPresent(stale);
+        auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 0}});
+        editor->beginEditingOutlineOrder();
+        editor->hideItem(items[2]);
+        editor->endEditingOutlineOrder();
+        auto extra = makeItem("X");
+        editor->beginEditingOutlineOrder();
+        c.change(*editor, items, extra);
+        editor->endEditingOutlineOrder();
+        EXPECT_EQ(displayTexts(), c.shown);
+        EXPECT_EQ(rowTexts(), c.shown);
+        editor->checkOutlineConsistency();
+    }
+}
+
 TEST_F(TransactionTest, AnEndWithoutABeginIsLoggedAndChangesNothing)
 {
     fill({{"A", 0}, {"B", 0}});
