@@ -80,6 +80,12 @@ void BM_Key_Paste10(benchmark::State& state)
 {
     Bench& bench = benchFor(int(state.range(0)));
     bench.copyTen();
+    // The first edit after loading lays every row out once; that is the
+    // load's cost, not the paste's, so it is paid before timing starts.
+    bench.editor->setActiveItem(bench.anchor);
+    bench.event([&] { bench.editor->pasteAfterActive(); });
+    bench.event([&] { bench.delegate->undo->undo(); });
+    bench.delegate->undo->removeAllActions();
     for (auto _ : state) {
         state.PauseTiming();
         bench.editor->setActiveItem(bench.anchor);

@@ -631,7 +631,12 @@ private:
     void buildTable();
     void appendHiddenItem(Item* item);
     void removeHiddenItem(Item* item);
-    void invalidateDisplayList() { displayListValid_ = false; }
+    void invalidateDisplayList();
+    // Notes that outline positions before sameHead and the last sameTail
+    // ones still hold what they held when the transaction began.
+    void noteShownStretch(size_t sameHead, size_t sameTail);
+    void noteShownChangeOf(const Item* item);
+    bool updateDisplayListInPlace();
     void placeContentView(platform::TableRowView* rowView, const std::shared_ptr<platform::View>& content,
                           long row);
 
@@ -654,6 +659,17 @@ private:
     size_t touchedFrom_ = 0;
     size_t touchedTo_ = 0;
     ItemList previousDisplayItems_;
+    // Whether the open transaction's first change has taken the display
+    // list over into previousDisplayItems_.
+    bool displayHandedOver_ = false;
+    // While displayItems_ still holds the list as the transaction found it,
+    // the end replaces only the stretch between the unchanged head and tail.
+    mutable bool displayStillAsFound_ = false;
+    size_t sameHead_ = 0;
+    size_t sameTail_ = 0;
+    // Items taken out during the transaction, kept until its end so that
+    // no new item can take the address of one the earlier list names.
+    ItemList removedInTransaction_;
 
     QString uuid_;
     bool readyToDisplayEditor_ = false;

@@ -79,6 +79,14 @@ void KQEditorViewController::pasteAfterActive()
 
     auto repair = std::make_shared<KQRepairOutlineEditorOperation>();
     repair->setUndoable(true);
+    // The pasted items stand together; they and the item after them are
+    // all the levels the paste can have put out of line.
+    const int firstPasted = pasted.front()->index();
+    const int lastPasted = pasted.back()->index();
+    if (firstPasted >= 0 && lastPasted - firstPasted + 1 == int(pasted.size()) &&
+        size_t(lastPasted) < outlineItems_.size() && outlineItems_[size_t(firstPasted)] == pasted.front() &&
+        outlineItems_[size_t(lastPasted)] == pasted.back())
+        repair->setPositionsToRepair(firstPasted, qint64(lastPasted) + 1);
     performEditorOperation(repair);
 
     for (const ItemPtr& item : pasted) {

@@ -34,6 +34,8 @@ bool KQAddItemEditorOperation::executeOn(KQEditorViewController& editor)
     if (KQCapabilityManager::autoEnumerateNewItems())
         KQAutoEnumerationController::autoEnumerateEmptyItem_inItems(item, editor.outlineList());
     addedItem_ = item;
+    // The new item and the one after it, whose predecessor it now is.
+    setPositionsToRepair(qint64(index_), qint64(index_) + 1);
     return true;
 }
 

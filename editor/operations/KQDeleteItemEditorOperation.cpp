@@ -86,6 +86,11 @@ bool KQDeleteItemEditorOperation::executeOn(KQEditorViewController& editor)
         add->setMightInvalidateOutline(false);
         editor.performEditorOperation(add);
     }
+    // A lone deletion leaves only the item that moves into its place with a
+    // new predecessor; a run, the item put in for the last one or an
+    // unhoist change more than that.
+    const bool lone = firstToDelete_ && lastToDelete_ && countBefore > 1 && editor.hoistedItem() != doomed;
+    setPositionsToRepair(lone ? position : -1, lone ? position : -1);
     if (editor.hoistedItem() == doomed)
         editor.unhoist();
     const auto fetcher = editor.itemsFetcher();

@@ -39,6 +39,16 @@ public:
     void setDeactivatesFilter(bool on) { deactivatesFilter_ = on; }
     bool mightInvalidateOutline() const { return mightInvalidateOutline_; }
     void setMightInvalidateOutline(bool on) { mightInvalidateOutline_ = on; }
+    // The outline positions, first to last, that the change may have left
+    // out of line, where the change knows them; -1 where it doesn't. Levels
+    // change without the lists hearing of it, so only the change can tell.
+    qint64 firstPositionToRepair() const { return firstPositionToRepair_; }
+    qint64 lastPositionToRepair() const { return lastPositionToRepair_; }
+    void setPositionsToRepair(qint64 first, qint64 last)
+    {
+        firstPositionToRepair_ = first;
+        lastPositionToRepair_ = last;
+    }
 
 private:
     bool undoable_ = false;
@@ -49,6 +59,8 @@ private:
     bool resultsReady_ = false;
     bool deactivatesFilter_ = false;
     bool mightInvalidateOutline_ = false;
+    qint64 firstPositionToRepair_ = -1;
+    qint64 lastPositionToRepair_ = -1;
 };
 
 using KQEditorOperationPtr = KQEditorOperation::Ptr;

@@ -2,6 +2,7 @@
 
 #include "editor/KQEditorViewController.h"
 #include "editor/operations/KQEditorOperation.h"
+#include "editor/operations/KQLoadEditorOperation.h"
 #include "editor/operations/KQRepairOutlineEditorOperation.h"
 #include "platform/core/base/Log.h"
 #include "platform/core/runtime/UndoManager.h"
@@ -38,6 +39,7 @@ bool KQEditorOperationsProxy::performEditorOperation(const std::shared_ptr<KQEdi
         else
             platform::log(QString(int(operationsStackHeight_) * 8, QLatin1Char(' ')) + operation->actionName());
     }
+    limitRepair(*editor, *operation);
     const bool changed = executeAndRegisterUndoForOperation(*editor, *operation);
     if (changed) {
         editorModeAfteritemsForOperation(*editor, *operation);
@@ -48,6 +50,24 @@ bool KQEditorOperationsProxy::performEditorOperation(const std::shared_ptr<KQEdi
         platform::log(QString());
     }
     return changed;
+}
+
+void KQEditorOperationsProxy::limitRepair(KQEditorViewController& editor, KQEditorOperation& operation)
+{
+    if (dynamic_cast<KQLoadEditorOperation*>(&operation)) {
+        wholeOutlineRepaired_ = false;
+        return;
+    }
+    if (!dynamic_cast<KQRepairOutlineEditorOperation*>(&operation))
+        return;
+    // Hoisting and the category filter hide items away from any change, so
+    // only a walk over the whole outline sees what a repair has to see.
+    const bool local = operation.firstPositionToRepair() >= 0 && wholeOutlineRepaired_ && !editor.hoistedItem() &&
+                       !editor.categoryFilterActive();
+    if (!local) {
+        operation.setPositionsToRepair(-1, -1);
+        wholeOutlineRepaired_ = true;
+    }
 }
 
 bool KQEditorOperationsProxy::executeAndRegisterUndoForOperation(KQEditorViewController& editor,
@@ -87,6 +107,7 @@ void KQEditorOperationsProxy::validateOutlineAfterOperation(KQEditorViewControll
         return;
     auto repair = std::make_shared<KQRepairOutlineEditorOperation>();
     repair->setUndoable(true);
+    repair->setPositionsToRepair(operation.firstPositionToRepair(), operation.lastPositionToRepair());
     performEditorOperation(repair);
 }
 

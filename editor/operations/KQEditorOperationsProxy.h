@@ -32,6 +32,7 @@ public:
     void setLogEditorOperations(bool on) { logEditorOperations_ = on; }
 
 private:
+    void limitRepair(KQEditorViewController& editor, KQEditorOperation& operation);
     struct PendingUndo;
     bool executeAndRegisterUndoForOperation(KQEditorViewController& editor, KQEditorOperation& operation);
     void editorModeAfteritemsForOperation(KQEditorViewController& editor, KQEditorOperation& operation);
@@ -41,5 +42,9 @@ private:
 
     bool logEditorOperations_ = false;
     qint64 operationsStackHeight_ = 0;
+    // Whether a repair has walked the whole outline since it was loaded:
+    // until then nothing says that the outline is in line away from a
+    // change, so a repair may not keep to the change's neighbourhood.
+    bool wholeOutlineRepaired_ = false;
     std::weak_ptr<KQEditorViewController> editor_;
 };

@@ -7,7 +7,8 @@ class KQRestoreOutlineStateOperation;
 
 // "Autocorrect Outline": removes level jumps by moving items up, then
 // unfolds folded groups around displayed items that ended up inside them.
-// When undoable it first takes a levels snapshot, which is its inverse.
+// When undoable it notes the level of every item it moves, just before the
+// move; those levels are its inverse.
 class KQRepairOutlineEditorOperation : public KQEditorOperation {
 public:
     KQRepairOutlineEditorOperation();
@@ -22,5 +23,12 @@ public:
     void backshiftItem(const std::shared_ptr<KQItemViewController>& item, KQEditorViewController& editor);
 
 private:
+    void noteLevelBeforeShift(size_t index, int level);
+    // The positions the change before named, clamped to the outline; false
+    // when it named none and the whole outline is walked.
+    bool stretchToRepair(const KQEditorViewController& editor, size_t& first, size_t& last) const;
+
     std::shared_ptr<KQRestoreOutlineStateOperation> inverseOp_;
+    // The last position the level walk moved, or 0.
+    size_t movedTo_ = 0;
 };

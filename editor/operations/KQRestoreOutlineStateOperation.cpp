@@ -5,6 +5,8 @@
 #include "editor/operations/KQFoldItemEditorOperation.h"
 #include "items/KQItemViewController.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int LargeLevel = 255;
 }
@@ -31,6 +33,8 @@ void KQRestoreOutlineStateOperation::fetchFoldingFromEditor(const KQEditorViewCo
 void KQRestoreOutlineStateOperation::fetchLevelsFromEditor(const KQEditorViewController& editor)
 {
     const auto& list = editor.outlineList();
+    onlyChangedLevels_ = false;
+    notedLevels_.clear();
     levels_.resize(list.size());
     largeLevels_.clear();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -45,15 +49,40 @@ void KQRestoreOutlineStateOperation::fetchLevelsFromEditor(const KQEditorViewCon
     hasLevels_ = true;
 }
 
+void KQRestoreOutlineStateOperation::beginLevelsOfChangedItems(const KQEditorViewController& editor)
+{
+    onlyChangedLevels_ = true;
+    outlineCount_ = editor.outlineList().size();
+    notedLevels_.clear();
+    levels_.clear();
+    largeLevels_.clear();
+    hasLevels_ = true;
+}
+
+void KQRestoreOutlineStateOperation::noteLevelAt(size_t index, int level)
+{
+    if (onlyChangedLevels_ && !notedLevels_.contains(quint32(index)))
+        notedLevels_.insert(quint32(index), level);
+}
+
 int KQRestoreOutlineStateOperation::levelAt(size_t index) const
 {
+    if (onlyChangedLevels_) {
+        const auto noted = notedLevels_.constFind(quint32(index));
+        if (noted != notedLevels_.cend())
+            return noted.value();
+        // An item the change left alone has no level noted.
+        return -1;
+    }
     const int level = levels_[index];
     return level == LargeLevel ? largeLevels_.value(quint32(index)) : level;
 }
 
 size_t KQRestoreOutlineStateOperation::snapshotCount() const
 {
-    return restoreMode_ == Folding ? folded_.size() : levels_.size();
+    if (restoreMode_ == Folding)
+        return folded_.size();
+    return onlyChangedLevels_ ? outlineCount_ : levels_.size();
 }
 
 bool KQRestoreOutlineStateOperation::executeOn(KQEditorViewController& editor)
@@ -65,13 +94,39 @@ bool KQRestoreOutlineStateOperation::executeOn(KQEditorViewController& editor)
         auto inverse = std::make_shared<KQRestoreOutlineStateOperation>();
         inverse->setUndoable(true);
         inverse->setRestoreMode(restoreMode_);
-        if (restoreMode_ == Folding)
+        if (restoreMode_ == Folding) {
             inverse->fetchFoldingFromEditor(editor);
-        else
+        } else if (onlyChangedLevels_) {
+            // The way back touches the same items.
+            inverse->beginLevelsOfChangedItems(editor);
+            const auto& list = editor.outlineList();
+            for (auto noted = notedLevels_.cbegin(); noted != notedLevels_.cend(); ++noted)
+                inverse->noteLevelAt(noted.key(), list[noted.key()]->layer());
+        } else {
             inverse->fetchLevelsFromEditor(editor);
+        }
         inverseOp_ = inverse;
     }
+    if (restoreMode_ == Levels && onlyChangedLevels_)
+        return restoreNotedLevelsInEditor(editor);
     return restoreOutlineInEditor(editor);
+}
+
+bool KQRestoreOutlineStateOperation::restoreNotedLevelsInEditor(KQEditorViewController& editor)
+{
+    // Levels alone change nothing shown or hidden: no transaction is needed.
+    const auto stats = editor.quickStatsController();
+    if (stats)
+        stats->beginBatchUpdate();
+    // In outline order, the way the whole snapshot restores, so the
+    // statistics hear of the items in the same order.
+    std::vector<quint32> indices(notedLevels_.keyBegin(), notedLevels_.keyEnd());
+    std::sort(indices.begin(), indices.end());
+    for (quint32 index : indices)
+        restoreLevelsAtIndex(index, editor);
+    if (stats)
+        stats->endBatchUpdate();
+    return true;
 }
 
 bool KQRestoreOutlineStateOperation::restoreOutlineInEditor(KQEditorViewController& editor)

@@ -9,6 +9,8 @@
 // A snapshot of every item's fold state or level, and the operation that
 // puts it back. Snapshots are compact: one bit per item for folding, one
 // byte per item for levels (a level of 255 or more goes to a side table).
+// A levels snapshot may instead hold only the levels of the items about to
+// change, noted one by one, so that it costs what the change costs.
 // A snapshot whose count no longer matches the outline restores nothing.
 class KQRestoreOutlineStateOperation : public KQEditorOperation {
 public:
@@ -22,6 +24,10 @@ public:
 
     void fetchFoldingFromEditor(const KQEditorViewController& editor);
     void fetchLevelsFromEditor(const KQEditorViewController& editor);
+    // Starts a snapshot of the levels of chosen items of the editor's
+    // outline as it is; noteLevelAt keeps the first level noted per index.
+    void beginLevelsOfChangedItems(const KQEditorViewController& editor);
+    void noteLevelAt(size_t index, int level);
     bool restoreOutlineInEditor(KQEditorViewController& editor);
     bool restoreFoldingAtIndex(size_t index, KQEditorViewController& editor);
     bool restoreLevelsAtIndex(size_t index, KQEditorViewController& editor);
@@ -32,13 +38,20 @@ public:
     bool foldedStateAt(size_t index) const { return folded_[index]; }
     int levelAt(size_t index) const;
     size_t snapshotCount() const;
+    // How many levels a snapshot of changed items holds.
+    size_t notedLevelsCount() const { return size_t(notedLevels_.size()); }
 
 private:
+    bool restoreNotedLevelsInEditor(KQEditorViewController& editor);
+
     quint64 restoreMode_ = Folding;
     bool hasFolding_ = false;
     bool hasLevels_ = false;
     std::vector<bool> folded_;
     std::vector<quint8> levels_;
     QHash<quint32, int> largeLevels_;
+    bool onlyChangedLevels_ = false;
+    size_t outlineCount_ = 0;
+    QHash<quint32, int> notedLevels_;
     Ptr inverseOp_;
 };

@@ -81,6 +81,89 @@ TEST_F(TransactionTest, RenumbersOnlyWhatTheChangeTouched)
     }
 }
 
+// Before its first change a transaction's earlier list is the current one,
+// and a transaction that changes nothing touches no row and no number; a
+// change after an empty inner transaction is still shown in full.
+TEST_F(TransactionTest, ATransactionWithoutChangesTouchesNothing)
+{
+    auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}});
+    editor->beginEditingOutlineOrder();
+    EXPECT_EQ(editor->displayRelevantPrevItems(), editor->displayRelevantOutlineItems());
+    editor->endEditingOutlineOrder();
+    EXPECT_TRUE(indexChanges.isEmpty());
+    EXPECT_TRUE(rowCalls().isEmpty());
+    editor->checkOutlineConsistency();
+
+    auto x = makeItem("X");
+    editor->beginEditingOutlineOrder();
+    editor->beginEditingOutlineOrder();
+    editor->endEditingOutlineOrder();
+    editor->insertItemIntoOutline(x, 1);
+    EXPECT_EQ(editor->displayRelevantPrevItems(), (KQEditorViewController::ItemList{items[0], items[1], items[2]}));
+    EXPECT_EQ(editor->displayRelevantOutlineItems().size(), 4u);
+    editor->endEditingOutlineOrder();
+    EXPECT_EQ(indexChanges, QStringList({"X:1", "B:2", "C:3"}));
+    EXPECT_EQ(rowCalls(), QStringList({"insert [2]"}));
+    EXPECT_EQ(displayTexts(), QStringList({"A", "X", "B", "C"}));
+    editor->checkOutlineConsistency();
+}
+
+// The end rebuilds only the stretch of the shown list between what the
+// changes left alone; mixes of changes, also hiding an item whose stored
+// index an insert above it has made stale, give the list the outline gives.
+TEST_F(TransactionTest, TheShownListFollowsEveryMixOfChanges)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KQEditorViewController&, const std::vector<ItemPtr>&, const ItemPtr& extra)> change;
+        QStringList shown;
+    };
+    using Items = const std::vector<ItemPtr>&;
+    const std::vector<Case> cases = {
+        {"insert in the middle", [](KQEditorViewController& e, Items, const ItemPtr& x) { e.insertItemIntoOutline(x, 3); },
+         {"A", "B", "X", "D", "E", "F"}},
+        {"insert before a hidden item", [](KQEditorViewController& e, Items, const ItemPtr& x) { e.insertItemIntoOutline(x, 2); },
+         {"A", "B", "X", "D", "E", "F"}},
+        {"remove the first", [](KQEditorViewController& e, Items, const ItemPtr&) { e.removeItemFromOutlineAtIndex(0); },
+         {"B", "D", "E", "F"}},
+        {"hide after an insert above it",
+         [](KQEditorViewController& e, Items items, const ItemPtr& x) {
+             e.insertItemIntoOutline(x, 0);
+             e.hideItem(items[4]);
+         },
+         {"X", "A", "B", "D", "F"}},
+        {"show the hidden item and move the last up",
+         [](KQEditorViewController& e, Items items, const ItemPtr&) {
+             e.makeItemPresent(items[2]);
+             e.moveItemInOutline(5, 1);
+         },
+         {"A", "F", "B", "C", "D", "E"}},
+        {"remove and insert far apart",
+         [](KQEditorViewController& e, Items, const ItemPtr& x) {
+             e.removeItemFromOutlineAtIndex(5);
+             e.insertItemIntoOutline(x, 0);
+         },
+         {"X", "A", "B", "D", "E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The hidden items of the case before leave the hidden list.
+        const KQEditorViewController::ItemList stale = editor->explicitlyHiddenItems();
+        editor->makeManyItemsPresent(stale);
+        auto items = fill({{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 0}});
+        editor->beginEditingOutlineOrder();
+        editor->hideItem(items[2]);
+        editor->endEditingOutlineOrder();
+        auto extra = makeItem("X");
+        editor->beginEditingOutlineOrder();
+        c.change(*editor, items, extra);
+        editor->endEditingOutlineOrder();
+        EXPECT_EQ(displayTexts(), c.shown);
+        EXPECT_EQ(rowTexts(), c.shown);
+        editor->checkOutlineConsistency();
+    }
+}
+
 TEST_F(TransactionTest, AnEndWithoutABeginIsLoggedAndChangesNothing)
 {
     fill({{"A", 0}, {"B", 0}});

@@ -2,6 +2,7 @@
 #include "editor/operations/KQAddItemEditorOperation.h"
 #include "editor/operations/KQDeleteItemEditorOperation.h"
 #include "editor/operations/KQInsertItemEditorOperation.h"
+#include "editor/operations/KQRepairOutlineEditorOperation.h"
 #include "tests/editor/operations/OperationsFixture.h"
 
 #include <random>
@@ -25,6 +26,12 @@ protected:
             ASSERT_LE(item->layer(), allowed + 1) << item->getItemString().toStdString();
             allowed = item->layer();
         }
+        // The repairs after adds and deletes look only around the change; a
+        // repair of the whole outline must find nothing left to do.
+        const QStringList repaired = outline();
+        auto whole = std::make_shared<KQRepairOutlineEditorOperation>();
+        editor->performEditorOperation(whole);
+        ASSERT_EQ(outline(), repaired);
     }
 
     void randomStep(std::mt19937& random)

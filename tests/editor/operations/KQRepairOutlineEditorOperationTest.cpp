@@ -37,14 +37,24 @@ TEST_F(KQRepairOutlineEditorOperationTest, LevelJumps)
         {{2, 3, 1}, {0, 1, 1}},
         {{0, 1, 2, 1, 0}, {0, 1, 2, 1, 0}},
         {{0, 3, 4, 1, 5}, {0, 1, 2, 1, 2}},
+        {{0, 2, 4, 1}, {0, 1, 2, 1}},
         {{1}, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.before));
         undo().removeAllActions();
         fillLevels(c.before);
-        EXPECT_TRUE(repair());
+        auto op = std::make_shared<KQRepairOutlineEditorOperation>();
+        op->setUndoable(true);
+        EXPECT_TRUE(perform(op));
         EXPECT_EQ(levels(), c.after);
+        // The way back holds the levels of the moved items, not of all.
+        size_t moved = 0;
+        for (size_t i = 0; i < c.before.size(); ++i)
+            moved += c.before[i] != c.after[i] ? 1 : 0;
+        const auto inverse = std::dynamic_pointer_cast<KQRestoreOutlineStateOperation>(op->inverseOperation());
+        ASSERT_TRUE(inverse);
+        EXPECT_EQ(inverse->notedLevelsCount(), moved);
         EXPECT_EQ(undo().undoActionName(), "Autocorrect Outline");
         undoStep();
         EXPECT_EQ(levels(), c.before);
@@ -124,6 +134,65 @@ TEST_F(KQRepairOutlineEditorOperationTest, UnfoldingKeepsNestedFoldsClosed)
     editor->endEditingOutlineOrder();
     EXPECT_TRUE(repair());
     EXPECT_EQ(outline(), (QStringList{"A:0", "B:1[f]", "C:2(h)", "D:1"}));
+}
+
+// A repair told which positions a change touched walks only around them,
+// yet ends where a repair of the whole outline would: also when the items
+// it moves put the ones after them out of line, and when a displayed item
+// sits inside a fold that starts before the stretch.
+TEST_F(KQRepairOutlineEditorOperationTest, AStretchIsRepairedAsTheWholeOutlineWouldBe)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> levels;
+        qint64 first;
+        qint64 last;
+        std::vector<int> foldFirst;  // positions folded, in this order
+        int shownInsideFold;         // a hidden position made displayed, or -1
+    } cases[] = {
+        {"in line", {0, 1, 2, 1, 0}, 2, 3, {}, -1},
+        {"a jump at the stretch's start", {0, 2, 1, 0}, 1, 2, {}, -1},
+        {"moved items put the next out of line", {0, 3, 5, 4, 1}, 1, 1, {}, -1},
+        {"a stretch at the end", {0, 1, 3}, 2, 3, {}, -1},
+        {"a stretch past the end", {0, 1, 3}, 5, 9, {}, -1},
+        {"a displayed item inside an earlier fold", {0, 1, 2, 1}, 3, 3, {1, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto prepare = [&] {
+            auto items = fillLevels(c.levels);
+            for (int position : c.foldFirst)
+                foldDirectly(items[size_t(position)]);
+            if (c.shownInsideFold >= 0) {
+                editor->beginEditingOutlineOrder();
+                editor->makeItemPresent(items[size_t(c.shownInsideFold)]);
+                editor->endEditingOutlineOrder();
+            }
+        };
+        prepare();
+        EXPECT_TRUE(repair());
+        const QStringList whole = outline();
+
+        prepare();
+        auto op = std::make_shared<KQRepairOutlineEditorOperation>();
+        op->setUndoable(true);
+        op->setPositionsToRepair(c.first, c.last);
+        EXPECT_TRUE(perform(op));
+        EXPECT_EQ(outline(), whole);
+        editor->checkOutlineConsistency();
+    }
+}
+
+// Until a repair has walked the whole outline nothing says it is in line
+// away from a change: the first repair walks it all, stretch or not.
+TEST_F(KQRepairOutlineEditorOperationTest, TheFirstRepairWalksTheWholeOutline)
+{
+    fillLevels({0, 2, 1, 0, 0});
+    auto op = std::make_shared<KQRepairOutlineEditorOperation>();
+    op->setUndoable(true);
+    op->setPositionsToRepair(4, 4);
+    EXPECT_TRUE(perform(op));
+    EXPECT_EQ(levels(), (std::vector<int>{0, 1, 1, 0, 0}));
 }
 
 // A levels snapshot of an outline that has changed shape restores nothing.
