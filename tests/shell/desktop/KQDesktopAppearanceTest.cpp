@@ -178,6 +178,10 @@ TEST_F(KQDesktopAppearanceTest, ADarkDesktopPaletteReachesTheOpenWindowAndItsOut
         const RowLook below = rowLook(image, belowRows);
         EXPECT_EQ(below.ground, row.ground) << "the empty view under the rows has the rows' ground "
                                             << below.ground.name().toStdString();
+        // The title bar strip under the menu bar, left of its buttons.
+        auto* bar = shown->findChild<host::HostMenuBar*>();
+        const QColor strip = image.pixelColor(QPoint(40, bar->height() + 14) * image.devicePixelRatio());
+        EXPECT_EQ(strip.lightnessF() < 0.5, step.dark) << "title bar " << strip.name().toStdString();
     }
 }
 
