@@ -4,7 +4,6 @@
 #include "platform/ui/pasteboard/DraggingSession.h"
 
 #include <QString>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -68,5 +67,6 @@ private:
         std::weak_ptr<platform::PasteboardItem> pasteboardItem;
         ItemPtr item;
     };
-    std::deque<Pending> queue_;
+    // A vector: every row holds one, and an empty deque already allocates.
+    std::vector<Pending> queue_;
 };

@@ -27,10 +27,10 @@ using platform::Rect;
 namespace {
 
 // A borderless image button of the row that sends its action to the item.
-std::shared_ptr<platform::Button> rowButton(platform::InterfaceFile& file, Rect frame, const char* image,
+std::shared_ptr<platform::Button> rowButton(Rect frame, const char* image,
                                             const std::shared_ptr<KQItemViewController>& owner, const char* action)
 {
-    auto button = file.make<platform::Button>(frame);
+    auto button = std::make_shared<platform::Button>(frame);
     button->setButtonType(platform::ButtonType::MomentaryChange);
     button->setBordered(false);
     button->setTitle(QString());
@@ -51,10 +51,12 @@ std::shared_ptr<platform::Button> rowButton(platform::InterfaceFile& file, Rect 
 // carry the indicator, triangle, text and attachments along with the level
 // and the text and attachments along with the row's width. Everything hangs
 // from the row's top edge, so the row's height can follow its content.
+constexpr double InterfaceRowWidth = 600;
+
 void buildItemInterface(platform::InterfaceFile& file)
 {
     using platform::LayoutConstraint;
-    const Rect RowFrame{0, 0, 600, 30};
+    const Rect RowFrame{0, 0, InterfaceRowWidth, 30};
     const Rect TriangleFrame{4, 9, 12, 12};
     const Rect IndicatorFrame{20, 7, 16, 16};
     const Rect TextFrame{44, 3, 520, 24};
@@ -70,48 +72,24 @@ void buildItemInterface(platform::InterfaceFile& file)
     auto text = file.make<KQItemTextView>(TextFrame);
     auto container = file.make<KQItemAttachmentContainerView>(ContainerFrame);
     // Where level 0 puts the indicator: the indentation is measured from
-    // here, so the indicator's leading constraint holds nothing but it.
+    // here, so the indicator's leading constraint holds nothing but it. Its
+    // frame stays put (only its left edge matters), so it needs no
+    // constraints of its own.
     auto indentBase = std::make_shared<platform::View>(Rect{IndicatorFrame.origin.x, RowFrame.size.height, 0, 0});
     indentBase->setHidden(true);
-    auto noteButton = rowButton(file, Rect{568, 7, 16, 16}, "moreButton", owner, "pushaddAndEditNote:");
-    auto checkbox = file.make<KQCheckboxButton>(Rect{0, 7, 16, 16});
-    checkbox->setTarget(owner);
-    checkbox->setAction(QStringLiteral("pushCheckbox:"));
-    auto hoist = rowButton(file, Rect{548, 7, 16, 16}, "hoist", owner, "pushLock:");
-    hoist->setHidden(true);
-    for (const auto& right : {noteButton, hoist})
-        right->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
-    auto count = file.make<platform::TextField>(Rect{516, 7, 30, 16});
-    count->setAlignment(platform::TextAlignment::Right);
-    count->setEditable(false);
-    count->setSelectable(false);
-    count->setBordered(false);
-    count->setBezeled(false);
-    count->setDrawsBackground(false);
-    count->setTextColor(platform::Color::lightGrayColor());
-    count->setFont(platform::Font::fontWithName(QStringLiteral("Helvetica Neue"), 11));
-    count->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
-    count->setHidden(true);
-    // The buttons and the count at the right end lie over the end of the
-    // text area: they come after the text so that a click reaches them.
+    // The add-note, checkbox, hoist and count parts are hidden on most rows
+    // for good; the item makes them when it first shows them (rowPart).
     for (const platform::ViewPtr& view : {platform::ViewPtr(indentBase), platform::ViewPtr(triangle),
                                           platform::ViewPtr(indicator), platform::ViewPtr(container),
-                                          platform::ViewPtr(text), platform::ViewPtr(noteButton),
-                                          platform::ViewPtr(checkbox), platform::ViewPtr(hoist),
-                                          platform::ViewPtr(count)})
+                                          platform::ViewPtr(text)})
         root->addSubview(view);
 
-    for (const platform::ViewPtr& view : {platform::ViewPtr(indentBase), platform::ViewPtr(triangle),
-                                          platform::ViewPtr(indicator), platform::ViewPtr(text),
-                                          platform::ViewPtr(container)})
+    for (const platform::ViewPtr& view : {platform::ViewPtr(triangle), platform::ViewPtr(indicator),
+                                          platform::ViewPtr(text), platform::ViewPtr(container)})
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
     auto fromTop = [&](const Rect& frame) { return RowFrame.size.height - frame.maxY(); };
     auto leading = indicator->leadingAnchor().constraintEqualToAnchor(indentBase->leadingAnchor(), 0);
     const platform::LayoutConstraints constraints{
-        indentBase->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), IndicatorFrame.origin.x),
-        indentBase->topAnchor().constraintEqualToAnchor(root->topAnchor()),
-        indentBase->widthAnchor().constraintEqualToConstant(0),
-        indentBase->heightAnchor().constraintEqualToConstant(0),
         leading,
         indicator->topAnchor().constraintEqualToAnchor(root->topAnchor(), fromTop(IndicatorFrame)),
         // The triangle keeps its distance left of the indicator and shares
@@ -140,16 +118,55 @@ void buildItemInterface(platform::InterfaceFile& file)
     if (!owner)
         return;
     owner->setView(root);
-    owner->setSubitemsLabel(count);
     owner->setItemView(root);
     owner->setIndicator(indicator);
     owner->setDisclosureTriangle(triangle);
     owner->setIndicatorLeadingConstraint(leading);
     owner->setTextView(text);
     owner->setAttachmentContainer(container);
-    owner->setBtnaddAndEditNote(noteButton);
-    owner->setBtnCheckbox(checkbox);
-    owner->setHoistButton(hoist);
+}
+
+// The parts of the row that most rows never show, as the interface file
+// would lay them out: each starts hidden.
+std::shared_ptr<platform::Button> makeNoteButton(const std::shared_ptr<KQItemViewController>& owner)
+{
+    auto button = rowButton(Rect{568, 7, 16, 16}, "moreButton", owner, "pushaddAndEditNote:");
+    button->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
+    button->setHidden(true);
+    return button;
+}
+
+std::shared_ptr<platform::Button> makeHoistButton(const std::shared_ptr<KQItemViewController>& owner)
+{
+    auto button = rowButton(Rect{548, 7, 16, 16}, "hoist", owner, "pushLock:");
+    button->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
+    button->setHidden(true);
+    return button;
+}
+
+std::shared_ptr<KQCheckboxButton> makeCheckbox(const std::shared_ptr<KQItemViewController>& owner)
+{
+    auto checkbox = std::make_shared<KQCheckboxButton>(Rect{0, 7, 16, 16});
+    checkbox->setTarget(owner);
+    checkbox->setAction(QStringLiteral("pushCheckbox:"));
+    checkbox->setHidden(true);
+    return checkbox;
+}
+
+std::shared_ptr<platform::TextField> makeCountLabel()
+{
+    auto count = std::make_shared<platform::TextField>(Rect{516, 7, 30, 16});
+    count->setAlignment(platform::TextAlignment::Right);
+    count->setEditable(false);
+    count->setSelectable(false);
+    count->setBordered(false);
+    count->setBezeled(false);
+    count->setDrawsBackground(false);
+    count->setTextColor(platform::Color::lightGrayColor());
+    count->setFont(platform::Font::fontWithName(QStringLiteral("Helvetica Neue"), 11));
+    count->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
+    count->setHidden(true);
+    return count;
 }
 
 }  // namespace
@@ -326,7 +343,7 @@ void KQItemViewController::layerShift_Check_UpdateEditor_Animate(bool deeper, bo
     else if (layer_ >= 1)
         setLayerIndex(layer_ - 1);
     drawForLayer_Animate(layer_, animate);
-    auto hoist = hoistButton();
+    auto hoist = hoistButton_.lock();
     if (hoist && !hoist->isHidden() && ed && !ed->hoistingItemAllowed(self()) && ed->hoistedItem().get() != this)
         showHoistButton(false);
     if (!subitems.empty() && subitemsAreHidden_ && layer_ > 0) {
@@ -401,7 +418,7 @@ void KQItemViewController::setAccentColor(const Color& color)
     currentAccent_ = color;
     if (indicator_)
         indicator_->setAccentColor(color);
-    if (auto checkbox = btnCheckbox())
+    if (auto checkbox = btnCheckbox_.lock())
         checkbox->setAccentColor(color);
 }
 
@@ -419,14 +436,23 @@ void KQItemViewController::updateThemeFromEditor()
 
 void KQItemViewController::outlineStyleDidChange(const KQOutlineStyle& style)
 {
-    indentationDepth_ = style.levelDepth();
-    maxAllowedLevel_ = int(std::min<quint32>(style.maxAllowedLevelIndex(), quint32(std::numeric_limits<int>::max())));
-    if (indicator_)
-        indicator_->setHiddenFromLevel(long(style.hideIndicatorsFromLevel()));
-    setItemFont_size_color(style.itemTextFont().fontName(), float(style.itemTextFont().pointSize()),
-                           style.itemTextColor());
-    setNoteFont_size_color(style.noteTextFont().fontName(), float(style.noteTextFont().pointSize()),
-                           style.noteTextColor());
+    const float depth = style.levelDepth();
+    const int maxLevel =
+        int(std::min<quint32>(style.maxAllowedLevelIndex(), quint32(std::numeric_limits<int>::max())));
+    const long hideFrom = long(style.hideIndicatorsFromLevel());
+    bool changed = depth != indentationDepth_ || maxLevel != maxAllowedLevel_;
+    indentationDepth_ = depth;
+    maxAllowedLevel_ = maxLevel;
+    if (indicator_) {
+        changed = changed || indicator_->hiddenFromLevel() != hideFrom;
+        indicator_->setHiddenFromLevel(hideFrom);
+    }
+    changed = applyStyleFonts(style) || changed;
+    // Every row hears every change of the style (a theme applied to the
+    // window among them); a row the change leaves as it was is not laid
+    // out again, which on a long outline would mean measuring every text.
+    if (changed)
+        redrawItem();
     visibleRankDidChange();
 }
 
@@ -504,4 +530,68 @@ void KQItemViewController::windowDidEndLiveResize()
     // after it has to reach them again.
     dontInformOthersAboutTextChanges_ = false;
     redrawItem();
+}
+
+// Rarely shown parts
+
+void KQItemViewController::addRowPart(const std::shared_ptr<platform::View>& part)
+{
+    // The part's frame is where it stands in a row of the interface file's
+    // width; one kept at the right edge moves along with the row's width.
+    if (part->autoresizingMask() & platform::AutoresizingMask::MinXMargin) {
+        const platform::Point origin = part->frame().origin;
+        part->setFrameOrigin(platform::Point{origin.x + itemView_->frame().width() - InterfaceRowWidth, origin.y});
+    }
+    // The buttons and the count at the right end lie over the end of the
+    // text area: they stand above the text so that a click reaches them,
+    // and below whatever the row lays over everything (masks, highlights).
+    if (textView_ && textView_->superview() == itemView_)
+        itemView_->addSubview(part, platform::WindowOrderingMode::Above, textView_);
+    else
+        itemView_->addSubview(part);
+}
+
+std::shared_ptr<platform::Button> KQItemViewController::btnaddAndEditNote()
+{
+    if (!btnaddAndEditNote_ && itemView_) {
+        btnaddAndEditNote_ = makeNoteButton(self());
+        addRowPart(btnaddAndEditNote_);
+    }
+    return btnaddAndEditNote_;
+}
+
+std::shared_ptr<platform::Button> KQItemViewController::hoistButton()
+{
+    auto hoist = hoistButton_.lock();
+    if (!hoist && itemView_) {
+        hoist = makeHoistButton(self());
+        hoistButton_ = hoist;
+        addRowPart(hoist);
+    }
+    return hoist;
+}
+
+std::shared_ptr<KQCheckboxButton> KQItemViewController::btnCheckbox()
+{
+    auto checkbox = btnCheckbox_.lock();
+    if (!checkbox && itemView_) {
+        checkbox = makeCheckbox(self());
+        btnCheckbox_ = checkbox;
+        checkbox->setAccentColor(currentAccent_);
+        checkbox->setChecked(isChecked_);
+        checkbox->setHidden(!showCheckbox_);
+        addRowPart(checkbox);
+    }
+    return checkbox;
+}
+
+std::shared_ptr<platform::TextField> KQItemViewController::subitemsLabel()
+{
+    auto label = subitemsLabel_.lock();
+    if (!label && itemView_) {
+        label = makeCountLabel();
+        subitemsLabel_ = label;
+        addRowPart(label);
+    }
+    return label;
 }

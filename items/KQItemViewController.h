@@ -379,8 +379,9 @@ public:
     void setIndicator(const std::shared_ptr<KQItemIndicatorView>& view) { indicator_ = view; }
     std::shared_ptr<KQTriangleButton> disclosureTriangle() const { return disclosureTriangle_; }
     void setDisclosureTriangle(const std::shared_ptr<KQTriangleButton>& button) { disclosureTriangle_ = button; }
-    std::shared_ptr<platform::TextField> subitemsLabel() const { return subitemsLabel_.lock(); }
-    void setSubitemsLabel(const std::shared_ptr<platform::TextField>& label) { subitemsLabel_ = label; }
+    // The count, add-note, hoist and checkbox parts are made, hidden, when
+    // first asked for (most rows never show them); nothing before the view.
+    std::shared_ptr<platform::TextField> subitemsLabel();
     std::shared_ptr<platform::LayoutConstraint> indicatorLeadingConstraint() const { return indicatorLeading_.lock(); }
     void setIndicatorLeadingConstraint(const std::shared_ptr<platform::LayoutConstraint>& c) { indicatorLeading_ = c; }
     std::shared_ptr<KQItemAttachmentContainerView> attachmentContainer() const { return attachmentContainer_.lock(); }
@@ -388,12 +389,9 @@ public:
     {
         attachmentContainer_ = view;
     }
-    std::shared_ptr<platform::Button> hoistButton() const { return hoistButton_.lock(); }
-    void setHoistButton(const std::shared_ptr<platform::Button>& button) { hoistButton_ = button; }
-    std::shared_ptr<platform::Button> btnaddAndEditNote() const { return btnaddAndEditNote_; }
-    void setBtnaddAndEditNote(const std::shared_ptr<platform::Button>& button) { btnaddAndEditNote_ = button; }
-    std::shared_ptr<KQCheckboxButton> btnCheckbox() const { return btnCheckbox_.lock(); }
-    void setBtnCheckbox(const std::shared_ptr<KQCheckboxButton>& button) { btnCheckbox_ = button; }
+    std::shared_ptr<platform::Button> hoistButton();
+    std::shared_ptr<platform::Button> btnaddAndEditNote();
+    std::shared_ptr<KQCheckboxButton> btnCheckbox();
 
 private:
     std::shared_ptr<KQItemViewController> self();
@@ -412,6 +410,10 @@ private:
     void collapseSelection();
     void fitNoteHeight();
     void addToContainer(const std::shared_ptr<platform::View>& view);
+    void addRowPart(const std::shared_ptr<platform::View>& part);
+    // The style's fonts and colours for the text and the note; whether any
+    // of them changed.
+    bool applyStyleFonts(const KQOutlineStyle& style);
     void removeFromContainer(const std::shared_ptr<platform::View>& view);
     static platform::AttributedString unified(const platform::TextView& view, float size);
     void setCheckedAlpha(double alpha);

@@ -122,15 +122,15 @@ void KQItemViewController::itemHoverBegan()
     const auto hoisted = ed->hoistedItem();
     // The pointer may have left the last hovered row without telling it.
     if (auto last = ed->lastHoverItem(); last && last != me && last != active) {
-        if (auto note = last->btnaddAndEditNote())
+        if (auto note = last->btnaddAndEditNote_)
             note->setHidden(true);
         if (last != hoisted)
             last->showHoistButton(false);
     }
-    if (btnaddAndEditNote_) {
+    if (auto note = btnaddAndEditNote()) {
         if (me != active)
-            btnaddAndEditNote_->setAlphaValue(HoverNoteButtonAlpha);
-        btnaddAndEditNote_->setHidden(false);
+            note->setAlphaValue(HoverNoteButtonAlpha);
+        note->setHidden(false);
     }
     showHoistButton(ed->hoistingItemAllowed(me) || hoisted == me);
     ed->setLastHoverItem(me);
@@ -147,15 +147,15 @@ void KQItemViewController::itemHoverEnded()
     if (btnaddAndEditNote_)
         btnaddAndEditNote_->setHidden(true);
     if (ed->hoistedItem() != me)
-        if (auto hoist = hoistButton())
+        if (auto hoist = hoistButton_.lock())
             hoist->setHidden(true);
 }
 
 void KQItemViewController::visuallyPrepareForDragging()
 {
     for (const std::shared_ptr<platform::View>& view : {std::shared_ptr<platform::View>(disclosureTriangle_),
-                                                        std::shared_ptr<platform::View>(subitemsLabel()),
-                                                        std::shared_ptr<platform::View>(hoistButton())})
+                                                        std::shared_ptr<platform::View>(subitemsLabel_.lock()),
+                                                        std::shared_ptr<platform::View>(hoistButton_.lock())})
         if (view)
             view->setHidden(true);
     double height = 0;

@@ -63,8 +63,8 @@ void KQItemViewController::redrawDisclosureInterface()
 {
     if (disclosureTriangle_)
         disclosureTriangle_->setHidden(!(hasSubitems() && !drawForCategoryFilter_));
-    if (auto label = subitemsLabel()) {
-        const bool shown = subitemsAreHidden_ && !drawForCategoryFilter_;
+    const bool shown = subitemsAreHidden_ && !drawForCategoryFilter_;
+    if (auto label = shown ? subitemsLabel() : subitemsLabel_.lock()) {
         label->setHidden(!shown);
         if (shown) {
             auto ed = editor();
@@ -186,7 +186,7 @@ void KQItemViewController::performLockBlinking()
     if (lockBlinkCount_ <= 0)
         return;
     lockBlinkStateOn_ = !lockBlinkStateOn_;
-    if (auto hoist = hoistButton())
+    if (auto hoist = hoistButton_.lock())
         hoist->setAlphaValue(lockBlinkStateOn_ ? 0.0 : 1.0);
     auto me = self();
     animationTimer_ = platform::Timer::scheduledTimer(
@@ -215,9 +215,9 @@ void KQItemViewController::showShowItemButton(bool show)
     }
     if (disclosureTriangle_)
         disclosureTriangle_->setHidden(true);
-    if (auto label = subitemsLabel())
+    if (auto label = subitemsLabel_.lock())
         label->setHidden(true);
-    if (auto hoist = hoistButton())
+    if (auto hoist = hoistButton_.lock())
         hoist->setHidden(true);
     if (showItemButton_)
         showItemButton_->removeFromSuperview();
@@ -243,11 +243,11 @@ void KQItemViewController::showShowItemButton(bool show)
 
 void KQItemViewController::showHoistButton(bool show)
 {
-    auto hoist = hoistButton();
-    if (!hoist)
-        return;
     auto ed = editor();
     const bool shown = show && !(ed && ed->categoryFilterActive()) && KQCapabilityManager::hoistingPossible();
+    auto hoist = shown ? hoistButton() : hoistButton_.lock();
+    if (!hoist)
+        return;
     hoist->setHidden(!shown);
     hoist->setAlphaValue(shown ? 1.0 : 0.0);
 }

@@ -71,9 +71,9 @@ void KQItemViewController::beginEditing()
         selectionEndFlag_ = false;
     } else {
         ed->setActiveItem(self());
-        if (btnaddAndEditNote_) {
-            btnaddAndEditNote_->setHidden(false);
-            btnaddAndEditNote_->setAlphaValue(0.8);
+        if (auto note = btnaddAndEditNote()) {
+            note->setHidden(false);
+            note->setAlphaValue(0.8);
         }
         if (ed->hoistingItemAllowed(self()) || ed->hoistedItem().get() == this)
             showHoistButton(true);
@@ -132,7 +132,7 @@ void KQItemViewController::leaveEditing()
     if (btnaddAndEditNote_)
         btnaddAndEditNote_->setHidden(true);
     auto ed = editor();
-    if (auto hoist = hoistButton(); hoist && !(ed && ed->hoistedItem().get() == this))
+    if (auto hoist = hoistButton_.lock(); hoist && !(ed && ed->hoistedItem().get() == this))
         hoist->setHidden(true);
     showShowItemButton(false);
     coverTextViews();

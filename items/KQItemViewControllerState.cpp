@@ -118,7 +118,7 @@ void KQItemViewController::setCheckedAlpha(double alpha)
 void KQItemViewController::setIsChecked(bool checked)
 {
     isChecked_ = checked;
-    if (auto checkbox = btnCheckbox())
+    if (auto checkbox = btnCheckbox_.lock())
         checkbox->setChecked(checked);
     setCheckedAlpha(checked ? CheckedAlpha : 1.0);
 }
@@ -126,7 +126,7 @@ void KQItemViewController::setIsChecked(bool checked)
 void KQItemViewController::showCheckbox(bool show)
 {
     showCheckbox_ = show;
-    if (auto checkbox = btnCheckbox())
+    if (auto checkbox = show ? btnCheckbox() : btnCheckbox_.lock())
         checkbox->setHidden(!show);
     if (show)
         setIsChecked(isChecked_);

@@ -29,20 +29,25 @@ void replaceStorage(platform::TextView& view, const AttributedString& text)
 // The style's font goes to the view only when family or size differ, so a
 // bold or italic run the user made survives a style change. The colour is
 // kept even while there is no view to show it.
-void applyStyleFont(platform::TextView* view, const QString& fontName, float size, const Color& color,
+bool applyStyleFont(platform::TextView* view, const QString& fontName, float size, const Color& color,
                     Color& storedColor)
 {
+    bool changed = false;
     const Font font = Font::fontWithName(fontName, size);
     if (view) {
         const Font current = view->font();
-        if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize())
+        if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize()) {
             view->setFont(font);
+            changed = true;
+        }
     }
     if (!(color == storedColor)) {
         if (view)
             view->setTextColor(color);
         storedColor = color;
+        changed = true;
     }
+    return changed;
 }
 
 // Every character except spaces and line feeds.
@@ -133,6 +138,15 @@ void KQItemViewController::setNoteFont_size_color(const QString& fontName, float
 {
     applyStyleFont(notesTextView_.get(), fontName, size, color, itemNoteColor_);
     redrawItem();
+}
+
+bool KQItemViewController::applyStyleFonts(const KQOutlineStyle& style)
+{
+    const bool item = applyStyleFont(textView_.get(), style.itemTextFont().fontName(),
+                                     float(style.itemTextFont().pointSize()), style.itemTextColor(), itemTextColor_);
+    const bool note = applyStyleFont(notesTextView_.get(), style.noteTextFont().fontName(),
+                                     float(style.noteTextFont().pointSize()), style.noteTextColor(), itemNoteColor_);
+    return item || note;
 }
 
 // Note

@@ -30,7 +30,17 @@ const Dictionary& emptyDictionary()
 
 // ---------------------------------------------------------------- Array
 
-Array::Array() : d_(std::make_shared<std::vector<Value>>()) {}
+// An empty array holds no storage: every row of an outline carries several
+// that stay empty for good, and the first write makes the storage.
+namespace {
+const std::vector<Value>& noValues()
+{
+    static const std::vector<Value> none;
+    return none;
+}
+}  // namespace
+
+Array::Array() = default;
 
 Array::Array(std::initializer_list<Value> values) : d_(std::make_shared<std::vector<Value>>(values)) {}
 
@@ -38,13 +48,15 @@ Array::Array(std::vector<Value> values) : d_(std::make_shared<std::vector<Value>
 
 void Array::detach()
 {
-    if (d_.use_count() > 1)
+    if (!d_)
+        d_ = std::make_shared<std::vector<Value>>();
+    else if (d_.use_count() > 1)
         d_ = std::make_shared<std::vector<Value>>(*d_);
 }
 
 qsizetype Array::size() const
 {
-    return static_cast<qsizetype>(d_->size());
+    return d_ ? static_cast<qsizetype>(d_->size()) : 0;
 }
 
 const Value& Array::at(qsizetype i) const
@@ -88,7 +100,7 @@ void Array::removeLast()
 
 void Array::clear()
 {
-    d_ = std::make_shared<std::vector<Value>>();
+    d_.reset();
 }
 
 void Array::reserve(qsizetype n)
@@ -100,29 +112,29 @@ void Array::reserve(qsizetype n)
 qsizetype Array::indexOf(const Value& v) const
 {
     for (qsizetype i = 0; i < size(); ++i)
-        if ((*d_)[static_cast<size_t>(i)] == v)
+        if (values()[static_cast<size_t>(i)] == v)
             return i;
     return -1;
 }
 
 std::vector<Value>::const_iterator Array::begin() const
 {
-    return d_->cbegin();
+    return values().cbegin();
 }
 
 std::vector<Value>::const_iterator Array::end() const
 {
-    return d_->cend();
+    return values().cend();
 }
 
 const std::vector<Value>& Array::values() const
 {
-    return *d_;
+    return d_ ? *d_ : noValues();
 }
 
 bool operator==(const Array& a, const Array& b)
 {
-    return a.d_ == b.d_ || *a.d_ == *b.d_;
+    return a.d_ == b.d_ || a.values() == b.values();
 }
 
 // ---------------------------------------------------------------- Dictionary
@@ -138,7 +150,14 @@ struct Dictionary::Data {
     QHash<QString, qsizetype> index;
 };
 
-Dictionary::Dictionary() : d_(std::make_shared<Data>()) {}
+// Like arrays, an empty dictionary holds no storage until its first write.
+const Dictionary::Data& Dictionary::data() const
+{
+    static const Data none;
+    return d_ ? *d_ : none;
+}
+
+Dictionary::Dictionary() = default;
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries) : Dictionary()
 {
@@ -148,7 +167,9 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) : Dictionary()
 
 void Dictionary::detach()
 {
-    if (d_.use_count() > 1)
+    if (!d_)
+        d_ = std::make_shared<Data>();
+    else if (d_.use_count() > 1)
         d_ = std::make_shared<Data>(*d_);
 }
 
@@ -164,7 +185,7 @@ void Dictionary::reindex()
 
 qsizetype Dictionary::find(const QString& key) const
 {
-    const auto& entries = d_->entries;
+    const auto& entries = data().entries;
     if (entries.size() >= Data::IndexThreshold)
         return d_->index.value(key, -1);
     for (size_t i = 0; i < entries.size(); ++i)
@@ -175,7 +196,7 @@ qsizetype Dictionary::find(const QString& key) const
 
 qsizetype Dictionary::size() const
 {
-    return static_cast<qsizetype>(d_->entries.size());
+    return static_cast<qsizetype>(data().entries.size());
 }
 
 bool Dictionary::contains(const QString& key) const
@@ -221,7 +242,7 @@ void Dictionary::removeObjectForKey(const QString& key)
 
 void Dictionary::clear()
 {
-    d_ = std::make_shared<Data>();
+    d_.reset();
 }
 
 void Dictionary::reserve(qsizetype n)
@@ -236,24 +257,24 @@ QStringList Dictionary::allKeys() const
 {
     QStringList keys;
     keys.reserve(size());
-    for (const Entry& e : d_->entries)
+    for (const Entry& e : data().entries)
         keys.append(e.first);
     return keys;
 }
 
 const std::vector<Dictionary::Entry>& Dictionary::entries() const
 {
-    return d_->entries;
+    return data().entries;
 }
 
 std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const
 {
-    return d_->entries.cbegin();
+    return data().entries.cbegin();
 }
 
 std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const
 {
-    return d_->entries.cend();
+    return data().entries.cend();
 }
 
 bool operator==(const Dictionary& a, const Dictionary& b)
@@ -262,9 +283,9 @@ bool operator==(const Dictionary& a, const Dictionary& b)
         return true;
     if (a.size() != b.size())
         return false;
-    for (const auto& [key, value] : a.d_->entries) {
+    for (const auto& [key, value] : a.data().entries) {
         const qsizetype i = b.find(key);
-        if (i < 0 || !(b.d_->entries[static_cast<size_t>(i)].second == value))
+        if (i < 0 || !(b.data().entries[static_cast<size_t>(i)].second == value))
             return false;
     }
     return true;

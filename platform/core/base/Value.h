@@ -125,6 +125,7 @@ public:
 
 private:
     struct Data;
+    const Data& data() const;
     qsizetype find(const QString& key) const;
     void detach();
     void reindex();

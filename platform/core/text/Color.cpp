@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace platform {
 
@@ -104,15 +106,19 @@ Color Color::colorWithCalibratedWhite(double white, double alpha)
     return Color(Space::CalibratedWhite, {white, alpha, 0, 0}, 2);
 }
 
+struct Color::CatalogEntry {
+    QString catalogName;
+    QString colorName;
+    Color fallback;
+};
+
 Color Color::colorWithCatalogName(const QString& catalogName, const QString& colorName, const Color& fallback)
 {
     Color c;
     c.space_ = Space::Catalog;
-    c.catalogName_ = catalogName;
-    c.colorName_ = colorName;
-    c.fallback_ = std::make_shared<const Color>(fallback.resolved());
-    c.components_ = c.fallback_->components_;
-    c.count_ = c.fallback_->count_;
+    c.catalog_ = std::make_shared<const CatalogEntry>(CatalogEntry{catalogName, colorName, fallback.resolved()});
+    c.components_ = c.catalog_->fallback.components_;
+    c.count_ = c.catalog_->fallback.count_;
     return c;
 }
 
@@ -120,9 +126,17 @@ std::optional<Color> Color::colorWithCatalogName(const QString& catalogName, con
 {
     if (catalogName != kSystem)
         return std::nullopt;
-    for (const SystemColor& c : kSystemColors) {
-        if (colorName == QLatin1String(c.name))
-            return colorWithCatalogName(QString(kSystem), colorName, c.fallback());
+    // Made once: copies share their catalog entry, so the many views that
+    // hold a system colour hold one entry between them.
+    static const std::vector<Color> made = [] {
+        std::vector<Color> colors;
+        for (const SystemColor& c : kSystemColors)
+            colors.push_back(colorWithCatalogName(QString(kSystem), QLatin1String(c.name), c.fallback()));
+        return colors;
+    }();
+    for (size_t i = 0; i < std::size(kSystemColors); ++i) {
+        if (colorName == QLatin1String(kSystemColors[i].name))
+            return made[i];
     }
     return std::nullopt;
 }
@@ -204,12 +218,12 @@ double Color::whiteComponent() const
 }
 double Color::alphaComponent() const { return components_[count_ - 1]; }
 
-QString Color::catalogNameComponent() const { return catalogName_; }
-QString Color::colorNameComponent() const { return colorName_; }
+QString Color::catalogNameComponent() const { return catalog_ ? catalog_->catalogName : QString(); }
+QString Color::colorNameComponent() const { return catalog_ ? catalog_->colorName : QString(); }
 
 Color Color::resolved() const
 {
-    return fallback_ ? *fallback_ : *this;
+    return catalog_ ? catalog_->fallback : *this;
 }
 
 Color Color::colorWithAlphaComponent(double alpha) const
@@ -252,7 +266,8 @@ bool operator==(const Color& a, const Color& b)
     if (canonicalSpace(a.space_) != canonicalSpace(b.space_))
         return false;
     if (a.space_ == Color::Space::Catalog)
-        return a.catalogName_ == b.catalogName_ && a.colorName_ == b.colorName_;
+        return a.catalogNameComponent() == b.catalogNameComponent() &&
+               a.colorNameComponent() == b.colorNameComponent();
     for (int i = 0; i < a.count_; ++i) {
         if (a.components_[i] != b.components_[i])
             return false;
@@ -270,7 +285,7 @@ QString Color::description() const
 {
     QString out = colorSpaceName();
     if (isCatalog())
-        return out + QLatin1Char(' ') + catalogName_ + QLatin1Char(' ') + colorName_;
+        return out + QLatin1Char(' ') + catalogNameComponent() + QLatin1Char(' ') + colorNameComponent();
     if (space_ == Space::SRGB)
         out += QStringLiteral(" sRGB IEC61966-2.1 colorspace");
     for (int i = 0; i < count_; ++i)

@@ -126,13 +126,14 @@ public:
 private:
     Color(Space space, std::array<double, 4> components, int count);
 
+    // Catalog colours only: the names and the colour they stand for, shared
+    // by every copy (colours are everywhere, and most are no catalog's).
+    struct CatalogEntry;
+
     Space space_ = Space::CalibratedWhite;
-    std::array<double, 4> components_{0, 1, 0, 0};
     int count_ = 2;
-    // Catalog colours only.
-    QString catalogName_;
-    QString colorName_;
-    std::shared_ptr<const Color> fallback_;
+    std::array<double, 4> components_{0, 1, 0, 0};
+    std::shared_ptr<const CatalogEntry> catalog_;
 };
 
 }  // namespace platform

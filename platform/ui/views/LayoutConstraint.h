@@ -3,6 +3,7 @@
 #include "platform/core/base/Object.h"
 
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,7 +12,8 @@ namespace platform {
 
 class View;
 
-enum class LayoutAttribute {
+// One byte each: every row of an outline holds a score of constraints.
+enum class LayoutAttribute : std::int8_t {
     NotAnAttribute = 0,
     Left = 1,
     Right = 2,
@@ -25,7 +27,7 @@ enum class LayoutAttribute {
     CenterY = 10,
 };
 
-enum class LayoutRelation { LessThanOrEqual = -1, Equal = 0, GreaterThanOrEqual = 1 };
+enum class LayoutRelation : std::int8_t { LessThanOrEqual = -1, Equal = 0, GreaterThanOrEqual = 1 };
 
 using LayoutPriority = float;
 namespace LayoutPriorities {
@@ -96,9 +98,9 @@ private:
     LayoutAttribute firstAttribute_;
     LayoutAttribute secondAttribute_;
     LayoutRelation relation_;
+    LayoutPriority priority_ = LayoutPriorities::Required;
     double multiplier_;
     double constant_;
-    LayoutPriority priority_ = LayoutPriorities::Required;
     QString identifier_;
     std::weak_ptr<View> holder_;
 };

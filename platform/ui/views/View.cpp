@@ -37,7 +37,8 @@ struct View::Extras {
     QString toolTip;
     QString accessibilityLabel;
     long accessibilityIndex = -1;
-    std::optional<Shadow> shadow;
+    // Boxed: few views cast one, and a shadow is as large as the rest here.
+    std::unique_ptr<std::optional<Shadow>> shadow;
     bool layerUsesFilters = false;
     Size unitScale{1, 1};
     std::shared_ptr<Layer> layer;
@@ -136,7 +137,7 @@ void View::setAccessibilityIndex(long index)
 const std::optional<Shadow>& View::shadow() const
 {
     static const std::optional<Shadow> none;
-    return extras_ ? extras_->shadow : none;
+    return extras_ && extras_->shadow ? *extras_->shadow : none;
 }
 
 bool View::layerUsesCoreImageFilters() const
@@ -227,8 +228,10 @@ ViewAnimator View::animator()
 
 void View::setShadow(const std::optional<Shadow>& shadow)
 {
-    if (shadow || extras_)
-        extras().shadow = shadow;
+    if (shadow)
+        extras().shadow = std::make_unique<std::optional<Shadow>>(shadow);
+    else if (extras_)
+        extras_->shadow.reset();
     setNeedsDisplay(true);
 }
 
@@ -592,7 +595,7 @@ void View::displayRectIgnoringOpacity(Rect rect, Painter& painter)
         painter.translate(-sub->bounds_.origin.x, -sub->bounds_.origin.y);
         painter.setAlpha(painter.state().alpha * sub->alpha_);
         if (sub->extras_ && sub->extras_->shadow)
-            painter.setShadow(sub->extras_->shadow);
+            painter.setShadow(*sub->extras_->shadow);
         sub->displayRectIgnoringOpacity(subRect, painter);
         painter.restoreGraphicsState();
     }
