@@ -234,6 +234,21 @@ void Button::drawRect(Painter& painter, Rect)
             painter.fillRoundedRect(box, 3, 3);
             painter.strokeRoundedRect(box, 3, 3);
         }
+        // The mark: a dot for a chosen radio button, a tick for a checkbox
+        // that is on, a dash for a mixed one. Drawn from the box's middle,
+        // so it lands the same way up in flipped and unflipped views.
+        const double cx = box.midX(), cy = box.midY();
+        const double up = isFlipped() ? -1 : 1;
+        painter.setStrokeColor(Color::colorWithCalibratedWhite(0, 0.85));
+        painter.setFillColor(Color::colorWithCalibratedWhite(0, 0.85));
+        if (state_ == ControlStateValue::On && type_ == ButtonType::Radio) {
+            painter.fillOval(Rect(cx - 2.5, cy - 2.5, 5, 5));
+        } else if (state_ == ControlStateValue::On) {
+            painter.strokeLine(Point(cx - 3.5, cy), Point(cx - 1, cy - 2.5 * up), 2);
+            painter.strokeLine(Point(cx - 1, cy - 2.5 * up), Point(cx + 3.5, cy + 3 * up), 2);
+        } else if (state_ == ControlStateValue::Mixed) {
+            painter.strokeLine(Point(cx - 3, cy), Point(cx + 3, cy), 2);
+        }
     } else if (bordered_) {
         const Rect bezel = b.insetBy(0.5, 0.5);
         painter.setFillColor(Color::controlBackgroundColor());

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace platform;
 
@@ -383,4 +384,46 @@ TEST(TextFieldDrawing, APlainValueIsDrawnWithTheFieldsAlignment)
         ASSERT_GE(right, left) << "nothing drawn";
         EXPECT_NEAR((left + right) / 2.0, c.expectedMid, 16) << int(c.alignment);
     }
+}
+
+// A checkbox or radio button shows its state inside its box: nothing when
+// off, a tick or a dot when on, a dash when mixed.
+TEST(ButtonDrawing, TheBoxShowsTheStateMark)
+{
+    auto darkInBox = [](const std::shared_ptr<Button>& button) {
+        QImage canvas(120, 20, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        {
+            QtPainter painter(&canvas, Size{120, 20}, false);
+            button->displayRectIgnoringOpacity(button->bounds(), painter);
+        }
+        int dark = 0, top = 20, bottom = -1;
+        // Inside the box's border: the box is 13 points at the leading edge.
+        for (int y = 5; y < 15; ++y)
+            for (int x = 4; x < 13; ++x)
+                if (qGray(canvas.pixel(x, y)) < 100) {
+                    ++dark;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return std::make_tuple(dark, top, bottom);
+    };
+    auto checkbox = Button::checkboxWithTitle_target_action(QString(), nullptr, QString());
+    checkbox->setFrame(Rect(0, 0, 120, 20));
+    EXPECT_EQ(std::get<0>(darkInBox(checkbox)), 0);
+    checkbox->setState(ControlStateValue::On);
+    const auto [tick, tickTop, tickBottom] = darkInBox(checkbox);
+    EXPECT_GT(tick, 8);
+    EXPECT_GE(tickBottom - tickTop, 4) << "a tick, not a line";
+    checkbox->setAllowsMixedState(true);
+    checkbox->setState(ControlStateValue::Mixed);
+    const auto [dash, dashTop, dashBottom] = darkInBox(checkbox);
+    EXPECT_GT(dash, 4);
+    EXPECT_LE(dashBottom - dashTop, 2) << "a dash";
+
+    auto radio = Button::radioButtonWithTitle_target_action(QString(), nullptr, QString());
+    radio->setFrame(Rect(0, 0, 120, 20));
+    EXPECT_EQ(std::get<0>(darkInBox(radio)), 0);
+    radio->setState(ControlStateValue::On);
+    EXPECT_GT(std::get<0>(darkInBox(radio)), 8);
 }
