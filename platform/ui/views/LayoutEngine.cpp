@@ -171,12 +171,16 @@ void LayoutEngine::Pass::collectTree()
         // walking forwards and turning the pushed run round is the cheap way
         // through the subview list.
         const size_t firstPushed = stack.size();
-        for (const ViewPtr& sub : v->subviews()) {
-            // A subtree nothing changed in, and that no constraint from
-            // outside reaches into, keeps its frames: leave it out.
-            if (!sub->layoutDirty_ && sub->crossingConstraints_ == 0)
+        for (const auto& run : v->subviews().blocks()) {
+            if (!(run->layoutMarks & SubviewBlock::MaySolve))
                 continue;
-            stack.push_back({sub.get(), me});
+            for (const ViewPtr& sub : run->views) {
+                // A subtree nothing changed in, and that no constraint from
+                // outside reaches into, keeps its frames: leave it out.
+                if (!sub->layoutDirty_ && sub->crossingConstraints_ == 0)
+                    continue;
+                stack.push_back({sub.get(), me});
+            }
         }
         std::reverse(stack.begin() + long(firstPushed), stack.end());
     }

@@ -56,6 +56,7 @@ void SubviewList::insert(size_t index, const ViewPtr& view)
     auto [block, offset] = locate(std::min(index, size_));
     block->views.insert(block->views.begin() + std::ptrdiff_t(offset), view);
     view->subviewBlock_ = block;
+    block->layoutMarks |= view->layoutMarks();
     ++size_;
     addToBlockSize(block->ordinal, 1);
     if (block->views.size() <= BlockSize)
@@ -63,6 +64,7 @@ void SubviewList::insert(size_t index, const ViewPtr& view)
     // Full: the back half moves to a new block right after it.
     auto next = std::make_unique<SubviewBlock>();
     next->list = this;
+    next->layoutMarks = block->layoutMarks;  // either half may hold what the marks are for
     const auto half = block->views.begin() + std::ptrdiff_t(block->views.size() / 2);
     next->views.assign(std::make_move_iterator(half), std::make_move_iterator(block->views.end()));
     block->views.erase(half, block->views.end());

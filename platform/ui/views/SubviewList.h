@@ -12,9 +12,19 @@ using ViewPtr = std::shared_ptr<View>;
 
 // One run of consecutive subviews; each subview points at the run it is in.
 struct SubviewBlock {
+    // What the layout walks may find in the run. A mark may stay after its
+    // reason went (a walk then looks in vain); a run without it holds no
+    // view that asks for that walk, so a walk through a view with very many
+    // subviews skips the runs nothing changed in.
+    enum LayoutMark : unsigned char {
+        MaySolve = 1,      // a view changed below it, or a constraint from outside reaches in
+        MayNeedHooks = 2,  // a view in the subtree asked for layout()
+    };
+
     std::vector<ViewPtr> views;
     size_t ordinal = 0;  // place among the list's blocks
     const class SubviewList* list = nullptr;
+    unsigned char layoutMarks = 0;
 };
 
 // A view's subviews, back to front, kept in blocks of at most BlockSize so
@@ -96,6 +106,8 @@ public:
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
     std::vector<ViewPtr> toVector() const;
+    // The runs in order (for walks that skip runs by their marks).
+    const std::vector<std::unique_ptr<SubviewBlock>>& blocks() const { return blocks_; }
 
     bool contains(const View* view) const;
     // The position of a view in the list; size() when it is not in it.

@@ -770,8 +770,11 @@ void View::setNeedsLayout(bool needs)
     // Up to the first superview that already knows (a subtree that comes
     // with its own flag set still tells its new superviews).
     subtreeNeedsLayout_ = true;
-    for (View* v = superview().get(); v && !v->subtreeNeedsLayout_; v = v->superview().get())
+    markRun(SubviewBlock::MayNeedHooks);
+    for (View* v = superview().get(); v && !v->subtreeNeedsLayout_; v = v->superview().get()) {
         v->subtreeNeedsLayout_ = true;
+        v->markRun(SubviewBlock::MayNeedHooks);
+    }
 }
 
 void View::markSubtreeNeedsLayout()
@@ -784,8 +787,26 @@ void View::markSubtreeNeedsLayout()
 void View::markLayoutDirty()
 {
     // A dirty view has dirty ancestors, so the walk stops at the first one.
-    for (View* v = this; v && !v->layoutDirty_; v = v->superview().get())
+    for (View* v = this; v && !v->layoutDirty_; v = v->superview().get()) {
         v->layoutDirty_ = true;
+        v->markRun(SubviewBlock::MaySolve);
+    }
+}
+
+unsigned char View::layoutMarks() const
+{
+    unsigned char marks = 0;
+    if (layoutDirty_ || crossingConstraints_ > 0)
+        marks |= SubviewBlock::MaySolve;
+    if (subtreeNeedsLayout_)
+        marks |= SubviewBlock::MayNeedHooks;
+    return marks;
+}
+
+void View::markRun(unsigned char marks) const
+{
+    if (subviewBlock_)
+        subviewBlock_->layoutMarks |= marks;
 }
 
 void View::markSelfLayoutDirty()
@@ -814,8 +835,20 @@ void View::clearLayoutDirty()
         v->layoutDirty_ = false;
         if (v != this || !superview())
             v->selfLayoutDirty_ = false;
-        for (const ViewPtr& sub : v->subviews_)
-            stack.push_back(sub.get());
+        // Every dirty view below is cleared by this walk, so a run keeps
+        // its mark only for the constraints that reach into it.
+        for (const auto& run : v->subviews_.blocks()) {
+            if (!(run->layoutMarks & SubviewBlock::MaySolve))
+                continue;
+            bool reachedInto = false;
+            for (const ViewPtr& sub : run->views) {
+                reachedInto = reachedInto || sub->crossingConstraints_ > 0;
+                if (sub->layoutDirty_)
+                    stack.push_back(sub.get());
+            }
+            if (!reachedInto)
+                run->layoutMarks &= ~SubviewBlock::MaySolve;
+        }
     }
 }
 
@@ -851,9 +884,16 @@ void View::runLayoutHooks()
     subtreeNeedsLayout_ = false;
     // Held: a hook may change the subviews.
     std::vector<ViewPtr> subviews;
-    for (const ViewPtr& sub : subviews_)
-        if (sub->subtreeNeedsLayout_)
-            subviews.push_back(sub);
+    for (const auto& run : subviews_.blocks()) {
+        if (!(run->layoutMarks & SubviewBlock::MayNeedHooks))
+            continue;
+        // Each one taken here is served below; one that asks again later
+        // marks its run again.
+        run->layoutMarks &= ~SubviewBlock::MayNeedHooks;
+        for (const ViewPtr& sub : run->views)
+            if (sub->subtreeNeedsLayout_)
+                subviews.push_back(sub);
+    }
     if (needsLayout_) {
         needsLayout_ = false;
         layout();
@@ -918,7 +958,11 @@ void View::countCrossing(const LayoutConstraint& constraint, int delta)
     // constraint from outside its subtree on something inside it.
     for (const auto& item : {constraint.firstItem(), constraint.secondItem()})
         for (View* v = item.get(); v && v != this; v = v->superview().get())
+        {
             v->crossingConstraints_ = std::max(0, v->crossingConstraints_ + delta);
+            if (v->crossingConstraints_ > 0)
+                v->markRun(SubviewBlock::MaySolve);
+        }
 }
 
 void View::addConstraints(const LayoutConstraints& constraints)

@@ -249,6 +249,9 @@ private:
     void markSubtreeSelfLayoutDirty();
     void clearLayoutDirty();
     void runLayoutHooks();
+    // The marks this view's flags give the run of subviews it sits in.
+    unsigned char layoutMarks() const;
+    void markRun(unsigned char marks) const;
     void countCrossing(const LayoutConstraint& constraint, int delta);
     void markSubtreeNeedsLayout();
     void deactivateConstraintsLeavingSubtree(View* formerSuperview);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace platform;
 using kqtest::SizedView;
 
@@ -289,4 +292,140 @@ TEST(Layout, OnlyTheGroupsAChangeTouchesAreSolvedAgain)
     EXPECT_EQ(LayoutEngine::lastSolvedGroupCount(), 3);
     for (const auto& text : texts)
         EXPECT_EQ(text->frame().size.width, 360);
+}
+
+// A document with many rows keeps its subviews in runs; the layout walks
+// skip the runs nothing changed in, so these place their changes in runs
+// far apart, in runs that split while marked and in rows that come back
+// already changed.
+namespace {
+
+struct WideDocument {
+    static constexpr int Rows = 300;  // several runs of subviews
+
+    WideDocument()
+    {
+        for (int i = 0; i < Rows; ++i)
+            addRow(i);
+        document->layoutSubtreeIfNeeded();
+    }
+
+    std::shared_ptr<SizedView> addRow(int at)
+    {
+        auto row = std::make_shared<SizedView>(Rect(0, 20.0 * at, 300, 20), true);
+        document->addSubview(row, at == 0 ? WindowOrderingMode::Below : WindowOrderingMode::Above,
+                             at == 0 ? nullptr : document->subviews()[size_t(at - 1)]);
+        auto text = constrainedSubview(row);
+        text->setIntrinsic({ViewNoIntrinsicMetric, 17});
+        auto leading = text->leadingAnchor().constraintEqualToAnchor(row->leadingAnchor(), 20);
+        LayoutConstraint::activateConstraints(
+            {leading, text->trailingAnchor().constraintEqualToAnchor(row->trailingAnchor(), -20),
+             text->topAnchor().constraintEqualToAnchor(row->topAnchor(), 2)});
+        rows.insert(rows.begin() + at, row);
+        texts.insert(texts.begin() + at, text);
+        leadings.insert(leadings.begin() + at, leading);
+        return row;
+    }
+
+    std::shared_ptr<SizedView> document = std::make_shared<SizedView>(Rect(0, 0, 300, 20.0 * Rows), true);
+    std::vector<std::shared_ptr<SizedView>> rows, texts;
+    LayoutConstraints leadings;
+};
+
+}  // namespace
+
+TEST(Layout, AWideDocumentSolvesAndLaysOutExactlyTheRowsThatChanged)
+{
+    WideDocument wide;
+    for (const auto& text : wide.texts)
+        ASSERT_EQ(text->frame(), Rect(20, 2, 260, 17));
+
+    // First, middle and last run, and the same run twice.
+    const std::vector<size_t> changed{0, 150, 151, WideDocument::Rows - 1};
+    for (size_t i : changed) {
+        wide.leadings[i]->setConstant(30);
+        wide.rows[i]->setNeedsLayout(true);
+    }
+    std::vector<int> hooksBefore;
+    for (const auto& row : wide.rows)
+        hooksBefore.push_back(row->layoutCount);
+    wide.document->layoutSubtreeIfNeeded();
+    EXPECT_EQ(LayoutEngine::lastSolvedGroupCount(), int(changed.size()));
+    for (size_t i = 0; i < wide.rows.size(); ++i) {
+        const bool isChanged = std::find(changed.begin(), changed.end(), i) != changed.end();
+        EXPECT_EQ(wide.texts[i]->frame(), isChanged ? Rect(30, 2, 250, 17) : Rect(20, 2, 260, 17)) << i;
+        EXPECT_EQ(wide.rows[i]->layoutCount - hooksBefore[i], isChanged ? 1 : 0) << i;
+    }
+
+    // Nothing left over for the next pass.
+    wide.document->layoutSubtreeIfNeeded();
+    EXPECT_EQ(wide.rows[150]->layoutCount - hooksBefore[150], 1);
+    wide.leadings[151]->setConstant(40);
+    wide.document->layoutSubtreeIfNeeded();
+    EXPECT_EQ(LayoutEngine::lastSolvedGroupCount(), 1);
+    EXPECT_EQ(wide.texts[151]->frame(), Rect(40, 2, 240, 17));
+}
+
+TEST(Layout, RowsInsertedIntoAWideDocumentAreSolvedWhereverTheyLand)
+{
+    WideDocument wide;
+    // Enough rows into one place that its run splits while it is marked.
+    for (int i = 0; i < 100; ++i)
+        wide.addRow(120);
+    // A row changed while out of the document comes back with its change.
+    auto moved = wide.rows[10];
+    moved->removeFromSuperview();
+    wide.document->layoutSubtreeIfNeeded();
+    wide.leadings[10]->setConstant(50);
+    wide.document->addSubview(moved, WindowOrderingMode::Above, wide.rows[250]);
+
+    wide.document->layoutSubtreeIfNeeded();
+    for (size_t i = 0; i < wide.rows.size(); ++i)
+        EXPECT_EQ(wide.texts[i]->frame(), i == 10 ? Rect(50, 2, 230, 17) : Rect(20, 2, 260, 17)) << i;
+    for (size_t i = 120; i < 220; ++i)
+        EXPECT_EQ(wide.rows[i]->layoutCount, 1) << i;
+}
+
+TEST(Layout, AHookAskingAnEarlierRowForLayoutIsServedInTheSamePass)
+{
+    WideDocument wide;
+    auto early = wide.rows[5];
+    auto late = wide.rows[280];
+    struct AskingView : SizedView {
+        using SizedView::SizedView;
+        void layout() override
+        {
+            SizedView::layout();
+            if (ask)
+                std::exchange(ask, nullptr)->setNeedsLayout(true);
+        }
+        View* ask = nullptr;
+    };
+    auto asking = std::make_shared<AskingView>(late->frame(), true);
+    wide.document->replaceSubview(late, asking);
+    wide.document->layoutSubtreeIfNeeded();
+    const int before = early->layoutCount;
+
+    asking->ask = early.get();
+    asking->setNeedsLayout(true);
+    wide.document->layoutSubtreeIfNeeded();
+    EXPECT_EQ(early->layoutCount, before + 1);
+    EXPECT_FALSE(early->needsLayout());
+}
+
+TEST(Layout, AConstraintFromTheDocumentReachesARowFarAwayFromTheChange)
+{
+    WideDocument wide;
+    // The last row's text follows the first row's text: the document holds
+    // the constraint and nothing in the last row itself changes.
+    auto follow = wide.texts.back()->widthAnchor().constraintEqualToAnchor(wide.texts.front()->widthAnchor());
+    wide.leadings.back()->setActive(false);
+    follow->setActive(true);
+    wide.document->layoutSubtreeIfNeeded();
+    EXPECT_EQ(wide.texts.back()->frame(), Rect(20, 2, 260, 17));
+
+    wide.leadings.front()->setConstant(100);
+    wide.document->layoutSubtreeIfNeeded();
+    EXPECT_EQ(wide.texts.front()->frame(), Rect(100, 2, 180, 17));
+    EXPECT_EQ(wide.texts.back()->frame(), Rect(100, 2, 180, 17));
 }
