@@ -6,6 +6,7 @@
 #include "platform/core/text/Font.h"
 #include "platform/core/text/TextAttributes.h"
 #include "platform/core/typedstream/TypedStreamArchiver.h"
+#include "platform/core/typedstream/TypedStreamParser.h"
 #include "platform/core/typedstream/TypedStreamUnarchiver.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,13 @@ void BM_TypedStreamUnarchive(benchmark::State& state)
         benchmark::DoNotOptimize(value);
     }
     state.counters["bytes"] = double(bytes.size());
+    // What the reader's tables hold for this stream, read once outside the
+    // timed loop: the work per iteration is in proportion to these.
+    if (const auto contents = typedstream::TypedStreamParser::parse(bytes, nullptr)) {
+        state.counters["entries"] = double(contents->entries.size());
+        state.counters["groups"] = double(contents->groups.size());
+        state.counters["values"] = double(contents->values.size());
+    }
 }
 
 }  // namespace

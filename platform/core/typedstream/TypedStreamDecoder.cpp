@@ -142,6 +142,68 @@ inline bool sameBytes(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
+// A document spells the same strings over and over: every dictionary names
+// its keys anew, and an item's text stands once plain and once inside its
+// attributed form. A string whose bytes were met a moment ago is answered
+// with the QString made then (strings share their storage and copy on
+// write, so sharing shows nowhere), which spares converting, allocating and
+// later freeing it once more. Each slot of a small table, chosen by a hash of
+// the bytes, holds the last string that fell there; the bytes are compared
+// in full before anything is shared, so a collision only costs a conversion.
+class RecentStrings {
+public:
+    QString fromUtf8(QByteArrayView utf8)
+    {
+        if (utf8.size() > MaximumLength)
+            return QString::fromUtf8(utf8);
+        if (slots_.empty())
+            slots_.resize(SlotCount);
+        Slot& slot = slots_[slotOf(utf8)];
+        if (slot.filled && slot.bytes.size() == utf8.size() &&
+            std::memcmp(slot.bytes.data(), utf8.data(), static_cast<size_t>(utf8.size())) == 0)
+            return slot.text;
+        slot.text = QString::fromUtf8(utf8);
+        slot.bytes = utf8;
+        slot.filled = true;
+        return slot.text;
+    }
+
+private:
+    static constexpr qsizetype MaximumLength = 256;
+    static constexpr int SlotBits = 10;
+    static constexpr size_t SlotCount = size_t(1) << SlotBits;
+
+    struct Slot {
+        QByteArrayView bytes;  // into the stream, which outlives the decoding
+        QString text;
+        bool filled = false;
+    };
+
+    // Strings of a document often differ only in a number somewhere in
+    // them, so the length and the bytes at both ends and in the middle are
+    // mixed in.
+    static size_t slotOf(QByteArrayView b)
+    {
+        const qsizetype n = b.size();
+        const auto word = [&](qsizetype at) {
+            quint64 w = 0;
+            std::memcpy(&w, b.data() + at, static_cast<size_t>(std::min<qsizetype>(n - at, 8)));
+            return w;
+        };
+        constexpr quint64 Multiplier = 0x9E3779B97F4A7C15ull;
+        quint64 h = static_cast<quint64>(n) * Multiplier;
+        if (n > 0) {
+            const qsizetype tail = std::max<qsizetype>(n - 8, 0);
+            h = (h ^ word(0)) * Multiplier;
+            h = (h ^ word(tail / 2)) * Multiplier;
+            h = (h ^ word(tail)) * Multiplier;
+        }
+        return static_cast<size_t>(h >> (64 - SlotBits));
+    }
+
+    std::vector<Slot> slots_;
+};
+
 // The groups of one object, taken in order with the types its class writes.
 class Groups {
 public:
@@ -190,10 +252,7 @@ class TypedStreamDecoder::Decoder {
 public:
     explicit Decoder(const StreamContents& s, qint64 dataSize)
         : s_(s),
-          state_(s.entries.size(), State::Unread),
-          weights_(s.entries.size(), 0),
-          keptSlots_(s.entries.size(), -1),
-          checkedClasses_(s.entries.size(), nullptr)
+          entryStates_(s.entries.size())
     {
         // Back-references may make the graph larger than the bytes, as when
         // the platform refers to one key string from many dictionaries, but
@@ -231,15 +290,31 @@ public:
     }
 
 private:
-    enum class State { Unread, Reading, Done, Nil, Skipped };
+    enum class State : quint8 { Unread, Reading, Done, Nil, Skipped };
+
+    // What decoding has learnt of each entry of the table, in one compact
+    // record: a stream holds about one entry for every sixteen bytes, and
+    // every reference looks its entry up.
+    struct EntryState {
+        State state = State::Unread;
+        quint8 checkedClass = 0;  // class entry: 1 + its index in AllowedClasses once checked
+        int keptSlot = -1;        // object the stream refers back to: its slot in kept_
+    };
+
+    // A decoded object kept for the references back to it, with the weight
+    // each of them adds.
+    struct Kept {
+        Value value;
+        qint64 weight;
+    };
 
     // Checks that the object's class and its superclass chain are the ones
     // the platform writes for an allowed class; names the class otherwise.
     const AllowedClass& checkedClass(const StreamEntry& e)
     {
         const size_t classIndex = static_cast<size_t>(e.objectClass);
-        if (const AllowedClass* known = checkedClasses_[classIndex])
-            return *known;
+        if (const quint8 known = entryStates_[classIndex].checkedClass)
+            return AllowedClasses[known - 1];
         const StreamEntry& leafEntry = s_.entries[classIndex];
         const AllowedClass* leaf = allowedClass(leafEntry.name);
         if (!leaf)
@@ -257,7 +332,7 @@ private:
         if (expected->superclass)
             fail(QStringLiteral("class %1 lacks its superclass %2")
                      .arg(QString::fromLatin1(leaf->name), QString::fromLatin1(expected->superclass)));
-        checkedClasses_[classIndex] = leaf;
+        entryStates_[classIndex].checkedClass = static_cast<quint8>(leaf - AllowedClasses + 1);
         return *leaf;
     }
 
@@ -277,13 +352,15 @@ private:
         if (v.isNil)
             return std::nullopt;
         const size_t i = static_cast<size_t>(v.reference);
-        switch (state_[i]) {
+        EntryState& entryState = entryStates_[i];
+        switch (entryState.state) {
         case State::Done:
             // Kept are the objects the stream refers back to; another one
             // is met again only when a caller asks for it by its entry.
-            if (const int slot = keptSlots_[i]; slot >= 0) {
-                addWeight(weight, weights_[i]);
-                return kept_[static_cast<size_t>(slot)];
+            if (const int slot = entryState.keptSlot; slot >= 0) {
+                const Kept& k = kept_[static_cast<size_t>(slot)];
+                addWeight(weight, k.weight);
+                return k.value;
             }
             break;
         case State::Nil:
@@ -298,33 +375,32 @@ private:
         }
         if (++depth_ > TypedStreamParser::MaxDepth)
             fail(QStringLiteral("objects nested too deeply"));
-        state_[i] = State::Reading;
+        entryStates_[i].state = State::Reading;
         qint64 own = 1;
         std::optional<Value> value;
         try {
             value = decode(s_.entries[i], own, asAttributes);
         } catch (const NotAllowed& n) {
-            state_[i] = State::Skipped;
+            entryStates_[i].state = State::Skipped;
             skipped_[i] = n.message;
             --depth_;
             throw;
         } catch (const NotUnderstood& n) {
-            state_[i] = State::Skipped;
+            entryStates_[i].state = State::Skipped;
             skipped_[i] = n.message;
             --depth_;
             throw NotAllowed{n.message};
         }
         --depth_;
         if (!value) {
-            state_[i] = State::Nil;
+            entryStates_[i].state = State::Nil;
             return std::nullopt;
         }
-        state_[i] = State::Done;
+        entryStates_[i].state = State::Done;
         if (s_.entries[i].referencedAgain) {
-            keptSlots_[i] = static_cast<int>(kept_.size());
-            kept_.push_back(*value);
+            entryStates_[i].keptSlot = static_cast<int>(kept_.size());
+            kept_.push_back(Kept{*value, own});
         }
-        weights_[i] = own;
         addWeight(weight, own);
         return value;
     }
@@ -401,7 +477,7 @@ private:
 
     Value string(Groups& groups, qint64& weight)
     {
-        QString text = QString::fromUtf8(groups.takeOne("+").bytes);
+        QString text = strings_.fromUtf8(groups.takeOne("+").bytes);
         addWeight(weight, text.size());
         return Value(std::move(text));
     }
@@ -764,16 +840,13 @@ private:
     }
 
     const StreamContents& s_;
-    std::vector<State> state_;
-    std::vector<qint64> weights_;
-    // Decoded objects the stream refers back to (dictionary keys above all):
-    // each one's slot in kept_, -1 for the others. Looked up at every
-    // reference, so a flat table.
-    std::vector<int> keptSlots_;
-    std::vector<Value> kept_;
+    std::vector<EntryState> entryStates_;
+    // Decoded objects the stream refers back to (dictionary keys above all),
+    // found through their entry's keptSlot.
+    std::vector<Kept> kept_;
     const Array emptyArray_;
     std::unordered_map<size_t, QString> skipped_;  // why an object was skipped
-    std::vector<const AllowedClass*> checkedClasses_;
+    RecentStrings strings_;
     std::vector<SharedFont> fonts_;
     std::vector<SharedColor> colors_;
     qint64 weightLimit_ = 0;

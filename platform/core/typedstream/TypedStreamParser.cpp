@@ -137,6 +137,7 @@ public:
         do {
             out_.topLevel.push_back(readGroup());
         } while (wholeStream && pos_ < size_);
+        out_.values.resize(valueCount_);
         out_.sharedStrings = std::move(shared_);
         return std::move(out_);
     }
@@ -281,6 +282,7 @@ private:
             return -1;
         if (head == TagNew) {
             shared_.push_back(bytes(length()).toByteArray());
+            parsedTypes_.emplace_back();
             return static_cast<int>(shared_.size() - 1);
         }
         const qint64 index = signedAfter(head) + ReferenceBase;
@@ -293,8 +295,6 @@ private:
     const std::vector<TypeCode>& typesOf(int sharedIndex)
     {
         const size_t i = static_cast<size_t>(sharedIndex);
-        if (parsedTypes_.size() <= i)
-            parsedTypes_.resize(shared_.size());
         if (!parsedTypes_[i])
             parsedTypes_[i] = std::make_unique<const std::vector<TypeCode>>(TypeStringParser(shared_[i]).parseAll());
         return *parsedTypes_[i];
@@ -316,7 +316,7 @@ private:
     int addEntry(StreamEntry e)
     {
         out_.entries.push_back(std::move(e));
-        complete_.push_back(out_.entries.back().kind != StreamEntry::Kind::Class);
+        complete_.push_back(out_.entries.back().kind != StreamEntry::Kind::Class ? 1 : 0);
         return static_cast<int>(out_.entries.size() - 1);
     }
 
@@ -359,7 +359,7 @@ private:
                 break;
         }
         for (int i : pending)
-            complete_[static_cast<size_t>(i)] = true;
+            complete_[static_cast<size_t>(i)] = 1;
         return first;
     }
 
@@ -505,15 +505,28 @@ private:
         return v;
     }
 
+    // The next n slots of the value table. The table is made to hold them
+    // a chunk at a time (within what is reserved, which only becomes
+    // resident as it is written) and cut to what was used at the end, so a
+    // group seldom costs a call to grow it; valueBudget_ bounds the slots.
+    size_t takeValueSlots(size_t n)
+    {
+        static constexpr size_t Chunk = 4096;
+        const size_t first = valueCount_;
+        if (n > out_.values.size() - first)
+            out_.values.resize(std::max(first + n, out_.values.size() + Chunk));
+        valueCount_ = first + n;
+        return first;
+    }
+
     // Reserves the element slots first, so they stay together whatever the
     // elements nest.
     template <typename TypeAt>
     void fillElements(StreamValue& v, qint64 count, TypeAt typeAt)
     {
-        const size_t first = out_.values.size();
+        const size_t first = takeValueSlots(static_cast<size_t>(count));
         v.elements.firstElement = static_cast<quint32>(first);
         v.elements.elementCount = static_cast<quint32>(count);
-        out_.values.resize(first + static_cast<size_t>(count));
         for (qint64 i = 0; i < count; ++i) {
             const StreamValue element = value(typeAt(i));
             out_.values[first + static_cast<size_t>(i)] = element;
@@ -528,10 +541,9 @@ private:
         StreamGroup g;
         g.types = shared_[static_cast<size_t>(typeString)];
         const std::vector<TypeCode>& types = typesOf(typeString);
-        const size_t first = out_.values.size();
+        const size_t first = takeValueSlots(types.size());
         g.firstValue = static_cast<quint32>(first);
         g.valueCount = static_cast<quint32>(types.size());
-        out_.values.resize(first + types.size());
         for (size_t i = 0; i < types.size(); ++i) {
             const StreamValue v = value(types[i]);
             out_.values[first + i] = v;
@@ -546,7 +558,8 @@ private:
     qint64 valueBudget_;
     StreamContents out_;
     std::vector<QByteArray> shared_;
-    std::vector<bool> complete_;
+    size_t valueCount_ = 0;  // slots of out_.values in use
+    std::vector<quint8> complete_;  // per entry: not a class whose chain is still being read
     std::vector<StreamGroup> groupStack_;
     std::vector<std::unique_ptr<const std::vector<TypeCode>>> parsedTypes_;  // by shared string
 };
