@@ -524,25 +524,78 @@ private:
         const qint64 n = count(groups);
         if (static_cast<quint64>(n) > groups.remaining() / 2)
             fail(QStringLiteral("dictionary claims %1 entries but holds fewer").arg(n));
+        if (asAttributes)
+            return attributes(groups, n, weight);
         Dictionary d;
         d.reserve(n);
         for (qint64 i = 0; i < n; ++i) {
             const Value key = objectOfKind(groups.takeOne("@"), ValueKind::String, "a dictionary key", weight);
-            const StreamValue& valueField = groups.takeOne("@");
-            std::optional<Value> value;
-            if (asAttributes) {
-                try {
-                    value = object(valueField, weight);
-                } catch (const NotAllowed&) {
-                    continue;
-                }
-            } else {
-                value = object(valueField, weight);
-            }
+            std::optional<Value> value = object(groups.takeOne("@"), weight);
             if (value)
                 d.set(key.string(), std::move(*value));
         }
         return Value(std::move(d));
+    }
+
+    // The attributes of a run. A document's runs name the same font and
+    // colour over and over, and those are shared already (see font()), so
+    // an attribute dictionary whose keys and values are the very ones of a
+    // dictionary made before is answered with that dictionary: a new read
+    // would make an equal one, and dictionaries copy on write.
+    Value attributes(Groups& groups, qint64 n, qint64& weight)
+    {
+        std::vector<Dictionary::Entry> entries = std::move(scratchEntries_);
+        entries.clear();
+        for (qint64 i = 0; i < n; ++i) {
+            const Value key = objectOfKind(groups.takeOne("@"), ValueKind::String, "a dictionary key", weight);
+            const StreamValue& valueField = groups.takeOne("@");
+            std::optional<Value> value;
+            try {
+                value = object(valueField, weight);
+            } catch (const NotAllowed&) {
+                continue;
+            }
+            if (value)
+                entries.emplace_back(key.string(), std::move(*value));
+        }
+        std::optional<Dictionary> d;
+        for (const Dictionary& shared : attributeDictionaries_) {
+            if (sameEntries(shared, entries)) {
+                d = shared;
+                break;
+            }
+        }
+        if (!d) {
+            d.emplace();
+            d->reserve(n);
+            bool shareable = true;
+            for (Dictionary::Entry& e : entries) {
+                shareable = shareable && e.second.isObject();
+                d->set(e.first, std::move(e.second));
+            }
+            // Only values compared by identity are shared: objects, which
+            // fonts and colours are.
+            if (shareable && d->size() == static_cast<qsizetype>(entries.size()) &&
+                attributeDictionaries_.size() < MaxShared)
+                attributeDictionaries_.push_back(*d);
+        }
+        entries.clear();
+        scratchEntries_ = std::move(entries);
+        return Value(std::move(*d));
+    }
+
+    static bool sameEntries(const Dictionary& d, const std::vector<Dictionary::Entry>& entries)
+    {
+        const std::vector<Dictionary::Entry>& own = d.entries();
+        if (own.size() != entries.size())
+            return false;
+        for (size_t i = 0; i < own.size(); ++i) {
+            const Value& a = own[i].second;
+            const Value& b = entries[i].second;
+            if (!b.isObject() || a.object() != b.object() || a.isMutable() != b.isMutable() || own[i].first != entries[i].first)
+                return false;
+        }
+        return true;
     }
 
     static Value number(Groups& groups)
@@ -608,9 +661,26 @@ private:
     {
         const Value text = objectOfKind(groups.takeOne("@"), ValueKind::String, "the text of an attributed string", weight);
         const QString string = text.string();
-        std::vector<AttributeRun> runs;
-        std::vector<Dictionary> dictionaries;  // numbered from 1 in order of appearance
-        std::vector<qint64> expanded;          // what each of them expands to
+        if (string.isEmpty()) {
+            // An empty text has no runs; items without a note hold one, so
+            // it is made once (values are immutable, sharing shows nowhere).
+            Value& empty = emptyAttributedStrings_[isMutable ? 1 : 0];
+            if (empty.isNull()) {
+                AttributedString a = *AttributedString::withRuns(string, {});
+                a.setMutable(isMutable);
+                empty = Value(std::make_shared<const AttributedString>(std::move(a)));
+            }
+            return empty;
+        }
+        // The tables are kept from one attributed string to the next (an
+        // attribute may hold another attributed string, which then finds
+        // them taken and makes its own).
+        std::vector<AttributeRun> runs = std::move(scratchRuns_);
+        std::vector<Dictionary> dictionaries = std::move(scratchDictionaries_);  // numbered from 1 in order of appearance
+        std::vector<qint64> expanded = std::move(scratchExpanded_);              // what each of them expands to
+        runs.clear();
+        dictionaries.clear();
+        expanded.clear();
         qint64 covered = 0;
         while (covered < string.size()) {
             const std::span<const StreamValue> run = groups.take("iI");
@@ -639,6 +709,11 @@ private:
         if (!result)
             fail(QStringLiteral("attributed string: %1").arg(error));
         result->setMutable(isMutable);
+        runs.clear();
+        dictionaries.clear();
+        scratchRuns_ = std::move(runs);
+        scratchDictionaries_ = std::move(dictionaries);
+        scratchExpanded_ = std::move(expanded);
         return Value(std::make_shared<const AttributedString>(std::move(*result)));
     }
 
@@ -847,6 +922,12 @@ private:
     const Array emptyArray_;
     std::unordered_map<size_t, QString> skipped_;  // why an object was skipped
     RecentStrings strings_;
+    std::vector<Dictionary> attributeDictionaries_;  // up to MaxShared, see attributes()
+    Value emptyAttributedStrings_[2];                // immutable, mutable
+    std::vector<Dictionary::Entry> scratchEntries_;
+    std::vector<AttributeRun> scratchRuns_;
+    std::vector<Dictionary> scratchDictionaries_;
+    std::vector<qint64> scratchExpanded_;
     std::vector<SharedFont> fonts_;
     std::vector<SharedColor> colors_;
     qint64 weightLimit_ = 0;
