@@ -214,16 +214,20 @@ public:
 
     bool atEnd() const { return next_ >= groups_.size(); }
     size_t remaining() const { return groups_.size() - next_; }
-    const QByteArrayView* peekTypes() const { return atEnd() ? nullptr : &groups_[next_].types; }
+    const QByteArrayView* peekTypes() const
+    {
+        return atEnd() ? nullptr : &s_.sharedStrings[groups_[next_].typeString];
+    }
 
     std::span<const StreamValue> take(QByteArrayView types)
     {
         if (atEnd())
             fail(QStringLiteral("%1 ends before its \"%2\" value").arg(name(), QString::fromLatin1(types)));
         const StreamGroup& g = groups_[next_];
-        if (!sameBytes(g.types, types))
+        const QByteArrayView held = s_.typesOf(g);
+        if (!sameBytes(held, types))
             fail(QStringLiteral("%1 holds \"%2\" where \"%3\" belongs")
-                     .arg(name(), QString::fromLatin1(g.types.first(std::min<qsizetype>(g.types.size(), 64))),
+                     .arg(name(), QString::fromLatin1(held.first(std::min<qsizetype>(held.size(), 64))),
                           QString::fromLatin1(types)));
         ++next_;
         return s_.valuesOf(g);
@@ -277,7 +281,7 @@ public:
     Value root()
     {
         const StreamGroup& g = s_.topLevel.front();
-        if (g.types != "@")
+        if (s_.typesOf(g) != "@")
             fail(QStringLiteral("the archive does not start with an object"));
         const StreamValue& v = s_.valuesOf(g).front();
         if (v.isNil)
@@ -477,7 +481,7 @@ private:
 
     Value string(Groups& groups, qint64& weight)
     {
-        QString text = strings_.fromUtf8(groups.takeOne("+").bytes);
+        QString text = strings_.fromUtf8(s_.bytesOf(groups.takeOne("+")));
         addWeight(weight, text.size());
         return Value(std::move(text));
     }
@@ -494,7 +498,7 @@ private:
     Value data(Groups& groups, qint64& weight)
     {
         const qint64 length = count(groups);
-        const QByteArrayView bytes = groups.takeOne(ArrayType(length, 'c')).bytes;
+        const QByteArrayView bytes = s_.bytesOf(groups.takeOne(ArrayType(length, 'c')));
         addWeight(weight, bytes.size());
         return Value(bytes.toByteArray());
     }
@@ -598,16 +602,17 @@ private:
         return true;
     }
 
-    static Value number(Groups& groups)
+    Value number(Groups& groups) const
     {
         const StreamValue& type = groups.takeOne("*");
-        if (type.isNil || type.bytes.size() != 1)
-            fail(QStringLiteral("NSNumber has an unsupported type \"%1\"").arg(QString::fromLatin1(type.bytes.first(std::min<qsizetype>(type.bytes.size(), 64)))));
-        const char code = type.bytes[0];
+        const QByteArrayView typeBytes = s_.bytesOf(type);
+        if (type.isNil || typeBytes.size() != 1)
+            fail(QStringLiteral("NSNumber has an unsupported type \"%1\"").arg(QString::fromLatin1(typeBytes.first(std::min<qsizetype>(typeBytes.size(), 64)))));
+        const char code = typeBytes[0];
         static constexpr char Scalars[] = "cCsSiIlLqQfdB";
         if (!std::memchr(Scalars, code, sizeof Scalars - 1))
             fail(QStringLiteral("NSNumber has an unsupported type \"%1\"").arg(QLatin1Char(code)));
-        const StreamValue& v = groups.take(type.bytes).front();
+        const StreamValue& v = groups.take(typeBytes).front();
         switch (code) {
         case 'c':
             return Value::int8(static_cast<qint8>(v.integer));
@@ -733,7 +738,7 @@ private:
     Value font(Groups& groups)
     {
         const qint64 length = count(groups);
-        const QByteArrayView stored = groups.takeOne(ArrayType(length, 'c')).bytes;
+        const QByteArrayView stored = s_.bytesOf(groups.takeOne(ArrayType(length, 'c')));
         const auto sameName = [&](const SharedFont& f) { return sameBytes(f.stored, stored); };
         std::optional<QString> name;
         if (std::find_if(fonts_.begin(), fonts_.end(), sameName) == fonts_.end()) {

@@ -30,7 +30,7 @@ constexpr qint64 MaxClassChain = 512;
 
 class TypeStringParser {
 public:
-    explicit TypeStringParser(const QByteArray& s) : s_(s) {}
+    explicit TypeStringParser(QByteArrayView s) : s_(s) {}
 
     std::vector<TypeCode> parseAll()
     {
@@ -46,7 +46,7 @@ private:
     [[noreturn]] void fail(const char* what) const
     {
         throw ParseFailure{QStringLiteral("bad type string \"%1\": %2")
-                               .arg(QString::fromLatin1(s_.left(64)), QString::fromLatin1(what))};
+                               .arg(QString::fromLatin1(s_.first(std::min<qsizetype>(s_.size(), 64))), QString::fromLatin1(what))};
     }
 
     char next()
@@ -103,7 +103,7 @@ private:
         }
     }
 
-    const QByteArray& s_;
+    QByteArrayView s_;
     qsizetype pos_ = 0;
 };
 
@@ -178,6 +178,13 @@ private:
         const QByteArrayView b(p_ + pos_, static_cast<qsizetype>(n));
         pos_ += static_cast<qsizetype>(n);
         return b;
+    }
+
+    // Where bytes read from the stream lie in it.
+    StreamBytes place(QByteArrayView b) const
+    {
+        return StreamBytes{static_cast<quint32>(reinterpret_cast<const uchar*>(b.data()) - p_),
+                           static_cast<quint32>(b.size())};
     }
 
     quint64 fixed(int n)
@@ -281,7 +288,7 @@ private:
         if (head == TagNil)
             return -1;
         if (head == TagNew) {
-            shared_.push_back(bytes(length()).toByteArray());
+            shared_.push_back(bytes(length()));
             parsedTypes_.emplace_back();
             return static_cast<int>(shared_.size() - 1);
         }
@@ -460,12 +467,12 @@ private:
             v.real = real(t.code == 'f');
             break;
         case '+':
-            v.bytes = bytes(length());
+            v.bytes = place(bytes(length()));
             break;
         case '*': {
             v.reference = cString(v.isNil);
             if (!v.isNil)
-                v.bytes = out_.entries[static_cast<size_t>(v.reference)].name;
+                v.bytes = place(out_.entries[static_cast<size_t>(v.reference)].name);
             break;
         }
         case ':':
@@ -473,7 +480,7 @@ private:
             const int s = sharedString();
             v.isNil = s < 0;
             if (!v.isNil)
-                v.bytes = shared_[static_cast<size_t>(s)];
+                v.bytes = place(shared_[static_cast<size_t>(s)]);
             break;
         }
         case '@':
@@ -487,7 +494,7 @@ private:
         case '[': {
             const TypeCode& element = t.fields.front();
             if (element.code == 'c' || element.code == 'C') {
-                v.bytes = bytes(t.count);
+                v.bytes = place(bytes(t.count));
                 break;
             }
             if (t.count > remaining() || t.count > valueBudget_)
@@ -539,7 +546,7 @@ private:
         if (typeString < 0)
             fail(QStringLiteral("group without a type string"));
         StreamGroup g;
-        g.types = shared_[static_cast<size_t>(typeString)];
+        g.typeString = static_cast<quint32>(typeString);
         const std::vector<TypeCode>& types = typesOf(typeString);
         const size_t first = takeValueSlots(types.size());
         g.firstValue = static_cast<quint32>(first);
@@ -557,7 +564,7 @@ private:
     int depth_ = 0;
     qint64 valueBudget_;
     StreamContents out_;
-    std::vector<QByteArray> shared_;
+    std::vector<QByteArrayView> shared_;
     size_t valueCount_ = 0;  // slots of out_.values in use
     std::vector<quint8> complete_;  // per entry: not a class whose chain is still being read
     std::vector<StreamGroup> groupStack_;

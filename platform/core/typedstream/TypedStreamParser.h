@@ -10,17 +10,23 @@
 
 namespace platform::typedstream {
 
+// Where a value's bytes lie in the stream (StreamContents::bytesOf).
+struct StreamBytes {
+    quint32 offset;
+    quint32 size;
+};
+
 // One value of a group, as the stream holds it, before any class gives it a
 // meaning. Which fields are set depends on the type letter. Everything lives
 // in a few flat tables of StreamContents, so a large stream costs few
-// allocations; bytes are views into the stream or its strings, so a value
-// holds nothing to allocate or free. A document holds about one value for
-// every seven bytes, so the tables are kept compact: fields no type letter
-// sets together share their place, and positions in the tables are 32-bit
-// (the parser holds a stream to fewer values than it has bytes, and the
-// readers take no stream of 4 GiB).
+// allocations; bytes are places in the stream, so a value holds nothing to
+// allocate or free. A document holds about one value for every seven bytes,
+// and decoding reads the tables again after the parse, so they are kept
+// compact: fields no type letter sets together share their place, and
+// positions in the stream and the tables are 32-bit (the parser holds a
+// stream to fewer values than it has bytes, and takes none above 2 GiB).
 struct StreamValue {
-    StreamValue() : integer(0), bytes() {}
+    StreamValue() : integer(0), bytes{0, 0} {}
 
     char code = 0;                  // the type letter ('[' arrays, '{' structs)
     bool isNil = false;             // * : % @ # written as nil
@@ -31,7 +37,7 @@ struct StreamValue {
         double real;                // f d
     };
     union {
-        QByteArrayView bytes;       // + * : % and arrays of c/C, into StreamContents
+        StreamBytes bytes;          // + * : % and arrays of c/C
         struct {
             quint32 firstElement;   // other arrays, structs: their elements
             quint32 elementCount;
@@ -41,7 +47,7 @@ struct StreamValue {
 
 // A type string and one value per type in it.
 struct StreamGroup {
-    QByteArrayView types;  // into StreamContents::sharedStrings
+    quint32 typeString = 0;  // its index in StreamContents::sharedStrings
     quint32 firstValue = 0;
     quint32 valueCount = 0;
 };
@@ -57,14 +63,14 @@ struct StreamEntry {
     quint32 firstGroup = 0; // object: what its coder wrote
     quint32 groupCount = 0;
     qint64 version = 0;    // class version
-    QByteArrayView name;   // class name, or the C string's text (into StreamContents::sharedStrings)
+    QByteArrayView name;   // class name, or the C string's text (into the stream)
 };
 
 struct StreamContents {
-    // What the values' bytes point into: the stream (shared, not copied)
-    // and the strings it shares between groups.
+    // What the values' bytes lie in (shared, not copied), and the strings
+    // it shares between groups, as views into it.
     QByteArray data;
-    std::vector<QByteArray> sharedStrings;
+    std::vector<QByteArrayView> sharedStrings;
     bool bigEndian = false;
     qint64 systemVersion = 0;
     std::vector<StreamGroup> topLevel;  // the first top-level group, or all of them
@@ -79,6 +85,11 @@ struct StreamContents {
     std::span<const StreamValue> valuesOf(const StreamGroup& g) const
     {
         return {values.data() + g.firstValue, static_cast<size_t>(g.valueCount)};
+    }
+    QByteArrayView typesOf(const StreamGroup& g) const { return sharedStrings[g.typeString]; }
+    QByteArrayView bytesOf(const StreamValue& v) const
+    {
+        return QByteArrayView(data.constData() + v.bytes.offset, static_cast<qsizetype>(v.bytes.size));
     }
     std::span<const StreamValue> elementsOf(const StreamValue& v) const
     {

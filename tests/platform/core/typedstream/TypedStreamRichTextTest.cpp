@@ -135,7 +135,7 @@ TEST(TypedStreamRichText, RunDictionariesAreNumberedAndReusedAsThePlatformDoes)
         std::vector<std::pair<qint64, quint64>> runs;
         std::optional<StreamContents> c = TypedStreamParser::parse(data, nullptr);
         for (const StreamGroup& g : c->groupsOf(c->entries[0])) {
-            if (g.types == "iI")
+            if (c->typesOf(g) == "iI")
                 runs.emplace_back(c->valuesOf(g)[0].integer, c->valuesOf(g)[1].unsignedInteger);
         }
         return runs;
