@@ -208,28 +208,29 @@ private:
 class Groups {
 public:
     Groups(const StreamContents& s, const StreamEntry& e, const char* className)
-        : s_(s), groups_(s.groupsOf(e)), className_(className)
+        : s_(s), next_(e.firstGroup), left_(e.groupCount), className_(className)
     {
     }
 
-    bool atEnd() const { return next_ >= groups_.size(); }
-    size_t remaining() const { return groups_.size() - next_; }
+    bool atEnd() const { return left_ == 0; }
+    size_t remaining() const { return left_; }
     const QByteArrayView* peekTypes() const
     {
-        return atEnd() ? nullptr : &s_.sharedStrings[groups_[next_].typeString];
+        return atEnd() ? nullptr : &s_.sharedStrings[s_.groups[next_].typeString];
     }
 
     std::span<const StreamValue> take(QByteArrayView types)
     {
         if (atEnd())
             fail(QStringLiteral("%1 ends before its \"%2\" value").arg(name(), QString::fromLatin1(types)));
-        const StreamGroup& g = groups_[next_];
+        const StreamGroup& g = s_.groups[next_];
         const QByteArrayView held = s_.typesOf(g);
         if (!sameBytes(held, types))
             fail(QStringLiteral("%1 holds \"%2\" where \"%3\" belongs")
                      .arg(name(), QString::fromLatin1(held.first(std::min<qsizetype>(held.size(), 64))),
                           QString::fromLatin1(types)));
-        ++next_;
+        next_ = g.nextGroup;
+        --left_;
         return s_.valuesOf(g);
     }
 
@@ -245,9 +246,9 @@ public:
 
 private:
     const StreamContents& s_;
-    std::span<const StreamGroup> groups_;
+    quint32 next_;  // the next group's index in the table
+    quint32 left_;  // groups not taken yet
     const char* className_;
-    size_t next_ = 0;
 };
 
 }  // namespace

@@ -135,7 +135,7 @@ public:
             fail(QStringLiteral("the stream is larger than %1 bytes").arg(MaximumStreamSize));
         readHeader();
         do {
-            out_.topLevel.push_back(readGroup());
+            out_.topLevel.push_back(out_.groups[readGroup()]);
         } while (wholeStream && pos_ < size_);
         out_.values.resize(valueCount_);
         out_.sharedStrings = std::move(shared_);
@@ -386,20 +386,24 @@ private:
         const int cls = classChain();
         if (cls < 0)
             fail(QStringLiteral("object without a class"));
-        // Nested objects finish first and move their groups out, so this
-        // object's groups end up together.
-        const size_t start = groupStack_.size();
+        // The groups stand in the table in stream order, those of nested
+        // objects between this object's own, which are linked in order.
+        quint32 first = 0;
+        quint32 count = 0;
+        size_t previous = 0;
         while (peek() != TagEndOfObject) {
-            StreamGroup g = readGroup();
-            groupStack_.push_back(std::move(g));
+            const size_t g = readGroup();
+            if (count++ == 0)
+                first = static_cast<quint32>(g);
+            else
+                out_.groups[previous].nextGroup = static_cast<quint32>(g);
+            previous = g;
         }
         ++pos_;
         StreamEntry& e = out_.entries[static_cast<size_t>(index)];
         e.objectClass = cls;
-        e.firstGroup = static_cast<quint32>(out_.groups.size());
-        e.groupCount = static_cast<quint32>(groupStack_.size() - start);
-        out_.groups.insert(out_.groups.end(), groupStack_.begin() + static_cast<qsizetype>(start), groupStack_.end());
-        groupStack_.resize(start);
+        e.firstGroup = first;
+        e.groupCount = count;
         --depth_;
         return index;
     }
@@ -540,22 +544,26 @@ private:
         }
     }
 
-    StreamGroup readGroup()
+    // Reads a group into the next slot of the group table, taken before
+    // its values are read: the tables then hold everything in the order
+    // decoding reads it back, which keeps that a walk forward through memory.
+    size_t readGroup()
     {
         const int typeString = sharedString();
         if (typeString < 0)
             fail(QStringLiteral("group without a type string"));
-        StreamGroup g;
-        g.typeString = static_cast<quint32>(typeString);
         const std::vector<TypeCode>& types = typesOf(typeString);
         const size_t first = takeValueSlots(types.size());
+        const size_t index = out_.groups.size();
+        StreamGroup& g = out_.groups.emplace_back();
+        g.typeString = static_cast<quint32>(typeString);
         g.firstValue = static_cast<quint32>(first);
         g.valueCount = static_cast<quint32>(types.size());
         for (size_t i = 0; i < types.size(); ++i) {
             const StreamValue v = value(types[i]);
             out_.values[first + i] = v;
         }
-        return g;
+        return index;
     }
 
     const uchar* p_;
@@ -567,7 +575,6 @@ private:
     std::vector<QByteArrayView> shared_;
     size_t valueCount_ = 0;  // slots of out_.values in use
     std::vector<quint8> complete_;  // per entry: not a class whose chain is still being read
-    std::vector<StreamGroup> groupStack_;
     std::vector<std::unique_ptr<const std::vector<TypeCode>>> parsedTypes_;  // by shared string
 };
 

@@ -50,6 +50,7 @@ struct StreamGroup {
     quint32 typeString = 0;  // its index in StreamContents::sharedStrings
     quint32 firstValue = 0;
     quint32 valueCount = 0;
+    quint32 nextGroup = 0;   // the object's next group, if it has one more
 };
 
 // An entry of the object table: an object, a class or a C string, numbered
@@ -60,7 +61,7 @@ struct StreamEntry {
     bool referencedAgain = false;  // object: the stream refers back to it
     int superclass = -1;   // class: superclass entry, -1 for a root class
     int objectClass = -1;  // object: its class entry
-    quint32 firstGroup = 0; // object: what its coder wrote
+    quint32 firstGroup = 0; // object: what its coder wrote, linked by StreamGroup::nextGroup
     quint32 groupCount = 0;
     qint64 version = 0;    // class version
     QByteArrayView name;   // class name, or the C string's text (into the stream)
@@ -75,13 +76,41 @@ struct StreamContents {
     qint64 systemVersion = 0;
     std::vector<StreamGroup> topLevel;  // the first top-level group, or all of them
     std::vector<StreamEntry> entries;
-    std::vector<StreamGroup> groups;    // the groups of objects, each object's together
+    std::vector<StreamGroup> groups;    // the groups of objects, in stream order
     std::vector<StreamValue> values;
 
-    std::span<const StreamGroup> groupsOf(const StreamEntry& e) const
-    {
-        return {groups.data() + e.firstGroup, static_cast<size_t>(e.groupCount)};
-    }
+    // The groups of one object, in order.
+    class GroupRange {
+    public:
+        class Iterator {
+        public:
+            Iterator(const StreamGroup* groups, quint32 index, quint32 left) : groups_(groups), index_(index), left_(left) {}
+            const StreamGroup& operator*() const { return groups_[index_]; }
+            Iterator& operator++()
+            {
+                index_ = groups_[index_].nextGroup;
+                --left_;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return left_ == other.left_; }
+
+        private:
+            const StreamGroup* groups_;
+            quint32 index_;
+            quint32 left_;
+        };
+        GroupRange(const StreamGroup* groups, quint32 first, quint32 count) : groups_(groups), first_(first), count_(count) {}
+        Iterator begin() const { return Iterator(groups_, first_, count_); }
+        Iterator end() const { return Iterator(groups_, 0, 0); }
+        quint32 size() const { return count_; }
+
+    private:
+        const StreamGroup* groups_;
+        quint32 first_;
+        quint32 count_;
+    };
+
+    GroupRange groupsOf(const StreamEntry& e) const { return GroupRange(groups.data(), e.firstGroup, e.groupCount); }
     std::span<const StreamValue> valuesOf(const StreamGroup& g) const
     {
         return {values.data() + g.firstValue, static_cast<size_t>(g.valueCount)};
