@@ -431,89 +431,107 @@ private:
             fail(QStringLiteral("more values than the data can hold"));
     }
 
-    StreamValue value(const TypeCode& t)
+    // Reads one value into its slot of the value table. The slot is written
+    // field by field once everything it holds is read: nested objects may
+    // move the table meanwhile, and a value built elsewhere and copied in
+    // would be read back in wider pieces than it was written, which stalls.
+    void value(const TypeCode& t, size_t slot)
     {
         countValue();
-        StreamValue v;
-        v.code = t.code;
+        const auto at = [&]() -> StreamValue& {
+            StreamValue& v = out_.values[slot];
+            v.code = t.code;
+            return v;
+        };
         switch (t.code) {
         case 'c':
-            v.integer = static_cast<qint8>(byte());
+            at().integer = static_cast<qint8>(byte());
             break;
         case 'C':
         case 'B':
-            v.integer = byte();
+            at().integer = byte();
             break;
         case 's':
         case 'i':
         case 'l':
         case 'q': {
-            v.integer = signedInteger();
+            const qint64 n = signedInteger();
             const bool fits = t.code == 'q' ||
-                              (t.code == 's' ? v.integer == static_cast<qint16>(v.integer)
-                                             : v.integer == static_cast<qint32>(v.integer));
+                              (t.code == 's' ? n == static_cast<qint16>(n) : n == static_cast<qint32>(n));
             if (!fits)
-                fail(QStringLiteral("integer %1 too large for type %2").arg(v.integer).arg(QLatin1Char(t.code)));
+                fail(QStringLiteral("integer %1 too large for type %2").arg(n).arg(QLatin1Char(t.code)));
+            at().integer = n;
             break;
         }
         case 'S':
         case 'I':
         case 'L':
         case 'Q': {
-            v.unsignedInteger = unsignedInteger();
+            const quint64 n = unsignedInteger();
             const quint64 max = t.code == 'S' ? 0xFFFFu : t.code == 'Q' ? ~quint64(0) : 0xFFFFFFFFu;
-            if (v.unsignedInteger > max)
+            if (n > max)
                 fail(QStringLiteral("integer too large for type %1").arg(QLatin1Char(t.code)));
+            at().unsignedInteger = n;
             break;
         }
         case 'f':
         case 'd':
-            v.real = real(t.code == 'f');
+            at().real = real(t.code == 'f');
             break;
         case '+':
-            v.bytes = place(bytes(length()));
+            at().bytes = place(bytes(length()));
             break;
         case '*': {
-            v.reference = cString(v.isNil);
-            if (!v.isNil)
-                v.bytes = place(out_.entries[static_cast<size_t>(v.reference)].name);
+            bool isNil = false;
+            const int reference = cString(isNil);
+            StreamValue& v = at();
+            v.reference = reference;
+            v.isNil = isNil;
+            if (!isNil)
+                v.bytes = place(out_.entries[static_cast<size_t>(reference)].name);
             break;
         }
         case ':':
         case '%': {
-            const int s = sharedString();
-            v.isNil = s < 0;
+            const int shared = sharedString();
+            StreamValue& v = at();
+            v.isNil = shared < 0;
             if (!v.isNil)
-                v.bytes = place(shared_[static_cast<size_t>(s)]);
+                v.bytes = place(shared_[static_cast<size_t>(shared)]);
             break;
         }
-        case '@':
-            v.reference = object();
-            v.isNil = v.reference < 0;
+        case '@': {
+            const int reference = object();
+            StreamValue& v = at();
+            v.reference = reference;
+            v.isNil = reference < 0;
             break;
-        case '#':
-            v.reference = classChain();
-            v.isNil = v.reference < 0;
+        }
+        case '#': {
+            const int reference = classChain();
+            StreamValue& v = at();
+            v.reference = reference;
+            v.isNil = reference < 0;
             break;
+        }
         case '[': {
             const TypeCode& element = t.fields.front();
             if (element.code == 'c' || element.code == 'C') {
-                v.bytes = place(bytes(t.count));
+                at().bytes = place(bytes(t.count));
                 break;
             }
             if (t.count > remaining() || t.count > valueBudget_)
                 fail(QStringLiteral("array of %1 elements runs past the end").arg(t.count));
-            fillElements(v, t.count, [&](qint64) -> const TypeCode& { return element; });
+            fillElements(slot, t.code, t.count, [&](qint64) -> const TypeCode& { return element; });
             break;
         }
         case '{':
-            fillElements(v, static_cast<qint64>(t.fields.size()),
+            fillElements(slot, t.code, static_cast<qint64>(t.fields.size()),
                          [&](qint64 i) -> const TypeCode& { return t.fields[static_cast<size_t>(i)]; });
             break;
         default:
             fail(QStringLiteral("unsupported type"));
         }
-        return v;
     }
 
     // The next n slots of the value table. The table is made to hold them
@@ -530,18 +548,18 @@ private:
         return first;
     }
 
-    // Reserves the element slots first, so they stay together whatever the
+    // Takes the element slots first, so they stay together whatever the
     // elements nest.
     template <typename TypeAt>
-    void fillElements(StreamValue& v, qint64 count, TypeAt typeAt)
+    void fillElements(size_t slot, char code, qint64 count, TypeAt typeAt)
     {
         const size_t first = takeValueSlots(static_cast<size_t>(count));
+        StreamValue& v = out_.values[slot];
+        v.code = code;
         v.elements.firstElement = static_cast<quint32>(first);
         v.elements.elementCount = static_cast<quint32>(count);
-        for (qint64 i = 0; i < count; ++i) {
-            const StreamValue element = value(typeAt(i));
-            out_.values[first + static_cast<size_t>(i)] = element;
-        }
+        for (qint64 i = 0; i < count; ++i)
+            value(typeAt(i), first + static_cast<size_t>(i));
     }
 
     // Reads a group into the next slot of the group table, taken before
@@ -559,10 +577,8 @@ private:
         g.typeString = static_cast<quint32>(typeString);
         g.firstValue = static_cast<quint32>(first);
         g.valueCount = static_cast<quint32>(types.size());
-        for (size_t i = 0; i < types.size(); ++i) {
-            const StreamValue v = value(types[i]);
-            out_.values[first + i] = v;
-        }
+        for (size_t i = 0; i < types.size(); ++i)
+            value(types[i], first + i);
         return index;
     }
 
