@@ -320,12 +320,17 @@ private:
         return static_cast<int>(index);
     }
 
-    int addEntry(StreamEntry e)
+    // A new entry, made in its place in the table (as values are, see value()).
+    StreamEntry& addEntry(StreamEntry::Kind kind, QByteArrayView name = {})
     {
-        out_.entries.push_back(std::move(e));
-        complete_.push_back(out_.entries.back().kind != StreamEntry::Kind::Class ? 1 : 0);
-        return static_cast<int>(out_.entries.size() - 1);
+        StreamEntry& e = out_.entries.emplace_back();
+        e.kind = kind;
+        e.name = name;
+        complete_.push_back(kind != StreamEntry::Kind::Class ? 1 : 0);
+        return e;
     }
+
+    int lastEntry() const { return static_cast<int>(out_.entries.size() - 1); }
 
     // A class with its superclass chain; -1 for nil.
     int classChain()
@@ -343,11 +348,9 @@ private:
                 const int name = sharedString();
                 if (name < 0)
                     fail(QStringLiteral("class without a name"));
-                StreamEntry e;
-                e.kind = StreamEntry::Kind::Class;
-                e.name = shared_[static_cast<size_t>(name)];
-                e.version = signedInteger();
-                index = addEntry(std::move(e));
+                const qint64 version = signedInteger();
+                addEntry(StreamEntry::Kind::Class, shared_[static_cast<size_t>(name)]).version = version;
+                index = lastEntry();
                 pending.push_back(index);
                 if (static_cast<qint64>(pending.size()) > MaxClassChain)
                     fail(QStringLiteral("class chain too long"));
@@ -382,7 +385,8 @@ private:
         }
         if (++depth_ > TypedStreamParser::MaxDepth)
             fail(QStringLiteral("objects nested too deeply"));
-        const int index = addEntry(StreamEntry{});
+        addEntry(StreamEntry::Kind::Object);
+        const int index = lastEntry();
         const int cls = classChain();
         if (cls < 0)
             fail(QStringLiteral("object without a class"));
@@ -419,10 +423,8 @@ private:
         const int text = sharedString();
         if (text < 0)
             fail(QStringLiteral("C string without text"));
-        StreamEntry e;
-        e.kind = StreamEntry::Kind::CString;
-        e.name = shared_[static_cast<size_t>(text)];
-        return addEntry(std::move(e));
+        addEntry(StreamEntry::Kind::CString, shared_[static_cast<size_t>(text)]);
+        return lastEntry();
     }
 
     void countValue()
