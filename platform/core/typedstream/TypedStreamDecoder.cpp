@@ -291,7 +291,7 @@ public:
         std::optional<Value> value = object(v, weight);
         if (!value)
             fail(QStringLiteral("the root object is nil"));
-        return *value;
+        return std::move(*value);
     }
 
 private:
@@ -424,7 +424,7 @@ private:
         std::optional<Value> value = object(v, weight, asAttributes);
         if (!value || value->kind() != kind)
             fail(QStringLiteral("%1 is missing or of the wrong class").arg(QString::fromLatin1(what)));
-        return *value;
+        return std::move(*value);
     }
 
     std::optional<Value> decode(const StreamEntry& e, qint64& weight, bool asAttributes)
