@@ -223,6 +223,36 @@ AttributedString manyRuns()
     return s;
 }
 
+// Attributed strings whose run dictionaries hold the same font and colour
+// objects but differ in a value, a key, the keys' order or one key more; each
+// met more than once.
+Value attributeDictionariesAlike()
+{
+    const Value font = Font::fontWithName(QStringLiteral("Helvetica Neue"), 14);
+    const Value black = Color::blackColor();
+    const Value red = Color::colorWithDeviceRed(1, 0, 0, 1);
+    const std::vector<Dictionary> dictionaries = {
+        Dictionary{{NSFontAttributeName, font}, {NSForegroundColorAttributeName, black}},
+        Dictionary{{NSFontAttributeName, font}, {NSForegroundColorAttributeName, red}},
+        Dictionary{{NSForegroundColorAttributeName, black}, {NSFontAttributeName, font}},
+        Dictionary{{NSFontAttributeName, font}, {NSBackgroundColorAttributeName, black}},
+        Dictionary{{NSFontAttributeName, font}, {NSForegroundColorAttributeName, black}, {NSUnderlineStyleAttributeName, 1}},
+        Dictionary{{NSFontAttributeName, font}, {NSForegroundColorAttributeName, black}, {NSUnderlineStyleAttributeName, 2}},
+        Dictionary{{NSFontAttributeName, font}},
+        Dictionary{{NSFontAttributeName, Font::fontWithName(QStringLiteral("Helvetica Neue"), 15)},
+                   {NSForegroundColorAttributeName, black}},
+    };
+    Array a;
+    for (int round = 0; round < 3; ++round) {
+        for (const Dictionary& d : dictionaries)
+            a.append(AttributedString(QStringLiteral("text %1").arg(round), d));
+        AttributedString twoRuns(QStringLiteral("one two"), dictionaries[0]);
+        twoRuns.setAttributes(dictionaries[1], Range{4, 3});
+        a.append(twoRuns);
+    }
+    return Value(a);
+}
+
 class RichRoundTrips : public ::testing::TestWithParam<RichCase> {};
 
 TEST_P(RichRoundTrips, ReadBackEqual)
@@ -242,6 +272,15 @@ INSTANTIATE_TEST_SUITE_P(
                                             Dictionary{{NSFontAttributeName, Font::fontWithName(QStringLiteral("Helvetica Neue"), 14)},
                                                        {NSForegroundColorAttributeName, Color::blackColor()}})},
         RichCase{"manyRuns", manyRuns()},
+        RichCase{"attributeDictionariesAlike", attributeDictionariesAlike()},
+        RichCase{"moreAttributeDictionariesThanAreKept", [] {
+                     Array a;
+                     for (int round = 0; round < 2; ++round)
+                         for (int i = 1; i <= 50; ++i)
+                             a.append(AttributedString(QStringLiteral("shade"),
+                                                       Dictionary{{NSForegroundColorAttributeName, Color::colorWithDeviceWhite(i / 64.0, 1)}}));
+                     return Value(a);
+                 }()},
         RichCase{"mutable", manyRuns().mutableCopy()},
         RichCase{"colours", Value(Array{Color::colorWithDeviceRed(0.25, 0.5, 0.75, 1),
                                         Color::colorWithCalibratedRed(1, 0.5, 0, 0.5),
@@ -259,6 +298,21 @@ INSTANTIATE_TEST_SUITE_P(
                                                     {"itemTextAttributed", AttributedString(QStringLiteral("rich"))},
                                                     {"notesTextAttributed", AttributedString()}}}}})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypedStreamRichText, EmptyAttributedStringsKeepTheirOwnMutability)
+{
+    const Value immutable{AttributedString()};
+    const Value mutableOne{AttributedString().mutableCopy()};
+    const std::optional<Value> back = roundTrip(Value(Array{immutable, mutableOne, immutable, mutableOne}));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->array().size(), 4);
+    for (qsizetype i = 0; i < 4; ++i) {
+        const AttributedString* s = back->array().at(i).as<AttributedString>();
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->string().isEmpty());
+        EXPECT_EQ(s->isMutable(), i % 2 == 1) << i;
+    }
+}
 
 TEST(TypedStreamRichText, ColoursWithoutAKindOfTheirOwnReadBackAsCalibratedRGB)
 {

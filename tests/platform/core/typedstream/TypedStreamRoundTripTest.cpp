@@ -119,6 +119,33 @@ INSTANTIATE_TEST_SUITE_P(
                               }
                           return Value(a);
                       }()},
+        // Strings met again share what was read before: strings alike in
+        // length, beginning and end, and keys of one dictionary after another,
+        // must still read back each as itself.
+        RoundTripCase{"stringsAlikeAndMetAgain", [] {
+                          Array a;
+                          const QString base = QStringLiteral("Item 1000: a line of an outline with a few words");
+                          for (int round = 0; round < 2; ++round) {
+                              for (qsizetype at = 0; at < base.size(); ++at) {
+                                  QString s = base;
+                                  s[at] = QLatin1Char('#');
+                                  a.append(s);
+                                  a.append(base);
+                              }
+                              for (int i = 0; i < 300; ++i)
+                                  a.append(QStringLiteral("Item %1: a line of an outline with a few words").arg(i));
+                              // Around the longest string that is shared.
+                              a.append(QString(256, QLatin1Char('a')));
+                              a.append(QString(255, QLatin1Char('a')) + QLatin1Char('b'));
+                              a.append(QString(257, QLatin1Char('a')));
+                              a.append(QString(256, QLatin1Char('a')) + QLatin1Char('b'));
+                              a.append(mut(Value("mutable")));
+                              a.append("mutable");
+                              a.append(Dictionary{{"key1", "a"}, {"key2", "b"}, {"kex1", "c"}});
+                              a.append(Dictionary{{"key2", "a"}, {"key1", "b"}, {"1yek", "c"}});
+                          }
+                          return Value(a);
+                      }()},
         RoundTripCase{"manySharedClasses", [] {
                           // Enough objects that references need the two-byte form.
                           Array a;
