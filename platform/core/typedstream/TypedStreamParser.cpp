@@ -282,20 +282,26 @@ private:
     }
 
     // Index into the shared-string table, or -1 for nil.
-    int sharedString()
+    // Every group starts with one, nearly always a reference to a string
+    // met before, so that case stays inline.
+    [[gnu::always_inline]] int sharedString()
     {
         const quint8 head = byte();
         if (head == TagNil)
             return -1;
-        if (head == TagNew) {
-            shared_.push_back(bytes(length()));
-            parsedTypes_.emplace_back();
-            return static_cast<int>(shared_.size() - 1);
-        }
+        if (head == TagNew)
+            return newSharedString();
         const qint64 index = signedAfter(head) + ReferenceBase;
         if (index < 0 || index >= static_cast<qint64>(shared_.size()))
             fail(QStringLiteral("shared string reference %1 out of range").arg(index));
         return static_cast<int>(index);
+    }
+
+    [[gnu::noinline]] int newSharedString()
+    {
+        shared_.push_back(bytes(length()));
+        parsedTypes_.emplace_back();
+        return static_cast<int>(shared_.size() - 1);
     }
 
     // Each type string is parsed once, at its first group.
