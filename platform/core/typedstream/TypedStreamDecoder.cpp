@@ -127,8 +127,9 @@ private:
     qsizetype size_ = 0;
 };
 
-// Type strings and font names are a few letters long: compared in place
-// rather than through a call, since every group read compares one.
+// Type strings are a few letters long: compared in place rather than
+// through a call, since every group read compares one. Longer bytes (font
+// names as stored) go to memcmp.
 inline bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype n = a.size();
@@ -136,6 +137,8 @@ inline bool sameBytes(QByteArrayView a, QByteArrayView b)
         return false;
     const char* p = a.data();
     const char* q = b.data();
+    if (n > 8)
+        return std::memcmp(p, q, static_cast<size_t>(n)) == 0;
     for (qsizetype i = 0; i < n; ++i)
         if (p[i] != q[i])
             return false;
