@@ -355,10 +355,12 @@ void KQEditorViewController::checkOutlineConsistency() const
     for (size_t i = 0; consistent && i < display.size(); ++i)
         consistent = display[i]->rank() == int(i);
     if (consistent && editorTableView_) {
+        // Every item has its row; the rows that have views show their own item.
         consistent = editorTableView_->numberOfRows() == long(display.size()) + 1;
-        for (size_t i = 0; consistent && i < display.size(); ++i)
-            consistent = editorTableView_->viewAtColumn_row_makeIfNecessary(0, long(i) + 1, false) ==
-                         display[i]->itemView();
+        editorTableView_->enumerateAvailableRowViewsUsingBlock([&](platform::TableRowView* rowView, long row) {
+            if (row >= 1 && size_t(row) <= display.size() && rowView->viewAtColumn(0) != display[size_t(row - 1)]->itemView())
+                consistent = false;
+        });
     }
     KQ_ASSERT(consistent, "Correct number of items");
 }

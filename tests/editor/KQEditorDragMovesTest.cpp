@@ -245,7 +245,8 @@ TEST_F(KQEditorDragMovesTest, WhichItemsAreVisibleOnTheScrollView)
     EXPECT_TRUE(editor->itemIsVisibleOnScrollView(0));
     EXPECT_FALSE(editor->itemIsVisibleOnScrollView(59));
     const auto scrollView = editor->editorScrollView();
-    const platform::Rect last = many[59]->itemView()->superview()->frame();
+    // The last row is far below what shows: the table's record says where it is.
+    const platform::Rect last = editor->editorTableView()->rectOfRow(60);
     scrollView->contentView()->scrollToPoint(platform::Point{0, last.origin.y});
     EXPECT_TRUE(editor->itemIsVisibleOnScrollView(59));
     EXPECT_FALSE(editor->itemIsVisibleOnScrollView(0));

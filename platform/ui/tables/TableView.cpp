@@ -3,6 +3,9 @@
 #include "platform/core/base/Assert.h"
 #include "platform/ui/tables/ClipView.h"
 #include "platform/ui/drawing/Painter.h"
+#include "platform/ui/views/Window.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
@@ -115,37 +118,142 @@ double TableView::automaticHeightOfRow(long row) const
     if (!automaticRowHeights_ || row < 0 || row >= numberOfRows())
         return rowHeight_;
     double tallest = 0;
-    const TableRowViewPtr& rowView = rows_.at(row)->view;
-    for (long c = 0; c < rowView->numberOfColumns(); ++c)
-        if (ViewPtr content = rowView->viewAtColumn(c))
-            tallest = std::max(tallest, content->intrinsicContentSize().height);
+    if (const TableRowViewPtr& rowView = rows_.at(row)->view) {
+        for (long c = 0; c < rowView->numberOfColumns(); ++c)
+            if (ViewPtr content = rowView->viewAtColumn(c))
+                tallest = std::max(tallest, content->intrinsicContentSize().height);
+    } else if (auto d = delegate()) {
+        // A row without a view: its content views are the delegate's to
+        // hand out, and asking for them does not place them.
+        auto* self = const_cast<TableView*>(this);
+        for (const TableColumnPtr& column : columns_)
+            if (ViewPtr content = d->tableView_viewForTableColumn_row(self, column.get(), row))
+                tallest = std::max(tallest, content->intrinsicContentSize().height);
+    }
     return tallest > 0 ? tallest : rowHeight_;
 }
 
-// A row view for a new row at index, from the delegate or a plain one.
-TableView::Row* TableView::makeRow(long index)
+// A new row at index: a record with no row view yet.
+void TableView::makeRow(long index)
 {
+    rows_.insert(index, nullptr);
+}
+
+bool TableView::isRowRealized(long row) const
+{
+    const Row* r = rows_.at(row);
+    return r && r->view;
+}
+
+// A row view for the row, from the delegate or a plain one, holding the
+// delegate's content views, in its place and state; the delegate hears of it.
+void TableView::realizeRow(Row* row, long index)
+{
+    if (row->view)
+        return;
     TableRowViewPtr view;
-    if (auto d = delegate())
+    auto d = delegate();
+    if (d)
         view = d->tableView_rowViewForRow(this, index);
     if (!view)
         view = std::make_shared<TableRowView>();
-    Row* row = rows_.insert(index, view);
+    row->view = view;
     rowOfView_.insert(view.get(), row);
-    return row;
+    realized_.insert(row);
+    view->setSelected(selection_.containsIndex(index));
+    placeContent(row, index);
+    placeRow(row, index);
+    if (d)
+        d->tableView_didAddRowView_forRow(this, view.get(), index);
 }
 
-// Puts the delegate's content views into the row view of the row at index.
-void TableView::placeContent(long index)
+// The row keeps its record; its row view leaves the tree and lets go of
+// the content views, which stay the delegate's.
+void TableView::unrealizeRow(Row* row, long index)
+{
+    TableRowViewPtr view = std::move(row->view);
+    row->view = nullptr;
+    rowOfView_.remove(view.get());
+    realized_.remove(row);
+    rowsToMeasure_.remove(row);
+    dropRowView(view, index);
+}
+
+void TableView::dropRowView(const TableRowViewPtr& view, long index)
+{
+    view->removeFromSuperview();
+    if (auto d = delegate())
+        d->tableView_didRemoveRowView_forRow(this, view.get(), index);
+    for (long c = 0; c < view->numberOfColumns(); ++c)
+        if (ViewPtr content = view->viewAtColumn(c))
+            content->removeFromSuperview();
+}
+
+// Puts the delegate's content views into the row's view.
+void TableView::placeContent(Row* row, long index)
 {
     auto d = delegate();
-    const TableRowViewPtr rowView = rows_.at(index)->view;
+    const TableRowViewPtr rowView = row->view;
     for (size_t c = 0; c < columns_.size(); ++c) {
         ViewPtr content = d ? d->tableView_viewForTableColumn_row(this, columns_[c].get(), index) : nullptr;
         rowView->setViewAtColumn(long(c), content);
     }
     if (rowView->superview().get() != this)
         addSubview(rowView);
+}
+
+// The rows that keep row views: those crossing the clip view's bounds and
+// about a screen above and below, so a short scroll finds its rows ready.
+// Outside a clip view everything counts as shown.
+Rect TableView::realizedRegion() const
+{
+    auto* clip = dynamic_cast<ClipView*>(superview().get());
+    if (!clip)
+        return Rect(0, 0, frame().width(), std::max(frame().height(), rows_.totalHeight(intercellSpacing_.height)));
+    const Rect shown = clip->convertRect_toView(clip->bounds(), this);
+    constexpr double MinimumMargin = 300;
+    const double margin = std::max(shown.height(), MinimumMargin);
+    return Rect(0, shown.minY() - margin, std::max(frame().width(), 1.0), shown.height() + 2 * margin);
+}
+
+bool TableView::holdsFirstResponder(const TableRowView* rowView) const
+{
+    Window* w = window().get();
+    auto* responder = w ? dynamic_cast<View*>(w->firstResponder().get()) : nullptr;
+    return responder && (responder == rowView || responder->isDescendantOf(rowView));
+}
+
+// Rows that left the region give their views back, rows that entered it
+// get theirs. Only while the rows match the data source: in the middle of
+// a batch, or between a removal and the insertion that goes with it, the
+// data source already answers for rows the table does not have yet.
+void TableView::updateRealizedRows()
+{
+    if (updatingRealized_)
+        return;
+    if (updateDepth_ > 0 || !rowCountMatchesDataSource()) {
+        realizedDirty_ = true;
+        return;
+    }
+    const QScopedValueRollback<bool> updating(updatingRealized_, true);
+    realizedDirty_ = false;
+    lastRealizedRegion_ = realizedRegion();
+    const Range wanted = rowsInRect(lastRealizedRegion_);
+    const long first = long(wanted.location);
+    const long end = first + long(wanted.length);
+    std::vector<std::pair<long, Row*>> leaving;
+    for (Row* row : std::as_const(realized_)) {
+        const long index = rows_.indexOf(row);
+        if ((index < first || index >= end) && !holdsFirstResponder(row->view.get()))
+            leaving.emplace_back(index, row);
+    }
+    std::sort(leaving.begin(), leaving.end());
+    for (const auto& [index, row] : leaving)
+        unrealizeRow(row, index);
+    rows_.forEach(first, end - first, [&](Row* row, long index) {
+        if (!row->view)
+            realizeRow(row, index);
+    });
 }
 
 double TableView::askHeight(long index)
@@ -162,31 +270,27 @@ bool TableView::applyHeight(Row* row, long index, double height) const
     if (row->height() == height)
         return false;
     rows_.setHeight(row, height);
-    placeRow(row, index);
+    if (row->view)
+        placeRow(row, index);
     placementDirty_ = true;
     return true;
 }
 
-// Heights, frames and the add callbacks of newly realized rows, given as
-// indexes of rows that already hold their row views.
+// Heights of new rows, given as indexes of rows that already hold their
+// records; those near what shows then get their row views.
 void TableView::announceAdded(const IndexSet& rows)
 {
     for (long r : rows)
-        placeContent(r);
-    for (long r : rows)
         rows_.setHeight(rows_.at(r), askHeight(r));
-    for (long r : rows)
-        placeRow(rows_.at(r), r);
     rowsChanged();
-    if (auto d = delegate())
-        for (long r : rows)
-            if (r < numberOfRows())
-                d->tableView_didAddRowView_forRow(this, rows_.at(r)->view.get(), r);
+    updateRealizedRows();
 }
 
 void TableView::forgetRow(Row* row)
 {
-    rowOfView_.remove(row->view.get());
+    if (row->view)
+        rowOfView_.remove(row->view.get());
+    realized_.remove(row);
     rowsToMeasure_.remove(row);
     rows_.erase(row);
 }
@@ -196,6 +300,7 @@ void TableView::forgetRow(Row* row)
 void TableView::rowsChanged()
 {
     placementDirty_ = true;
+    realizedDirty_ = true;
     updateFrameHeight();
     setNeedsLayout(true);
 }
@@ -216,6 +321,8 @@ TableView::Row* TableView::rowOfView(const View* view) const
 
 void TableView::frameRow(Row* row, double y) const
 {
+    if (!row->view)
+        return;
     const double width = frame().width();
     const double height = row->height();
     row->view->setFrame(Rect(0, y, width, height + intercellSpacing_.height));
@@ -236,9 +343,11 @@ void TableView::placeRow(Row* row, long index) const
 
 // Frames that are right already are left alone, so placing rows in view
 // again after a scroll changes nothing (and asks for no layout) unless
-// edits moved them.
+// edits moved them. The rows near what shows get their views first.
 void TableView::placeVisibleRows(Rect alsoShown) const
 {
+    if (realizedDirty_ || realizedRegion() != lastRealizedRegion_)
+        const_cast<TableView*>(this)->updateRealizedRows();
     const Rect region = visibleRect().unionWith(alsoShown);
     if (!placementDirty_ && region == lastPlacedRegion_)
         return;
@@ -251,7 +360,8 @@ void TableView::placeVisibleRows(Rect alsoShown) const
 // The width or the columns changed: every row view takes its new size.
 void TableView::reframeEveryRow()
 {
-    rows_.forEach(0, numberOfRows(), [&](Row* row, long index) { placeRow(row, index); });
+    for (Row* row : std::as_const(realized_))
+        placeRow(row);
     framedWidth_ = frame().width();
     columnsChanged_ = false;
     placementDirty_ = true;
@@ -304,17 +414,19 @@ void TableView::checkRow(long row, const char* description) const
 
 void TableView::reloadData()
 {
-    std::vector<TableRowViewPtr> old;
-    old.reserve(size_t(numberOfRows()));
-    rows_.forEach(0, numberOfRows(), [&](Row* row, long) { old.push_back(row->view); });
+    std::vector<std::pair<long, Row*>> shown;
+    for (Row* row : std::as_const(realized_))
+        shown.emplace_back(rows_.indexOf(row), row);
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::pair<long, TableRowViewPtr>> old;
+    for (const auto& [index, row] : shown)
+        old.emplace_back(index, row->view);
     rows_.clear();
     rowOfView_.clear();
+    realized_.clear();
     rowsToMeasure_.clear();
-    for (const TableRowViewPtr& view : old)
-        view->removeFromSuperview();
-    if (auto d = delegate())
-        for (size_t i = 0; i < old.size(); ++i)
-            d->tableView_didRemoveRowView_forRow(this, old[i].get(), long(i));
+    for (const auto& [index, view] : old)
+        dropRowView(view, index);
     old.clear();
 
     const long count = dataSourceRowCount();
@@ -344,6 +456,8 @@ void TableView::endUpdates()
 
 void TableView::endBatch(bool assertConsistency)
 {
+    if (realizedDirty_)
+        updateRealizedRows();
     lastBatchConsistent_ = rowCountMatchesDataSource();
     if (assertConsistency)
         KQ_ASSERT(lastBatchConsistent_, "Table view row count equals its data source's after an update batch");
@@ -388,7 +502,8 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
     std::vector<Row*> leaving;
     for (long index : indexes) {
         leaving.push_back(rows_.at(index));
-        removed.emplace_back(index, leaving.back()->view);
+        if (leaving.back()->view)
+            removed.emplace_back(index, leaving.back()->view);
     }
     for (Row* row : leaving)
         forgetRow(row);
@@ -409,6 +524,8 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
         for (const auto& [index, view] : removed)
             d->tableView_didRemoveRowView_forRow(this, view.get(), index);
     rowsChanged();
+    // The rows below move up into view.
+    updateRealizedRows();
     if (updateDepth_ == 0)
         endBatch(false);
 }
@@ -519,31 +636,42 @@ long TableView::columnForView(const View* view) const
     return -1;
 }
 
-ViewPtr TableView::viewAtColumn_row_makeIfNecessary(long column, long row, bool) const
+ViewPtr TableView::viewAtColumn_row_makeIfNecessary(long column, long row, bool makeIfNecessary) const
 {
-    TableRowViewPtr rowView = rowViewAtRow_makeIfNecessary(row, true);
+    TableRowViewPtr rowView = rowViewAtRow_makeIfNecessary(row, makeIfNecessary);
     return rowView ? rowView->viewAtColumn(column) : nullptr;
 }
 
-TableRowViewPtr TableView::rowViewAtRow_makeIfNecessary(long row, bool) const
+TableRowViewPtr TableView::rowViewAtRow_makeIfNecessary(long row, bool makeIfNecessary) const
 {
     Row* r = rows_.at(row);
     if (!r)
         return nullptr;
-    placeRow(r);
+    if (!r->view) {
+        if (!makeIfNecessary)
+            return nullptr;
+        // Kept until the realized rows are next brought up to date.
+        const_cast<TableView*>(this)->realizeRow(r, row);
+        return r->view;
+    }
+    placeRow(r, row);
     return r->view;
 }
 
 void TableView::enumerateAvailableRowViewsUsingBlock(const std::function<void(TableRowView*, long)>& block) const
 {
-    std::vector<TableRowViewPtr> views;
-    views.reserve(size_t(numberOfRows()));
-    rows_.forEach(0, numberOfRows(), [&](Row* row, long index) {
-        placeRow(row, index);
-        views.push_back(row->view);
-    });
-    for (size_t i = 0; i < views.size(); ++i)
-        block(views[i].get(), long(i));
+    if (realizedDirty_)
+        const_cast<TableView*>(this)->updateRealizedRows();
+    std::vector<std::pair<long, TableRowViewPtr>> views;
+    views.reserve(size_t(realized_.size()));
+    for (Row* row : std::as_const(realized_))
+        views.emplace_back(rows_.indexOf(row), row->view);
+    std::sort(views.begin(), views.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, view] : views) {
+        placeRow(rows_.at(index), index);
+        block(view.get(), index);
+    }
 }
 
 void TableView::scrollRowToVisible(long row)
@@ -551,7 +679,8 @@ void TableView::scrollRowToVisible(long row)
     if (row < 0 || row >= numberOfRows())
         return;
     // Whoever brings a row into view is about to look at it.
-    placeRow(rows_.at(row), row);
+    if (Row* r = rows_.at(row); r->view)
+        placeRow(r, row);
     auto clip = std::dynamic_pointer_cast<ClipView>(superview());
     if (!clip)
         return;
@@ -589,10 +718,11 @@ void TableView::selectRowIndexes_byExtendingSelection(const IndexSet& indexes, b
     selection_ = chosen;
     for (long r : before)
         if (!selection_.containsIndex(r))
-            if (Row* row = rows_.at(r))
+            if (Row* row = rows_.at(r); row && row->view)
                 row->view->setSelected(false);
     for (long r : selection_)
-        rows_.at(r)->view->setSelected(true);
+        if (Row* row = rows_.at(r); row->view)
+            row->view->setSelected(true);
 }
 
 void TableView::deselectAll(const ObjectPtr&)
@@ -625,7 +755,7 @@ std::vector<ViewPtr> TableView::subviewsToDisplayInRect(Rect rect) const
     std::vector<ViewPtr> views;
     views.reserve(size_t(rows.length) + otherSubviews_.size());
     rows_.forEach(long(rows.location), long(rows.length), [&](Row* row, long) {
-        if (row->view->superview().get() == this)
+        if (row->view && row->view->superview().get() == this)
             views.push_back(row->view);
     });
     // Other subviews (an overlay) draw over the rows.
@@ -655,7 +785,7 @@ ViewPtr TableView::hitTest(Point point)
         if (ViewPtr hit = (*it)->hitTest(local))
             return hit;
     const long index = rowAtPoint(local);
-    if (Row* row = rows_.at(index); row && row->view->superview().get() == this) {
+    if (Row* row = rows_.at(index); row && row->view && row->view->superview().get() == this) {
         placeRow(row, index);
         if (ViewPtr hit = row->view->hitTest(local))
             return hit;

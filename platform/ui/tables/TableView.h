@@ -38,9 +38,18 @@ constexpr unsigned SlideUp = 0x10;
 constexpr unsigned SlideDown = 0x20;
 }  // namespace TableViewAnimation
 
-// A view-based table (flipped: row 0 at the top). Every row is realized:
-// each has a row view holding the delegate's content views, stacked by
-// height. Update calls follow the original rules: inserted indexes are
+// A view-based table (flipped: row 0 at the top). Every row has a record
+// (its height, hence its place), but only the rows near what shows have a
+// row view holding the delegate's content views: those crossing the
+// enclosing clip view's bounds and about a screen above and below. Rows
+// that scroll out give their row views back (the delegate hears
+// didRemoveRowView; the content views are only detached, they stay the
+// delegate's), rows that scroll in get new ones (didAddRowView). A table
+// outside a clip view realizes every row. Asking for a row's view with
+// makeIfNecessary realizes it on demand; without, only realized rows
+// answer. The row holding the window's first responder keeps its view.
+//
+// Update calls follow the original rules: inserted indexes are
 // post-insertion positions, removed ones pre-removal positions, and moves
 // inside beginUpdates/endUpdates are sequential array moves, each index
 // meaning the order left by the previous move. Moves carry the row view and
@@ -53,12 +62,12 @@ constexpr unsigned SlideDown = 0x20;
 // get their frames only where someone looks: the rows in the visible
 // rectangle (at layout, scrolling, drawing and hit testing) and any row
 // asked for through the table's own calls (row views, content views,
-// rowForView, scrollRowToVisible). The views of other rows have the right
-// size but may stand where their row used to be; drawing and hit testing go
-// by row, so they are never drawn or hit there. With automatic row heights
-// a height is asked again only for a row whose view was asked to lay out
-// (its content's intrinsic size changed), or for every row when the width
-// changes.
+// rowForView, scrollRowToVisible). The views of other realized rows have
+// the right size but may stand where their row used to be; drawing and hit
+// testing go by row, so they are never drawn or hit there. With automatic
+// row heights a height is asked again only for a row whose view was asked
+// to lay out (its content's intrinsic size changed), or for every row when
+// the width changes.
 class TableView : public View {
 public:
     static constexpr double DefaultRowHeight = 24;
@@ -159,14 +168,23 @@ public:
 
     // What the delegate's default height answers (see TableViewDelegate).
     double automaticHeightOfRow(long row) const;
+    // The rows that have a row view now.
+    long numberOfRealizedRows() const { return long(realized_.size()); }
+    bool isRowRealized(long row) const;
 
 private:
     friend class ClipView;
     friend class TableRowView;
     using Row = TableRowList::Row;
 
-    Row* makeRow(long index);
-    void placeContent(long index);
+    void makeRow(long index);
+    void realizeRow(Row* row, long index);
+    void unrealizeRow(Row* row, long index);
+    void dropRowView(const TableRowViewPtr& view, long index);
+    void placeContent(Row* row, long index);
+    Rect realizedRegion() const;
+    bool holdsFirstResponder(const TableRowView* rowView) const;
+    void updateRealizedRows();
     double askHeight(long index);
     bool applyHeight(Row* row, long index, double height) const;
     void announceAdded(const IndexSet& rows);
@@ -198,9 +216,15 @@ private:
     std::shared_ptr<TableHeaderView> headerView_;
     mutable TableRowList rows_;
     QHash<const View*, Row*> rowOfView_;
+    // The rows with a row view, and whether that set may no longer match
+    // the region near what shows.
+    QSet<Row*> realized_;
+    bool realizedDirty_ = false;
+    bool updatingRealized_ = false;
     // Whether rows moved since the rows in lastPlacedRegion_ were placed.
     mutable bool placementDirty_ = true;
     mutable Rect lastPlacedRegion_;
+    Rect lastRealizedRegion_;
     // The width and columns the row views were last framed for.
     double framedWidth_ = 0;
     bool columnsChanged_ = false;
