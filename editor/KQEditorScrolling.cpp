@@ -145,8 +145,9 @@ void KQEditorScrolling::didLayoutSubtreeOfOutlineDocView()
     if (!table || !scrollView)
         return;
     for (const auto& item : saved) {
-        const auto view = item->itemView();
-        if (!view || !view->superview())
+        // Where the item's row is comes from the table's records: a row
+        // scrolled far away has no view to ask.
+        if (!item->itemView())
             continue;
         const long position = owner->displayPositionOfItem(item);
         if (position < 0 || position + 1 >= table->numberOfRows())

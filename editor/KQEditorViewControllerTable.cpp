@@ -100,7 +100,12 @@ double KQEditorViewController::tableView_heightOfRow(TableView* tableView, long 
         // strip's fixed height while it shows no title, else the title's.
         height = titleStripHeight();
     } else if (row >= 1 && row <= long(display.size())) {
-        height = display[size_t(row - 1)]->view()->intrinsicContentSize().height;
+        const ItemPtr& item = display[size_t(row - 1)];
+        const double width = tableView ? tableView->frame().width() : 0;
+        // A row on screen that has been laid out at this width reads its
+        // height off its views; any other works it out from its text.
+        const bool laidOut = tableView && tableView->isRowRealized(row) && item->isLaidOutForRowWidth(width);
+        height = laidOut || width <= 0 ? item->view()->intrinsicContentSize().height : item->rowHeightForWidth(width);
         if (height <= 0)
             height = double(textSizeZoomfactor_) * 36.0;
     }

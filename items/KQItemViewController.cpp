@@ -59,7 +59,7 @@ void buildItemInterface(platform::InterfaceFile& file)
     const Rect RowFrame{0, 0, InterfaceRowWidth, 30};
     const Rect TriangleFrame{4, 9, 12, 12};
     const Rect IndicatorFrame{20, 7, 16, 16};
-    const Rect TextFrame{44, 3, 520, 24};
+    const Rect TextFrame{44, 3, 520, KQItemViewController::MinimumTextHeight};
     const Rect ContainerFrame{44, 0, 520, 0};
 
     auto owner = file.ownerAs<KQItemViewController>();

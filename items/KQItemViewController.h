@@ -298,6 +298,15 @@ public:
     // The row height that shows the text and the attachments unclipped, from
     // the views' last layout; the row view reports it as its intrinsic height.
     double contentHeight() const;
+    // The same height for a row of the given width, from the text laid out
+    // at the width the row's constraints give its text view, without laying
+    // the row out (KQItemRowHeight.cpp). A row that has been laid out at
+    // this width gets exactly this height.
+    double rowHeightForWidth(double rowWidth) const;
+    // Whether the row's views were last laid out for a row of this width.
+    bool isLaidOutForRowWidth(double rowWidth) const;
+    // The text view never gets shorter than a single line of the interface.
+    static constexpr double MinimumTextHeight = 24;
     void subitemsDidChange() { redrawDisclosureInterface(); }
     // Triangle (state on = unfolded), the "+n" label of folded subitems.
     void redrawDisclosureInterface();

@@ -472,9 +472,20 @@ protected:
             EXPECT_EQ(table->rowAtPoint(Point{5, y}), fresh->rowAtPoint(Point{5, y})) << "y " << y;
             EXPECT_EQ(table->rowsInRect(Rect(0, y, 10, 37.5)), fresh->rowsInRect(Rect(0, y, 10, 37.5))) << "y " << y;
         }
-        EXPECT_EQ(shown(), modelNames());
-        for (size_t i = 0; i < model->items.size(); ++i)
-            EXPECT_EQ(table->rowForView(model->items[i].get()), long(i));
+        // Rows near what shows hold their own content; the others hold none
+        // and their content stands nowhere.
+        const QStringList names = modelNames();
+        const QStringList inTable = shown();
+        for (size_t i = 0; i < model->items.size(); ++i) {
+            if (table->isRowRealized(long(i))) {
+                EXPECT_EQ(inTable[qsizetype(i)], names[qsizetype(i)]) << "row " << i;
+                EXPECT_EQ(table->rowForView(model->items[i].get()), long(i));
+            } else {
+                EXPECT_EQ(inTable[qsizetype(i)], QStringLiteral("-")) << "row " << i;
+                EXPECT_FALSE(model->items[i]->superview()) << "row " << i;
+            }
+        }
+        EXPECT_GT(table->numberOfRealizedRows(), 0);
     }
 
     std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect(0, 0, 200, 90));
@@ -539,8 +550,11 @@ TEST_F(TableGeometryTest, MixedEditsLeaveTheGeometryOfAFreshTable)
             table->noteHeightOfRowsWithIndexesChanged(IndexSet{row});
             break;
         }
-        case 4: {  // a height found by the layout pass
-            model->items[size_t(anyIndex(rows))]->setHeight(anyHeight());
+        case 4: {  // a height found by the layout pass, or noted for a row without a view
+            const long row = anyIndex(rows);
+            model->items[size_t(row)]->setHeight(anyHeight());
+            if (!table->isRowRealized(row))
+                table->noteHeightOfRowsWithIndexesChanged(IndexSet{row});
             table->layoutSubtreeIfNeeded();
             break;
         }
@@ -695,6 +709,8 @@ TEST_F(TableGeometryTest, ConstrainedRowsStayInPlaceThroughEditsAndScrolling)
             table->insertRowsAtIndexes_withAnimation(IndexSet{at});
         } else if (step % 3 == 1) {
             model->items[size_t(at)]->setHeight(anyHeight());
+            if (!table->isRowRealized(at))
+                table->noteHeightOfRowsWithIndexesChanged(IndexSet{at});
         } else {
             scroll->contentView()->scrollToPoint(Point{0, double(anyIndex(long(table->frame().height())))});
         }
