@@ -2,6 +2,7 @@
 
 #include "editor/KQEditorViewController.h"
 #include "foundation/KQAppPrefsController.h"
+#include "foundation/KQOutlineStyle.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
 #include "items/KQNotesTextView.h"
@@ -168,6 +169,84 @@ TEST_F(EditorWindowScreenshotTest, DeeperLevelsIndentTheirTextsAndANoteGetsItsOw
     EXPECT_TRUE(noted.contains(noteBand)) << "note clipped by its row";
     EXPECT_GT(noteBand.height(), 8);
     EXPECT_GT(darkPixels(shot, noteBand.toRect(), 200), 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A long outline scrolled far down with the wheel shows the rows the
+// table's records put there, each drawn in its own place, while only the
+// rows around what shows have row views at all.
+TEST_F(EditorWindowScreenshotTest, AWheelScrolledLongOutlineShowsTheRightRowsWithFewRowViews)
+{
+    std::shared_ptr<platform::Window> w;
+    auto editor = showEditor(w, Rect(100, 100, 420, 300), QStringLiteral("Long"), outlineOf(2000));
+    auto table = editor->editorTableView();
+    ASSERT_EQ(table->numberOfRows(), 2001);
+    host::HostWindow* h = hostOf(w);
+    ASSERT_NE(h, nullptr);
+    auto clip = editor->editorScrollView()->contentView();
+
+    auto rowViewsInTree = [&] {
+        long count = 0;
+        for (const auto& sub : table->subviews())
+            count += dynamic_cast<platform::TableRowView*>(sub.get()) ? 1 : 0;
+        return count;
+    };
+    // About a screen above and below what shows, never the whole outline.
+    const long rowsOnScreen = long(clip->bounds().height() / table->rectOfRow(1).height()) + 1;
+    EXPECT_EQ(rowViewsInTree(), table->numberOfRealizedRows());
+    EXPECT_LE(rowViewsInTree(), 4 * rowsOnScreen);
+
+    // Forty notches down over the rows.
+    const QPointF at = h->toWidget(table->convertRect_toView(table->rectOfRow(2), nullptr)).center();
+    for (int notch = 0; notch < 40; ++notch) {
+        QWheelEvent wheel(at, h->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(h, &wheel);
+    }
+    w->contentView()->setNeedsDisplay(true);
+    settle();
+    const QImage shot = h->grab().toImage();
+    shot.save(QStringLiteral(KQ_EDITOR_SCREENSHOT_DIR "/editor-long-outline-scrolled.png"));
+
+    const platform::Rect shown = clip->bounds();
+    const platform::Range rows = table->rowsInRect(table->convertRect_fromView(shown, clip.get()));
+    ASSERT_GE(rows.location, 30);  // well past the first screen
+    EXPECT_LE(rowViewsInTree(), 4 * rowsOnScreen);
+    EXPECT_EQ(rowViewsInTree(), table->numberOfRealizedRows());
+
+    const auto& items = editor->displayRelevantOutlineItems();
+    const platform::Color odd = editor->outlineStyle()->itemBackgroundColorOddIndex();
+    for (long row = long(rows.location); row < long(rows.location + rows.length); ++row) {
+        const QRect rowBand = h->toWidget(table->convertRect_toView(table->rectOfRow(row), nullptr)).toRect();
+        if (rowBand.top() < 0 || rowBand.bottom() >= shot.height())
+            continue;  // cut by the window's edge
+        // The row's item is in its row view, which stands where the record says.
+        const auto& item = items[size_t(row - 1)];
+        auto rowView = table->rowViewAtRow_makeIfNecessary(row, false);
+        ASSERT_TRUE(rowView) << row;
+        EXPECT_EQ(item->itemView()->superview(), rowView) << row;
+        EXPECT_EQ(rowView->frame(), table->rectOfRow(row)) << row;
+        // Its text is drawn inside the row, starting further right the deeper
+        // the item (levels 0, 1, 2 in turn).
+        auto text = item->textView();
+        const QRect textBand = h->toWidget(text->convertRect_toView(text->bounds(), nullptr)).toRect();
+        EXPECT_TRUE(rowBand.contains(textBand.center())) << row;
+        EXPECT_GT(darkPixels(shot, textBand), 20) << row;
+        const double indent = item->baseLayerIndent_TextView() + item->indentationForLayer(item->layer());
+        EXPECT_NEAR(firstDarkColumn(shot, textBand) - rowBand.left(), indent, 8) << row;
+        // Odd ranks carry the stripe colour at the row's right edge, even
+        // ones the table's background.
+        if (odd.alphaComponent() > 0) {
+            const QColor pixel = shot.pixelColor(rowBand.right() - 3, rowBand.center().y());
+            const bool striped = std::abs(pixel.redF() - odd.redComponent()) < 0.02 &&
+                                 std::abs(pixel.greenF() - odd.greenComponent()) < 0.02 &&
+                                 std::abs(pixel.blueF() - odd.blueComponent()) < 0.02;
+            EXPECT_EQ(striped, (row - 1) % 2 == 1) << row;
+        }
+    }
 }
 
 }  // namespace

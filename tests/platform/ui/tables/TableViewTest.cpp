@@ -726,4 +726,145 @@ TEST_F(TableGeometryTest, ConstrainedRowsStayInPlaceThroughEditsAndScrolling)
     expectSameGeometryAsAFreshTable();
 }
 
+// Only the rows crossing the clip view's bounds, and about a screen above
+// and below, have row views; the realized rows are always one stretch here.
+class TableRealizationTest : public TableGeometryTest {
+protected:
+    void fillNumbered(int count)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QString::number(i);
+        fill(names);  // rows of 22 (20 + spacing)
+        table->layoutSubtreeIfNeeded();
+        model->calls.clear();
+    }
+    // The rows the table should realize for the clip view's bounds now.
+    Range expectedRealized() const
+    {
+        const Rect shown = scroll->contentView()->bounds();
+        const double margin = std::max(shown.height(), 300.0);
+        return table->rowsInRect(Rect(0, shown.minY() - margin, 200, shown.height() + 2 * margin));
+    }
+    void expectRealizedAsExpected()
+    {
+        const Range wanted = expectedRealized();
+        long realized = 0;
+        for (long r = 0; r < table->numberOfRows(); ++r) {
+            const bool inside = r >= long(wanted.location) && r < long(wanted.location + wanted.length);
+            EXPECT_EQ(table->isRowRealized(r), inside) << "row " << r;
+            EXPECT_EQ(bool(model->items[size_t(r)]->superview()), inside) << "row " << r;
+            realized += inside ? 1 : 0;
+        }
+        EXPECT_EQ(table->numberOfRealizedRows(), realized);
+        long inTree = 0;
+        for (const ViewPtr& sub : table->subviews())
+            inTree += dynamic_cast<TableRowView*>(sub.get()) ? 1 : 0;
+        EXPECT_EQ(inTree, realized);
+    }
+};
+
+TEST_F(TableRealizationTest, ScrollingGivesBackTheRowsThatLeaveAndRealizesThoseThatCome)
+{
+    fillNumbered(300);
+    expectRealizedAsExpected();
+    EXPECT_EQ(expectedRealized().location, 0);
+    EXPECT_LT(table->numberOfRealizedRows(), 30);
+
+    scroll->contentView()->scrollToPoint(Point{0, 22 * 150});
+    expectRealizedAsExpected();
+    // The delegate heard of every row that went and came, with its content;
+    // the content views of rows that went stand nowhere now.
+    const Range now = expectedRealized();
+    QStringList expected;
+    for (long r = 0; r < 18; ++r)
+        expected << QStringLiteral("remove %1 %1").arg(r);
+    for (long r = long(now.location); r < long(now.location + now.length); ++r)
+        expected << QStringLiteral("add %1 %1").arg(r);
+    EXPECT_EQ(model->calls, expected);
+    expectRowsInViewInPlace();
+
+    // A click lands on the row under it, drawing shows the rows in view.
+    const long under = table->rowAtPoint(Point{10, 22 * 150 + 30});
+    auto clip = scroll->contentView();
+    EXPECT_EQ(table->hitTest(table->convertPoint_toView(Point{10, 22 * 150 + 30}, clip.get())),
+              model->items[size_t(under)]);
+}
+
+TEST_F(TableRealizationTest, AskingForARowOffScreenRealizesItOnlyWhenToldTo)
+{
+    fillNumbered(300);
+    EXPECT_FALSE(table->rowViewAtRow_makeIfNecessary(200, false));
+    EXPECT_FALSE(table->viewAtColumn_row_makeIfNecessary(0, 200, false));
+    EXPECT_EQ(table->rowForView(model->items[200].get()), -1);
+
+    auto rowView = table->rowViewAtRow_makeIfNecessary(200, true);
+    ASSERT_TRUE(rowView);
+    EXPECT_EQ(rowView->frame(), table->rectOfRow(200));
+    EXPECT_EQ(table->viewAtColumn_row_makeIfNecessary(0, 200, false), model->items[200]);
+    EXPECT_EQ(table->rowForView(model->items[200].get()), 200);
+    EXPECT_EQ(model->calls, QStringList{QStringLiteral("add 200 200")});
+
+    // Walking the available rows sees the realized ones only, in order.
+    std::vector<long> walked;
+    table->enumerateAvailableRowViewsUsingBlock([&](TableRowView* view, long row) {
+        EXPECT_EQ(view->viewAtColumn(0), model->items[size_t(row)]);
+        walked.push_back(row);
+    });
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ(walked.back(), 200);
+    EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+    EXPECT_EQ(long(walked.size()), table->numberOfRealizedRows());
+
+    // The next bring-up-to-date gives it back: it is far from what shows.
+    table->setNeedsLayout(true);
+    model->items[0]->setHeight(24);
+    table->layoutSubtreeIfNeeded();
+    expectRealizedAsExpected();
+}
+
+TEST_F(TableRealizationTest, InsertsRemovesAndMovesKeepTheRealizedStretchAroundWhatShows)
+{
+    fillNumbered(120);
+    // Forty rows at the top push the first rows out of reach.
+    std::vector<std::shared_ptr<ItemView>> added;
+    for (int i = 0; i < 40; ++i)
+        added.push_back(std::make_shared<ItemView>(QStringLiteral("new %1").arg(i), 20));
+    model->items.insert(model->items.begin(), added.begin(), added.end());
+    table->insertRowsAtIndexes_withAnimation(IndexSet::indexSetWithIndexesInRange(0, 40));
+    expectRealizedAsExpected();
+    EXPECT_TRUE(model->calls.contains(QStringLiteral("remove 40 0")));
+    EXPECT_TRUE(model->calls.contains(QStringLiteral("add 0 new 0")));
+
+    // Removing them brings the old rows back, with their own content.
+    model->calls.clear();
+    model->items.erase(model->items.begin(), model->items.begin() + 40);
+    table->removeRowsAtIndexes_withAnimation(IndexSet::indexSetWithIndexesInRange(0, 40));
+    expectRealizedAsExpected();
+    EXPECT_TRUE(model->calls.contains(QStringLiteral("add 0 0")));
+
+    // A batch of moves brings a far row into view and sends a near one away.
+    model->calls.clear();
+    table->beginUpdates();
+    moveModel(100, 0);
+    table->moveRowAtIndex_toIndex(100, 0);
+    moveModel(1, 110);
+    table->moveRowAtIndex_toIndex(1, 110);
+    table->endUpdates();
+    expectRealizedAsExpected();
+    EXPECT_EQ(table->viewAtColumn_row_makeIfNecessary(0, 0, false), model->items[0]);
+    EXPECT_EQ(model->items[0]->identifier(), QStringLiteral("100"));
+    expectSameGeometryAsAFreshTable();
+}
+
+TEST_F(TableViewTest, ATableOutsideAClipViewRealizesEveryRow)
+{
+    QStringList names;
+    for (int i = 0; i < 100; ++i)
+        names << QString::number(i);
+    fill(names);
+    EXPECT_EQ(table->numberOfRealizedRows(), 100);
+    EXPECT_EQ(table->viewAtColumn_row_makeIfNecessary(0, 99, false), model->items[99]);
+}
+
 }  // namespace
