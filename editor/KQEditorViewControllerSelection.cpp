@@ -70,6 +70,11 @@ void KQEditorViewController::setActiveItem(const KQItemEditor::ItemPtr& item)
     auto window = docWindow();
     auto textView = activeItem_ ? activeItem_->textView() : nullptr;
     auto view = activeItem_ ? activeItem_->itemView() : nullptr;
+    // A row the scroll has not brought near the screen yet (the table is
+    // mid-change) gets its row view now: the text view must be in the window.
+    if (window && view && !view->superview() && editorTableView_ && editorTableView_->rowCountMatchesDataSource() &&
+        !activeItem_->itemIsHidden() && activeItem_->rank() >= 0)
+        editorTableView_->rowViewAtRow_makeIfNecessary(long(activeItem_->rank()) + 1, true);
     if (window && textView && view && view->superview() && window->firstResponder() != textView)
         window->makeFirstResponder(textView);
     if (accessoryViewsController_)
@@ -215,9 +220,13 @@ void KQEditorViewController::showSelectionMaskFromIndex_ToIndex(int from, int to
     if (!highlightingMask_ || firstIndex < 0 || size_t(lastIndex) >= outlineItems_.size())
         return;
     const ItemPtr& first = outlineItems_[size_t(firstIndex)];
+    // The first row's place comes from the table's records: a row far from
+    // what shows has no row view to ask.
     const auto firstView = first->itemView();
     const auto row = firstView ? firstView->superview() : nullptr;
-    const platform::Point origin = row ? row->frame().origin : platform::Point{0, 0};
+    platform::Point origin = row ? row->frame().origin : platform::Point{0, 0};
+    if (editorTableView_ && !first->itemIsHidden() && first->rank() >= 0)
+        origin = editorTableView_->rectOfRow(long(first->rank()) + 1).origin;
     if (auto area = editorTableView_ ? editorTableView_->superview() : nullptr;
         area && highlightingMask_->superview() != area)
         area->addSubview(highlightingMask_);
