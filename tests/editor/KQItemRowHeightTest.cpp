@@ -3,27 +3,13 @@
 #include "items/KQItemTextView.h"
 #include "platform/ui/text/TextContainer.h"
 #include "platform/ui/views/View.h"
-
-#include <QBuffer>
-#include <QImage>
+#include "tests/items/TestImageData.h"
 
 namespace {
 
 // What a row's height comes to without laying the row out must be what the
 // laid-out row gets, whatever makes the row taller or its text narrower.
-class ItemRowHeightTest : public EditorFixture {
-protected:
-    static QByteArray png(int width, int height)
-    {
-        QImage image(width, height, QImage::Format_ARGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
-};
+using ItemRowHeightTest = EditorFixture;
 
 struct HeightCase {
     const char* name;
@@ -78,16 +64,20 @@ TEST_F(ItemRowHeightTest, TheWorkedOutHeightIsTheLaidOutHeight)
         std::vector<ItemPtr> items{makeItem(QStringLiteral("first"))};
         for (int level = 1; level <= c.level; ++level)
             items.push_back(makeItem(QStringLiteral("parent"), level));
+        auto dress = [&](const ItemPtr& item) {
+            if (!c.note.isEmpty())
+                item->setNote(c.note);
+            if (!c.image.isEmpty())
+                item->addImageDataAttachment_withType(
+                    pngImageData(c.image.width(), c.image.height(), Qt::darkCyan), QStringLiteral("png"));
+            if (c.checked)
+                item->setIsChecked(true);
+            item->redrawItem();
+        };
         ItemPtr item = makeItem(c.text, c.level);
         items.push_back(item);
         replaceOutline(items);
-        if (!c.note.isEmpty())
-            item->setNote(c.note);
-        if (!c.image.isEmpty())
-            item->addImageDataAttachment_withType(png(c.image.width(), c.image.height()), QStringLiteral("png"));
-        if (c.checked)
-            item->setIsChecked(true);
-        item->redrawItem();
+        dress(item);
         editor->view()->layoutSubtreeIfNeeded();
 
         const long row = long(items.size());
@@ -101,14 +91,8 @@ TEST_F(ItemRowHeightTest, TheWorkedOutHeightIsTheLaidOutHeight)
         // A second item with the same content, never laid out: the height
         // comes out the same before its row is ever shown.
         ItemPtr twin = makeItem(c.text, c.level);
-        if (!c.note.isEmpty())
-            twin->setNote(c.note);
-        if (!c.image.isEmpty())
-            twin->addImageDataAttachment_withType(png(c.image.width(), c.image.height()), QStringLiteral("png"));
-        if (c.checked)
-            twin->setIsChecked(true);
         twin->outlineStyleDidChange(*editor->outlineStyle());
-        twin->redrawItem();
+        dress(twin);
         EXPECT_NEAR(twin->rowHeightForWidth(width), laidOut, 1e-4) << c.name;
         EXPECT_EQ(twin->textView()->textContainer()->size().width, item->textView()->textContainer()->size().width)
             << c.name;
