@@ -91,8 +91,9 @@ void ClipView::scrollToPoint(Point point)
 
 void ClipView::documentVisibleRectChanged()
 {
-    // A table frames only the rows in view: those now in view take their
-    // places (nothing moves when they stand there already).
+    // A table has row views only near what shows and frames only the rows
+    // in view: rows coming near get their views, those now in view take
+    // their places (nothing moves when they stand there already).
     if (auto table = std::dynamic_pointer_cast<TableView>(documentView()))
         table->placeVisibleRows();
 }
