@@ -857,6 +857,28 @@ TEST_F(TableRealizationTest, InsertsRemovesAndMovesKeepTheRealizedStretchAroundW
     expectSameGeometryAsAFreshTable();
 }
 
+TEST_F(TableRealizationTest, TheRowHoldingTheFirstResponderKeepsItsViewWhenScrolledAway)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 200, 90), WindowStyleMask::Titled);
+    window->contentView()->addSubview(scroll);
+    fillNumbered(300);
+    window->makeFirstResponder(model->items[2]);
+    ASSERT_EQ(window->firstResponder(), model->items[2]);
+
+    // Far down, the focused row keeps its view (typing still reaches it);
+    // the rows around it do not.
+    scroll->contentView()->scrollToPoint(Point{0, 22 * 200});
+    EXPECT_TRUE(table->isRowRealized(2));
+    EXPECT_EQ(model->items[2]->window(), window);
+    EXPECT_FALSE(table->isRowRealized(3));
+
+    // Once the focus is elsewhere, the next scroll gives it back.
+    window->makeFirstResponder(nullptr);
+    scroll->contentView()->scrollToPoint(Point{0, 22 * 201});
+    EXPECT_FALSE(table->isRowRealized(2));
+    expectRealizedAsExpected();
+}
+
 TEST_F(TableViewTest, ATableOutsideAClipViewRealizesEveryRow)
 {
     QStringList names;
