@@ -187,6 +187,9 @@ TEST_F(EditorWindowScreenshotTest, AWheelScrolledLongOutlineShowsTheRightRowsWit
     host::HostWindow* h = hostOf(w);
     ASSERT_NE(h, nullptr);
     auto clip = editor->editorScrollView()->contentView();
+    // Stripes on odd ranks, so the picture shows which rank each row has.
+    const platform::Color odd = platform::Color::colorWithDeviceRed(0.75, 0.85, 1.0, 1.0);
+    editor->outlineStyle()->setItemBackgroundColorOddIndex(odd);
 
     auto rowViewsInTree = [&] {
         long count = 0;
@@ -218,7 +221,6 @@ TEST_F(EditorWindowScreenshotTest, AWheelScrolledLongOutlineShowsTheRightRowsWit
     EXPECT_EQ(rowViewsInTree(), table->numberOfRealizedRows());
 
     const auto& items = editor->displayRelevantOutlineItems();
-    const platform::Color odd = editor->outlineStyle()->itemBackgroundColorOddIndex();
     for (long row = long(rows.location); row < long(rows.location + rows.length); ++row) {
         const QRect rowBand = h->toWidget(table->convertRect_toView(table->rectOfRow(row), nullptr)).toRect();
         if (rowBand.top() < 0 || rowBand.bottom() >= shot.height())
@@ -239,13 +241,11 @@ TEST_F(EditorWindowScreenshotTest, AWheelScrolledLongOutlineShowsTheRightRowsWit
         EXPECT_NEAR(firstDarkColumn(shot, textBand) - rowBand.left(), indent, 8) << row;
         // Odd ranks carry the stripe colour at the row's right edge, even
         // ones the table's background.
-        if (odd.alphaComponent() > 0) {
-            const QColor pixel = shot.pixelColor(rowBand.right() - 3, rowBand.center().y());
-            const bool striped = std::abs(pixel.redF() - odd.redComponent()) < 0.02 &&
-                                 std::abs(pixel.greenF() - odd.greenComponent()) < 0.02 &&
-                                 std::abs(pixel.blueF() - odd.blueComponent()) < 0.02;
-            EXPECT_EQ(striped, (row - 1) % 2 == 1) << row;
-        }
+        const QColor pixel = shot.pixelColor(rowBand.right() - 3, rowBand.center().y());
+        const bool striped = std::abs(pixel.redF() - odd.redComponent()) < 0.02 &&
+                             std::abs(pixel.greenF() - odd.greenComponent()) < 0.02 &&
+                             std::abs(pixel.blueF() - odd.blueComponent()) < 0.02;
+        EXPECT_EQ(striped, (row - 1) % 2 == 1) << row;
     }
 }
 
