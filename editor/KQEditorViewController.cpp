@@ -149,6 +149,10 @@ void KQEditorViewController::buildTable()
     table->setIntercellSpacing(platform::Size{0, 0});
     table->setStyle(platform::TableViewStyle::Plain);
     editorTableView_ = table;
+    table->setWillLayoutRows([weak = std::weak_ptr<KQEditorViewController>(self())] {
+        if (auto editor = weak.lock())
+            editor->noteRowHeightsOfTransaction();
+    });
     table->setDataSource(self());
     table->setDelegate(self());
     // The title strip's row, so that row updates start from a table that

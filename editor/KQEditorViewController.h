@@ -264,6 +264,9 @@ public:
     bool categoryFilterActive() const override;
     void disableCategoryFilterAndHighlightActiveItem() override;
     void updateTextRelatedStatsWithChangeHint(const std::vector<KQItemEditor::ItemPtr>& items) override;
+    void itemRowHeightMayHaveChanged(const KQItemEditor::ItemPtr& item) override;
+    // Tells the table of the off-screen rows noted inside a transaction.
+    void noteRowHeightsOfTransaction();
     void showItemGroupLineForItem(const KQItemEditor::ItemPtr& item) override;
     void hideItemGroupLineLastDrawn() override;
     void disableCategoryFilterAndHighlightItem(const KQItemEditor::ItemPtr& item) override;
@@ -654,6 +657,9 @@ private:
     int layerLastFoldedItem_ = -1;
 
     // The transaction.
+    // Off-screen rows whose height may have changed inside a transaction,
+    // noted once it has ended.
+    std::vector<std::weak_ptr<KQItemViewController>> rowHeightsToNote_;
     quint64 transactionDepth_ = 0;
     // The outline positions the open transaction changed: [from, to).
     size_t touchedFrom_ = 0;

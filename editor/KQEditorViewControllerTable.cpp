@@ -9,6 +9,8 @@
 #include "platform/ui/tables/IndexSet.h"
 #include "platform/ui/tables/TableRowView.h"
 #include "platform/ui/tables/TableView.h"
+
+#include <utility>
 #include "platform/ui/views/LayoutConstraint.h"
 #include "platform/ui/views/Window.h"
 
@@ -112,6 +114,32 @@ double KQEditorViewController::tableView_heightOfRow(TableView* tableView, long 
     if (height <= 0)
         height = tableView ? tableView->rowHeight() : platform::TableView::DefaultRowHeight;
     return height;
+}
+
+void KQEditorViewController::itemRowHeightMayHaveChanged(const ItemPtr& item)
+{
+    // An item not shown yet gets its height asked when its row comes.
+    if (!editorTableView_ || !item || item->rank() < 0)
+        return;
+    if (transactionDepth_ > 0) {
+        rowHeightsToNote_.push_back(item);
+        editorTableView_->setNeedsLayout(true);
+        return;
+    }
+    const ItemList& display = displayRelevantOutlineItems();
+    const int rank = item->rank();
+    if (size_t(rank) < display.size() && display[size_t(rank)] == item)
+        editorTableView_->noteHeightOfRowMayHaveChanged(long(rank) + 1);
+}
+
+void KQEditorViewController::noteRowHeightsOfTransaction()
+{
+    if (transactionDepth_ > 0 || rowHeightsToNote_.empty())
+        return;
+    const auto noted = std::exchange(rowHeightsToNote_, {});
+    for (const auto& weak : noted)
+        if (auto item = weak.lock())
+            itemRowHeightMayHaveChanged(item);
 }
 
 bool KQEditorViewController::tableView_shouldSelectRow(TableView*, long)

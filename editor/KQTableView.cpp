@@ -22,3 +22,10 @@ bool KQTableView::validateProposedFirstResponder_forEvent(platform::Responder*, 
 {
     return true;
 }
+
+void KQTableView::layout()
+{
+    if (willLayoutRows_)
+        willLayoutRows_();
+    platform::TableView::layout();
+}

@@ -2,6 +2,7 @@
 
 #include "platform/ui/tables/TableView.h"
 
+#include <functional>
 #include <memory>
 
 // The editor's table: an invisible header, the accessibility label "Editor
@@ -20,6 +21,11 @@ public:
 
     bool validateProposedFirstResponder_forEvent(platform::Responder* responder, const platform::Event* event) override;
 
+    // Run before each layout of the rows.
+    void setWillLayoutRows(std::function<void()> hook) { willLayoutRows_ = std::move(hook); }
+    void layout() override;
+
 private:
+    std::function<void()> willLayoutRows_;
     platform::LayoutConstraintPtr tableViewWidthConstraint_;
 };

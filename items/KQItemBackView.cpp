@@ -217,6 +217,15 @@ platform::Size KQItemBackView::intrinsicContentSize() const
                           owner ? owner->contentHeight() : platform::ViewNoIntrinsicMetric};
 }
 
+void KQItemBackView::contentSizeDidChangeInDetachedTree()
+{
+    // Off screen the row is not laid out, so its table learns of a new
+    // height only from here.
+    if (auto owner = item())
+        if (auto ed = owner->editor())
+            ed->itemRowHeightMayHaveChanged(owner);
+}
+
 void KQItemBackView::layoutSubtreeIfNeeded()
 {
     // Laying out the row's views can ask for the row's layout again; that

@@ -106,6 +106,7 @@ public:
     // No intrinsic width; as high as the item's text and attachments need.
     platform::Size intrinsicContentSize() const override;
     void layoutSubtreeIfNeeded() override;
+    void contentSizeDidChangeInDetachedTree() override;
     bool subtreeLayoutStarted() const { return subtreeLayoutStarted_; }
 
 private:

@@ -87,6 +87,8 @@ public:
     virtual void editTitle() = 0;
     virtual bool categoryFilterActive() const = 0;
     virtual void disableCategoryFilterAndHighlightActiveItem() = 0;
+    // A row whose views hang in no table (off screen) may have changed height.
+    virtual void itemRowHeightMayHaveChanged(const ItemPtr& /*item*/) {}
     // The quick statistics, told which items' text changed.
     virtual void updateTextRelatedStatsWithChangeHint(const std::vector<ItemPtr>& items) = 0;
 

@@ -576,6 +576,14 @@ void TableView::noteHeightOfRowsWithIndexesChanged(const IndexSet& indexes)
         rowsChanged();
 }
 
+void TableView::noteHeightOfRowMayHaveChanged(long row)
+{
+    if (!automaticRowHeights_ || row < 0 || row >= numberOfRows())
+        return;
+    rowsToMeasure_.insert(rows_.at(row));
+    setNeedsLayout(true);
+}
+
 // ---- geometry ----
 
 Rect TableView::rectOfRow(long row) const

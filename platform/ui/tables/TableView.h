@@ -123,6 +123,8 @@ public:
     void noteNumberOfRowsChanged();
     // Asks the heights of these rows again and restacks.
     void noteHeightOfRowsWithIndexesChanged(const IndexSet& indexes);
+    // The same at the next layout, with every row noted until then asked once.
+    void noteHeightOfRowMayHaveChanged(long row);
 
     // Rows and views.
     Rect rectOfRow(long row) const;  // zero rect out of range

@@ -910,8 +910,12 @@ void View::invalidateIntrinsicContentSize()
     // The superviews' layout may depend on this size beyond what the
     // constraints express (a table sizing its rows to their content), so
     // each is asked to lay out again on the next pass.
-    for (View* v = superview().get(); v; v = v->superview().get())
+    View* root = this;
+    for (View* v = superview().get(); v; v = v->superview().get()) {
         v->setNeedsLayout(true);
+        root = v;
+    }
+    root->contentSizeDidChangeInDetachedTree();
 }
 
 LayoutPriority View::contentHuggingPriorityForOrientation(LayoutConstraintOrientation o) const

@@ -180,6 +180,10 @@ public:
     virtual void layoutSubtreeIfNeeded();
     virtual Size intrinsicContentSize() const { return Size{ViewNoIntrinsicMetric, ViewNoIntrinsicMetric}; }
     void invalidateIntrinsicContentSize();
+    // Called on the root of a tree (a view without superview) when a size
+    // in it changed. A tree that hangs nowhere lays out only once it is put
+    // back, so its owner may want to know now (a row kept off screen).
+    virtual void contentSizeDidChangeInDetachedTree() {}
     LayoutPriority contentHuggingPriorityForOrientation(LayoutConstraintOrientation o) const;
     void setContentHuggingPriority(LayoutPriority priority, LayoutConstraintOrientation o);
     LayoutPriority contentCompressionResistancePriorityForOrientation(LayoutConstraintOrientation o) const;
