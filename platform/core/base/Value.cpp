@@ -165,6 +165,62 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) : Dictionary()
         setObject(e.first, e.second);
 }
 
+namespace {
+
+// Keys of a decoded dictionary are mostly one shared string each, or differ
+// in length or first letter: those cases are settled without a call.
+bool sameKey(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData() || a.isEmpty())
+        return true;
+    return a.front() == b.front() && a == b;
+}
+
+}  // namespace
+
+Dictionary Dictionary::withEntries(std::vector<Entry> entries)
+{
+    Dictionary d;
+    if (entries.empty())
+        return d;
+    d.d_ = std::make_shared<Data>();
+    std::vector<Entry>& kept = d.d_->entries;
+    kept = std::move(entries);
+    size_t n = 0;
+    if (kept.size() < Data::IndexThreshold) {
+        for (size_t i = 0; i < kept.size(); ++i) {
+            size_t j = 0;
+            while (j < n && !sameKey(kept[j].first, kept[i].first))
+                ++j;
+            if (j < n)
+                kept[j].second = std::move(kept[i].second);
+            else if (n++ != i)
+                kept[n - 1] = std::move(kept[i]);
+        }
+    } else {
+        QHash<QString, qsizetype>& index = d.d_->index;
+        index.reserve(static_cast<qsizetype>(kept.size()));
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const auto at = index.constFind(kept[i].first);
+            if (at != index.constEnd()) {
+                kept[static_cast<size_t>(at.value())].second = std::move(kept[i].second);
+                continue;
+            }
+            if (n != i)
+                kept[n] = std::move(kept[i]);
+            index.insert(kept[n].first, static_cast<qsizetype>(n));
+            ++n;
+        }
+    }
+    kept.erase(kept.begin() + static_cast<qsizetype>(n), kept.end());
+    // Fewer keys than the index starts at, once repeated keys are folded.
+    if (n < Data::IndexThreshold)
+        d.d_->index.clear();
+    return d;
+}
+
 void Dictionary::detach()
 {
     if (!d_)

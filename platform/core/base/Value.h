@@ -101,6 +101,9 @@ public:
 
     Dictionary();
     Dictionary(std::initializer_list<Entry> entries);
+    // For decoders: the entries as read, taken over in their order; a key
+    // met again replaces the earlier value in place, as setObject does.
+    static Dictionary withEntries(std::vector<Entry> entries);
 
     qsizetype size() const;
     qsizetype count() const { return size(); }
@@ -214,6 +217,7 @@ public:
     // Content of a kind, or the empty value of that kind for another kind.
     const Number* number() const;  // null when not a number
     QString string() const;
+    const QString* stringPointer() const { return std::get_if<QString>(&v_); }  // null when not a string
     QByteArray data() const;
     Date date() const;
     const Array& array() const;

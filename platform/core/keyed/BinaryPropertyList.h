@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
@@ -39,6 +40,12 @@ public:
     double real(quint32 i) const;  // reals and dates
     bool isFloat32(quint32 i) const;
     QByteArray data(quint32 i) const;
+    // The same bytes in place, valid as long as the list.
+    QByteArrayView dataView(quint32 i) const
+    {
+        return type(i) == Type::Data ? QByteArrayView(base_ + entries_[i].payload, qsizetype(entries_[i].count))
+                                     : QByteArrayView();
+    }
     QString string(quint32 i) const;
     bool stringEquals(quint32 i, QLatin1StringView ascii) const;
     quint64 uid(quint32 i) const

@@ -6,6 +6,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <unordered_map>
@@ -67,6 +68,14 @@ std::optional<QByteArray> RichTextCoding::Source::dataField(quint32 object, QLat
     if (!f || plist().type(*f) != PlistType::Data)
         return std::nullopt;
     return plist().data(*f);
+}
+
+std::optional<QByteArrayView> RichTextCoding::Source::dataViewField(quint32 object, QLatin1StringView key) const
+{
+    const auto f = plist().valueForKey(object, key);
+    if (!f || plist().type(*f) != PlistType::Data)
+        return std::nullopt;
+    return plist().dataView(*f);
 }
 
 std::optional<quint64> RichTextCoding::Source::uidField(quint32 object, QLatin1StringView key) const
@@ -397,18 +406,20 @@ private:
         return Value(QByteArray());
     }
 
-    // The members of an inline array of UIDs; a nil member is refused, since
-    // collections cannot hold nil.
+    // The members of an inline array of UIDs, decoded onto the end of
+    // scratch_; a nil member is refused, since collections cannot hold nil.
+    // Nested collections decode theirs above and take them off again, so a
+    // caller finds its members from where scratch_ ended before the call.
     // With skip, that member is only checked and its UID kept in *skipped;
     // its place holds Null.
-    bool members(quint32 o, QLatin1StringView key, int depth, std::vector<Value>& out, qsizetype skip = -1,
-                 quint64* skipped = nullptr)
+    bool members(quint32 o, QLatin1StringView key, int depth, qsizetype skip = -1, quint64* skipped = nullptr)
     {
         const auto f = p_.valueForKey(o, key);
         if (!f || p_.type(*f) != PlistType::Array)
             return true;
         const quint32 n = p_.count(*f);
-        out.reserve(n);
+        if (scratch_.capacity() - scratch_.size() < n)
+            scratch_.reserve(std::max(scratch_.size() + n, 2 * scratch_.capacity()));
         for (quint32 k = 0; k < n; ++k) {
             const quint32 e = p_.element(*f, k);
             if (p_.type(e) != PlistType::Uid)
@@ -418,75 +429,151 @@ private:
                 return fail(QStringLiteral("A collection in the archive holds a nil member"));
             if (qsizetype(k) == skip) {
                 *skipped = uid;
-                out.emplace_back();
+                scratch_.emplace_back();
                 continue;
             }
             std::optional<Value> v = decode(uid, depth + 1);
             if (!v)
                 return false;
-            out.push_back(std::move(*v));
+            scratch_.push_back(std::move(*v));
         }
         return true;
     }
 
+    // Takes the members from `from` on off scratch_ again.
+    struct ScratchFrame {
+        std::vector<Value>& scratch;
+        const size_t from;
+        ~ScratchFrame() { scratch.erase(scratch.begin() + qsizetype(from), scratch.end()); }
+    };
+
     std::optional<Value> decodeArray(quint32 o, int depth)
     {
-        std::vector<Value> values;
-        if (!members(o, QLatin1StringView("NS.objects"), depth, values))
+        const ScratchFrame frame{scratch_, scratch_.size()};
+        if (!members(o, QLatin1StringView("NS.objects"), depth))
             return std::nullopt;
         // Empty arrays share one table (arrays copy on write).
-        if (values.empty())
+        if (scratch_.size() == frame.from)
             return Value(emptyArray_);
-        return Value(Array(std::move(values)));
+        return Value(Array(std::vector<Value>(std::make_move_iterator(scratch_.begin() + qsizetype(frame.from)),
+                                              std::make_move_iterator(scratch_.end()))));
     }
 
     std::optional<Value> decodeDictionary(quint32 o, int depth)
     {
-        std::vector<Value> keys, values;
+        const ScratchFrame frame{scratch_, scratch_.size()};
+        const size_t keysAt = frame.from;
         const Stream* stream = depth == 0 ? std::exchange(stream_, nullptr) : nullptr;
-        if (!members(o, QLatin1StringView("NS.keys"), depth, keys))
+        if (!members(o, QLatin1StringView("NS.keys"), depth))
             return std::nullopt;
+        const size_t valuesAt = scratch_.size();
+        const size_t keyCount = valuesAt - keysAt;
+        auto keyAt = [&](size_t k) -> const Value& { return scratch_[keysAt + k]; };
         // The streamed entry's value is decoded last, member by member.
         qsizetype streamed = -1;
         if (stream) {
-            for (size_t k = 0; k < keys.size() && streamed < 0; ++k)
-                if (keys[k].isString() && keys[k].string() == stream->key)
+            for (size_t k = 0; k < keyCount && streamed < 0; ++k)
+                if (keyAt(k).isString() && keyAt(k).string() == stream->key)
                     streamed = qsizetype(k);
         }
         quint64 streamedUid = 0;
-        if (!members(o, QLatin1StringView("NS.objects"), depth, values, streamed, &streamedUid))
+        if (!members(o, QLatin1StringView("NS.objects"), depth, streamed, &streamedUid))
             return std::nullopt;
-        if (streamed >= 0 && size_t(streamed) < values.size()) {
+        const size_t valueCount = scratch_.size() - valuesAt;
+        auto valueAt = [&](size_t k) -> Value& { return scratch_[valuesAt + k]; };
+        if (streamed >= 0 && size_t(streamed) < valueCount) {
             if (stream->rest) {
                 Dictionary rest;
-                for (size_t k = 0; k < keys.size() && k < values.size(); ++k)
-                    if (qsizetype(k) != streamed && keys[k].isString())
-                        rest.setObject(keys[k].string(), values[k]);
+                for (size_t k = 0; k < keyCount && k < valueCount; ++k)
+                    if (qsizetype(k) != streamed && keyAt(k).isString())
+                        rest.setObject(keyAt(k).string(), valueAt(k));
                 stream->rest(rest);
             }
             bool handed = false;
             std::optional<Value> kept = streamArray(streamedUid, depth + 1, *stream, handed);
             if (!kept)
                 return std::nullopt;
-            values[size_t(streamed)] = std::move(*kept);
+            valueAt(size_t(streamed)) = std::move(*kept);
             if (!handed)
                 streamed = -1;  // not an array: kept as it is
         }
-        if (keys.size() != values.size()) {
+        if (keyCount != valueCount) {
             fail(QStringLiteral("A dictionary in the archive has different numbers of keys and values"));
             return std::nullopt;
         }
-        Dictionary d;
-        d.reserve(qsizetype(keys.size()));
-        for (size_t k = 0; k < keys.size(); ++k) {
-            if (!keys[k].isString()) {
+        for (size_t k = 0; k < keyCount; ++k) {
+            if (!keyAt(k).isString()) {
                 fail(QStringLiteral("A dictionary in the archive has a key that is not a string"));
                 return std::nullopt;
             }
-            if (qsizetype(k) != streamed)
-                d.setObject(keys[k].string(), std::move(values[k]));
         }
+        if (streamed < 0) {
+            if (const Dictionary* same = sharedDictionary(keysAt, valuesAt, keyCount))
+                return Value(*same);
+        }
+        std::vector<Dictionary::Entry> entries;
+        entries.reserve(keyCount);
+        for (size_t k = 0; k < keyCount; ++k)
+            if (qsizetype(k) != streamed)
+                entries.emplace_back(*keyAt(k).stringPointer(), std::move(valueAt(k)));
+        Dictionary d = Dictionary::withEntries(std::move(entries));
+        if (streamed < 0)
+            remember(d);
         return Value(std::move(d));
+    }
+
+    // Small dictionaries of values shared already (a text's attributes: a
+    // font and a colour read once each) are mostly the same dictionary over
+    // and over: the first one made is handed out again, as an archive of
+    // the same values would read. Only values that are identical, not just
+    // equal, count, so what reads back is exactly what a new one would hold.
+    static constexpr size_t MaxSharedDictionaries = 32;
+    static constexpr size_t MaxSharedDictionarySize = 8;
+
+    static bool isShareable(const Value& v)
+    {
+        return v.isObject() || v.isNumber() || v.isNull();
+    }
+
+    static bool identical(const Value& a, const Value& b)
+    {
+        if (a.isMutable() != b.isMutable())
+            return false;
+        if (a.isObject())
+            return b.isObject() && a.object() == b.object();
+        return a.isIdenticalTo(b);
+    }
+
+    const Dictionary* sharedDictionary(size_t keysAt, size_t valuesAt, size_t n) const
+    {
+        if (n == 0 || n > MaxSharedDictionarySize)
+            return nullptr;
+        for (size_t k = 0; k < n; ++k)
+            if (!isShareable(scratch_[valuesAt + k]))
+                return nullptr;
+        for (const Dictionary& d : dictionaries_) {
+            if (size_t(d.size()) != n)
+                continue;
+            const std::vector<Dictionary::Entry>& e = d.entries();
+            size_t k = 0;
+            while (k < n && identical(e[k].second, scratch_[valuesAt + k]) &&
+                   e[k].first == *scratch_[keysAt + k].stringPointer())
+                ++k;
+            if (k == n)
+                return &d;
+        }
+        return nullptr;
+    }
+
+    void remember(const Dictionary& d)
+    {
+        const size_t n = size_t(d.size());
+        if (dictionaries_.size() >= MaxSharedDictionaries || n == 0 || n > MaxSharedDictionarySize)
+            return;
+        for (const Dictionary::Entry& e : d.entries())
+            if (!isShareable(e.second))
+                return;
+        dictionaries_.push_back(d);
     }
 
     // The members of an array object handed over one at a time, charged
@@ -564,6 +651,8 @@ private:
     // objects are looked up at every reference.
     std::vector<Shared> cache_;
     std::unordered_map<quint64, ClassInfo> classes_;  // by class UID
+    std::vector<Value> scratch_;                       // members being decoded, innermost last
+    std::vector<Dictionary> dictionaries_;             // small dictionaries handed out again
     const Array emptyArray_;
     QString error_;
 };

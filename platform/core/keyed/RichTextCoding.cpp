@@ -70,7 +70,7 @@ QByteArray componentText(const std::vector<double>& values, bool terminated)
 // Up to eight numbers separated by white space, up to a NUL; a number that
 // does not read (or is not finite) counts as 0. Every colour of a document
 // goes through here, so the words are read in place.
-std::vector<double> parseComponents(const QByteArray& text)
+std::vector<double> parseComponents(QByteArrayView text)
 {
     std::vector<double> values;
     const qsizetype nul = text.indexOf('\0');
@@ -318,45 +318,75 @@ std::optional<Value> decodeColor(RichTextCoding::Source& src, quint32 o, int dep
     }
     if (src.failed())
         return std::nullopt;
-    const auto componentsData = src.dataField(o, key("NSComponents"));
-    if (componentsData && customSpaceID(src, o) == SRGBColorSpaceID) {
-        const std::vector<double> c = parseComponents(*componentsData);
-        return Value(Color::colorWithSRGBRed(component(c, 0, 0), component(c, 1, 0), component(c, 2, 0),
-                                             component(c, 3, 1)));
-    }
+    const auto componentsData = src.dataViewField(o, key("NSComponents"));
+    const qint64 customSpace = componentsData ? customSpaceID(src, o) : 0;
     if (src.failed())
         return std::nullopt;
-    auto values = [&](const char* legacyKey) -> std::vector<double> {
-        if (auto d = src.dataField(o, key(legacyKey)))
-            return parseComponents(*d);
-        return componentsData ? parseComponents(*componentsData) : std::vector<double>{};
-    };
+    const bool sRGB = componentsData && customSpace == SRGBColorSpaceID;
+    const char* legacyKey = nullptr;
     switch (*space) {
     case CalibratedRGBSpace:
-    case DeviceRGBSpace: {
-        const std::vector<double> c = values("NSRGB");
-        const double r = component(c, 0, 0), g = component(c, 1, 0), b = component(c, 2, 0), a = component(c, 3, 1);
-        return Value(*space == DeviceRGBSpace ? Color::colorWithDeviceRed(r, g, b, a)
-                                              : Color::colorWithCalibratedRed(r, g, b, a));
-    }
+    case DeviceRGBSpace:
+        legacyKey = "NSRGB";
+        break;
     case CalibratedWhiteSpace:
-    case DeviceWhiteSpace: {
-        const std::vector<double> c = values("NSWhite");
-        const double white = component(c, 0, 0), a = component(c, 1, 1);
-        return Value(*space == DeviceWhiteSpace ? Color::colorWithDeviceWhite(white, a)
-                                                : Color::colorWithCalibratedWhite(white, a));
-    }
-    case DeviceCMYKSpace: {
-        // No CMYK colours here: the plain conversion to device RGB.
-        const std::vector<double> c = values("NSCYMK");
-        const double k = component(c, 3, 0);
-        return Value(Color::colorWithDeviceRed((1 - component(c, 0, 0)) * (1 - k), (1 - component(c, 1, 0)) * (1 - k),
-                                               (1 - component(c, 2, 0)) * (1 - k), component(c, 4, 1)));
-    }
+    case DeviceWhiteSpace:
+        legacyKey = "NSWhite";
+        break;
+    case DeviceCMYKSpace:
+        legacyKey = "NSCYMK";
+        break;
     default:
-        src.fail(QStringLiteral("The archive holds a colour in colour space %1, which is not supported").arg(*space));
-        return std::nullopt;
+        if (!sRGB) {
+            src.fail(QStringLiteral("The archive holds a colour in colour space %1, which is not supported").arg(*space));
+            return std::nullopt;
+        }
+        break;
     }
+    if (sRGB)
+        legacyKey = nullptr;
+    const auto legacy = legacyKey ? src.dataViewField(o, key(legacyKey)) : std::nullopt;
+    // What a colour reads as depends on these fields alone: a document's
+    // texts repeat a few colours over and over, each read once.
+    const RichTextCoding::Source::ColorFields fields{sRGB ? 0 : *space, componentsData, legacy};
+    if (const Value* shared = src.sharedColor(fields))
+        return *shared;
+    Value color;
+    if (sRGB) {
+        const std::vector<double> c = parseComponents(*componentsData);
+        color = Value(Color::colorWithSRGBRed(component(c, 0, 0), component(c, 1, 0), component(c, 2, 0),
+                                              component(c, 3, 1)));
+    } else {
+        const std::vector<double> c = legacy ? parseComponents(*legacy)
+                                      : componentsData ? parseComponents(*componentsData)
+                                                       : std::vector<double>{};
+        switch (*space) {
+        case CalibratedRGBSpace:
+        case DeviceRGBSpace: {
+            const double r = component(c, 0, 0), g = component(c, 1, 0), b = component(c, 2, 0), a = component(c, 3, 1);
+            color = Value(*space == DeviceRGBSpace ? Color::colorWithDeviceRed(r, g, b, a)
+                                                   : Color::colorWithCalibratedRed(r, g, b, a));
+            break;
+        }
+        case CalibratedWhiteSpace:
+        case DeviceWhiteSpace: {
+            const double white = component(c, 0, 0), a = component(c, 1, 1);
+            color = Value(*space == DeviceWhiteSpace ? Color::colorWithDeviceWhite(white, a)
+                                                     : Color::colorWithCalibratedWhite(white, a));
+            break;
+        }
+        default: {
+            // No CMYK colours here: the plain conversion to device RGB.
+            const double k = component(c, 3, 0);
+            color = Value(Color::colorWithDeviceRed((1 - component(c, 0, 0)) * (1 - k),
+                                                    (1 - component(c, 1, 0)) * (1 - k),
+                                                    (1 - component(c, 2, 0)) * (1 - k), component(c, 4, 1)));
+            break;
+        }
+        }
+    }
+    src.rememberColor(fields, color);
+    return color;
 }
 
 std::optional<Value> decodeFont(RichTextCoding::Source& src, quint32 o, int depth)
@@ -486,21 +516,20 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
         return std::nullopt;
     std::vector<AttributeRun> runs;
     if (!string.isEmpty() && attributes) {
-        std::vector<Dictionary> dictionaries;
-        if (attributes->isDictionary()) {
-            dictionaries.push_back(attributes->dictionary());
-        } else if (attributes->isArray()) {
-            for (const Value& v : attributes->array()) {
+        // One dictionary for all the text (the common case) or a list of
+        // them with a run table; anything else fails below.
+        const Array* list = attributes->isArray() ? &attributes->array() : nullptr;
+        if (list) {
+            for (const Value& v : *list)
                 if (!v.isDictionary())
                     return fail(QStringLiteral("The archive holds an attributed string with attributes that are not "
                                                "dictionaries"));
-                dictionaries.push_back(v.dictionary());
-            }
         }
+        const qsizetype dictionaries = attributes->isDictionary() ? 1 : list ? list->size() : 0;
         const auto info = src.objectField(o, key("NSAttributeInfo"), depth);
         if (src.failed())
             return std::nullopt;
-        if (info && info->isData() && attributes->isArray()) {
+        if (info && info->isData() && list) {
             const std::vector<qint64> expanded = memberSizes(src, *src.uidField(o, key("NSAttributes")));
             QString error;
             const auto table = AttributeRunTable::decode(info->data(), &error);
@@ -508,8 +537,9 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
                 return fail(error);
             const quint64 length = quint64(string.size());
             quint64 covered = 0;
+            runs.reserve(table->size());
             for (const AttributeRunTable::Run& r : *table) {
-                if (r.dictionary >= dictionaries.size())
+                if (r.dictionary >= quint64(dictionaries))
                     return fail(QStringLiteral("The attributed string's run table refers to a missing dictionary"));
                 if (r.length > length - covered)
                     return fail(QStringLiteral("The attributed string's runs are longer than its text"));
@@ -517,11 +547,11 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
                 // Each run holds its dictionary again, and so does every walk of the runs.
                 if (!src.charge(1 + (r.dictionary < expanded.size() ? expanded[size_t(r.dictionary)] : 0)))
                     return std::nullopt;
-                runs.push_back(AttributeRun{qint64(r.length), dictionaries[size_t(r.dictionary)]});
+                runs.push_back(AttributeRun{qint64(r.length), list->at(qsizetype(r.dictionary)).dictionary()});
             }
-        } else if (dictionaries.size() == 1) {
-            runs.push_back(AttributeRun{string.size(), dictionaries.front()});
-        } else if (!dictionaries.empty()) {
+        } else if (dictionaries == 1) {
+            runs.push_back(AttributeRun{string.size(), list ? list->first().dictionary() : attributes->dictionary()});
+        } else if (dictionaries > 1) {
             return fail(QStringLiteral("The archive holds an attributed string without its run table"));
         }
     }
@@ -539,7 +569,7 @@ std::optional<Value> decodeAttributedString(RichTextCoding::Source& src, quint32
     if (runs.empty())
         runs.push_back(AttributeRun{string.size(), Dictionary()});
     QString error;
-    std::optional<AttributedString> s = AttributedString::withRuns(string, runs, &error);
+    std::optional<AttributedString> s = AttributedString::withRuns(string, std::move(runs), &error);
     if (!s)
         return fail(error.isEmpty() ? QStringLiteral("The attributed string's runs do not cover its text") : error);
     s->setMutable(isMutable);
@@ -575,6 +605,31 @@ Value RichTextCoding::Source::font(const QString& name, double size)
     if (fonts_.size() < MaxShared)
         fonts_.push_back(SharedFont{name, size, font});
     return font;
+}
+
+bool RichTextCoding::Source::ColorFields::operator==(const ColorFields& other) const
+{
+    auto same = [](const std::optional<QByteArrayView>& a, const std::optional<QByteArrayView>& b) {
+        return a.has_value() == b.has_value() && (!a || *a == *b);
+    };
+    return space == other.space && same(components, other.components) && same(legacy, other.legacy);
+}
+
+const Value* RichTextCoding::Source::sharedColor(const ColorFields& fields) const
+{
+    for (const SharedColor& c : colors_)
+        if (c.fields == fields)
+            return &c.color;
+    return nullptr;
+}
+
+void RichTextCoding::Source::rememberColor(const ColorFields& fields, const Value& color)
+{
+    // The fields point into the archive, which outlives the decoding; past
+    // a few dozen colours each is made anew.
+    constexpr size_t MaxShared = 32;
+    if (colors_.size() < MaxShared)
+        colors_.push_back(SharedColor{fields, color});
 }
 
 std::optional<Value> RichTextCoding::decode(Source& source, const QString& className, quint32 object, int depth)

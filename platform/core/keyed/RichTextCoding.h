@@ -5,6 +5,7 @@
 #include "platform/core/keyed/BinaryPropertyListWriter.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 
@@ -76,6 +77,8 @@ public:
         std::optional<double> numberField(quint32 object, QLatin1StringView key) const;
         std::optional<qint64> integerField(quint32 object, QLatin1StringView key) const;
         std::optional<QByteArray> dataField(quint32 object, QLatin1StringView key) const;
+        // The bytes in place, valid while the archive is.
+        std::optional<QByteArrayView> dataViewField(quint32 object, QLatin1StringView key) const;
         std::optional<quint64> uidField(quint32 object, QLatin1StringView key) const;
         // The decoded object a UID field refers to: nothing when absent, of
         // the wrong type, or when decoding failed (check failed()).
@@ -85,6 +88,18 @@ public:
         // The font of a name and size, made once per archive: a document's
         // texts name a few fonts over and over, and fonts are immutable.
         Value font(const QString& name, double size);
+
+        // The archived fields a component colour is read from (the space
+        // code, 0 for sRGB components, and its component bytes), and the
+        // colour read from them before in this archive, if any.
+        struct ColorFields {
+            qint64 space = 0;
+            std::optional<QByteArrayView> components;
+            std::optional<QByteArrayView> legacy;
+            bool operator==(const ColorFields& other) const;
+        };
+        const Value* sharedColor(const ColorFields& fields) const;
+        void rememberColor(const ColorFields& fields, const Value& color);
 
     protected:
         bool failed_ = false;
@@ -96,6 +111,11 @@ public:
             Value font;
         };
         std::vector<SharedFont> fonts_;
+        struct SharedColor {
+            ColorFields fields;
+            Value color;
+        };
+        std::vector<SharedColor> colors_;
     };
 
     static quint64 encode(Sink& sink, const Value& value, int depth);

@@ -17,7 +17,7 @@ AttributedString::AttributedString(const QString& string, const Dictionary& attr
     }
 }
 
-std::optional<AttributedString> AttributedString::withRuns(const QString& string, const std::vector<AttributeRun>& runs,
+std::optional<AttributedString> AttributedString::withRuns(const QString& string, std::vector<AttributeRun> runs,
                                                            QString* error)
 {
     qint64 total = 0;
@@ -36,7 +36,7 @@ std::optional<AttributedString> AttributedString::withRuns(const QString& string
     }
     AttributedString s;
     s.string_ = string;
-    s.runs_ = runs;
+    s.runs_ = std::move(runs);
     s.coalesce();
     return s;
 }
@@ -75,17 +75,18 @@ size_t AttributedString::splitAt(qint64 index)
 
 void AttributedString::coalesce()
 {
-    std::vector<AttributeRun> merged;
-    merged.reserve(runs_.size());
-    for (AttributeRun& run : runs_) {
+    // In place: decoded texts mostly arrive as one run, already merged.
+    size_t kept = 0;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        AttributeRun& run = runs_[i];
         if (run.length <= 0)
             continue;
-        if (!merged.empty() && merged.back().attributes == run.attributes)
-            merged.back().length += run.length;
-        else
-            merged.push_back(std::move(run));
+        if (kept > 0 && runs_[kept - 1].attributes == run.attributes)
+            runs_[kept - 1].length += run.length;
+        else if (kept++ != i)
+            runs_[kept - 1] = std::move(run);
     }
-    runs_ = std::move(merged);
+    runs_.erase(runs_.begin() + static_cast<qsizetype>(kept), runs_.end());
     rebuildStarts();
 }
 

@@ -34,7 +34,7 @@ public:
     // For decoders: the text and its runs as stored. Runs of length 0 are
     // dropped and equal neighbours merged; nothing (and an error text) when
     // the lengths do not add up to the text's length.
-    static std::optional<AttributedString> withRuns(const QString& string, const std::vector<AttributeRun>& runs,
+    static std::optional<AttributedString> withRuns(const QString& string, std::vector<AttributeRun> runs,
                                                     QString* error = nullptr);
 
     const QString& string() const { return string_; }
