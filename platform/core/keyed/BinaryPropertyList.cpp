@@ -417,6 +417,23 @@ bool BinaryPropertyList::stringEquals(quint32 i, QLatin1StringView ascii) const
     return true;
 }
 
+bool BinaryPropertyList::stringEquals(quint32 i, const QString& text) const
+{
+    if (type(i) != Type::String)
+        return false;
+    const Entry& e = entries_[i];
+    if (qsizetype(e.count) != text.size())
+        return false;
+    const char* p = bytes_.constData() + e.payload;
+    if (e.width == 1)
+        return QLatin1StringView(p, text.size()) == text;
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+    for (quint32 k = 0; k < e.count; ++k)
+        if (t[k] != char16_t((uchar(p[2 * k]) << 8) | uchar(p[2 * k + 1])))
+            return false;
+    return true;
+}
+
 std::optional<quint32> BinaryPropertyList::valueForKey(quint32 dictionary, QLatin1StringView key) const
 {
     switch (refSize_) {

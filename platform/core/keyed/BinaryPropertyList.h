@@ -48,6 +48,7 @@ public:
     }
     QString string(quint32 i) const;
     bool stringEquals(quint32 i, QLatin1StringView ascii) const;
+    bool stringEquals(quint32 i, const QString& text) const;  // the same characters
     quint64 uid(quint32 i) const
     {
         return type(i) == Type::Uid ? readUnsigned(entries_[i].payload, entries_[i].width) : 0;

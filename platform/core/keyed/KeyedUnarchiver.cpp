@@ -233,7 +233,12 @@ private:
         const quint32 o = p_.element(u_.objects_, quint32(uid));
         switch (p_.type(o)) {
         case PlistType::String:
-            return chargedText(p_.string(o));
+            // An item's text and its attributed form's are two objects of the
+            // same characters, read one after the other: the second shares
+            // the first's storage.
+            if (lastText_.isEmpty() || !p_.stringEquals(o, lastText_))
+                lastText_ = p_.string(o);
+            return chargedText(lastText_);
         case PlistType::Data:
             return chargedBytes(p_.data(o));
         case PlistType::Boolean:
@@ -653,6 +658,7 @@ private:
     std::unordered_map<quint64, ClassInfo> classes_;  // by class UID
     std::vector<Value> scratch_;                       // members being decoded, innermost last
     std::vector<Dictionary> dictionaries_;             // small dictionaries handed out again
+    QString lastText_;                                 // the string object read last
     const Array emptyArray_;
     QString error_;
 };

@@ -13,7 +13,6 @@ AttributedString::AttributedString(const QString& string, const Dictionary& attr
 {
     if (!string_.isEmpty()) {
         runs_.push_back(AttributeRun{string_.size(), attributes});
-        starts_.push_back(0);
     }
 }
 
@@ -54,6 +53,8 @@ Range AttributedString::clamped(Range range) const
 
 size_t AttributedString::runIndexAt(qint64 index) const
 {
+    if (starts_.empty())
+        return 0;  // one run
     const auto it = std::upper_bound(starts_.begin(), starts_.end(), index);
     return static_cast<size_t>(it - starts_.begin()) - 1;
 }
@@ -63,8 +64,10 @@ size_t AttributedString::splitAt(qint64 index)
     if (index >= length())
         return runs_.size();
     const size_t i = runIndexAt(index);
-    if (starts_[i] == index)
+    if (startOf(i) == index)
         return i;
+    if (starts_.empty())
+        starts_.assign(runs_.size(), 0);
     const qint64 head = index - starts_[i];
     AttributeRun tail{runs_[i].length - head, runs_[i].attributes};
     runs_[i].length = head;
@@ -115,6 +118,12 @@ void AttributedString::rebuildStarts(size_t from)
 {
     // Starts before `from` are still right: edits only touch runs from there on.
     from = std::min(from, runs_.size());
+    // A single run has no table (it starts at 0): most texts are one run.
+    if (starts_.empty()) {
+        if (runs_.size() <= 1)
+            return;
+        from = 0;
+    }
     qint64 at = from > 0 ? starts_[from - 1] + runs_[from - 1].length : 0;
     starts_.resize(runs_.size());
     for (size_t i = from; i < runs_.size(); ++i) {
@@ -132,7 +141,7 @@ Dictionary AttributedString::attributesAtIndex(qint64 index, Range* effectiveRan
     }
     const size_t i = runIndexAt(index);
     if (effectiveRange)
-        *effectiveRange = Range{starts_[i], runs_[i].length};
+        *effectiveRange = Range{startOf(i), runs_[i].length};
     return runs_[i].attributes;
 }
 
@@ -152,7 +161,7 @@ Value AttributedString::attributeAtIndex(const QString& name, qint64 index, Rang
             --first;
         while (last + 1 < runs_.size() && runs_[last + 1].attributes.value(name) == value)
             ++last;
-        *effectiveRange = Range{starts_[first], starts_[last] + runs_[last].length - starts_[first]};
+        *effectiveRange = Range{startOf(first), startOf(last) + runs_[last].length - startOf(first)};
     }
     return value;
 }
@@ -164,9 +173,9 @@ AttributedString AttributedString::attributedSubstringFromRange(Range range) con
     sub.string_ = string_.mid(r.location, r.length);
     if (r.length == 0)
         return sub;
-    for (size_t i = runIndexAt(r.location); i < runs_.size() && starts_[i] < r.max(); ++i) {
-        const qint64 from = std::max(starts_[i], r.location);
-        const qint64 to = std::min(starts_[i] + runs_[i].length, r.max());
+    for (size_t i = runIndexAt(r.location); i < runs_.size() && startOf(i) < r.max(); ++i) {
+        const qint64 from = std::max(startOf(i), r.location);
+        const qint64 to = std::min(startOf(i) + runs_[i].length, r.max());
         sub.runs_.push_back(AttributeRun{to - from, runs_[i].attributes});
     }
     sub.rebuildStarts();
@@ -195,9 +204,9 @@ void AttributedString::enumerateAttributes(Range inRange,
     if (r.length == 0)
         return;
     bool stop = false;
-    for (size_t i = runIndexAt(r.location); i < runs_.size() && starts_[i] < r.max() && !stop; ++i) {
-        const qint64 from = std::max(starts_[i], r.location);
-        const qint64 to = std::min(starts_[i] + runs_[i].length, r.max());
+    for (size_t i = runIndexAt(r.location); i < runs_.size() && startOf(i) < r.max() && !stop; ++i) {
+        const qint64 from = std::max(startOf(i), r.location);
+        const qint64 to = std::min(startOf(i) + runs_[i].length, r.max());
         visit(runs_[i].attributes, Range{from, to - from}, &stop);
     }
 }
@@ -336,7 +345,7 @@ QString AttributedString::description() const
 {
     QString out;
     for (size_t i = 0; i < runs_.size(); ++i) {
-        out += string_.mid(starts_[i], runs_[i].length);
+        out += string_.mid(startOf(i), runs_[i].length);
         out += QStringLiteral("{\n");
         for (const auto& [key, value] : runs_[i].attributes)
             out += QStringLiteral("    ") + key + QStringLiteral(" = ") + value.description() + QStringLiteral(";\n");

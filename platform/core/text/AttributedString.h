@@ -106,12 +106,13 @@ private:
     // places an edit of those runs can make mergeable.
     void coalesce(size_t from, size_t to);
     void rebuildStarts(size_t from = 0);
+    qint64 startOf(size_t run) const { return starts_.empty() ? 0 : starts_[run]; }
     template <typename Edit>
     void editAttributes(Range range, Edit edit);
 
     QString string_;
     std::vector<AttributeRun> runs_;
-    std::vector<qint64> starts_;  // start of each run
+    std::vector<qint64> starts_;  // start of each run; empty for one run or none
     int editing_ = 0;
     bool mutable_ = false;
 };

@@ -97,6 +97,34 @@ TEST(Dictionary, KeepsInsertionOrderAndReplacesInPlace)
     EXPECT_FALSE(d.contains("index"));
 }
 
+TEST(Dictionary, TakenOverEntriesKeepTheirOrderAndARepeatedKeyReplacesInPlace)
+{
+    // As setObject one entry after the other would: small dictionaries and
+    // those large enough for the index alike.
+    for (int size : {0, 3, 13, 15, 16, 40}) {
+        std::vector<Dictionary::Entry> entries;
+        Dictionary expected;
+        for (int i = 0; i < size; ++i) {
+            entries.emplace_back(QStringLiteral("k%1").arg(i), i);
+            expected.setObject(QStringLiteral("k%1").arg(i), i);
+        }
+        if (size > 0) {
+            entries.emplace_back(QStringLiteral("k0"), -1);
+            expected.setObject(QStringLiteral("k0"), -1);
+            entries.emplace_back(QString(), 7);
+            expected.setObject(QString(), 7);
+            entries.emplace_back(QStringLiteral("k%1").arg(size - 1), -2);
+            expected.setObject(QStringLiteral("k%1").arg(size - 1), -2);
+        }
+        const Dictionary d = Dictionary::withEntries(std::move(entries));
+        EXPECT_EQ(d.allKeys(), expected.allKeys()) << size;
+        EXPECT_EQ(d, expected) << size;
+        for (const auto& [key, value] : expected)
+            EXPECT_TRUE(d.value(key).isIdenticalTo(value)) << size << " " << key.toStdString();
+        EXPECT_FALSE(d.contains(QStringLiteral("k%1").arg(size))) << size;
+    }
+}
+
 TEST(Dictionary, EqualityIgnoresOrderButNotValues)
 {
     const Dictionary a{{"x", 1}, {"y", Array{"p", "q"}}};

@@ -519,3 +519,109 @@ TEST(KeyedRichTextReading, FontsMetAgainReadAsWritten)
 }
 
 }  // namespace
+
+namespace {
+
+bool sameColour(const Value& read, const Value& written)
+{
+    const Color* r = read.as<Color>();
+    const Color* w = written.as<Color>();
+    return r && w && r->colorSpace() == w->colorSpace() && r->components() == w->components();
+}
+
+TEST(KeyedRichTextReading, ColoursMetAgainReadAsWritten)
+{
+    // Colours of the same archived fields are read once; the same bytes in
+    // another space are another colour, also past the colours kept for that.
+    Array colours{Color::colorWithCalibratedWhite(0, 1), Color::colorWithDeviceWhite(0, 1),
+                  Color::colorWithCalibratedWhite(0, 1), Color::colorWithCalibratedRed(1, 0, 0, 1),
+                  Color::colorWithDeviceRed(1, 0, 0, 1),   Color::colorWithSRGBRed(1, 0, 0, 1),
+                  Color::colorWithSRGBRed(1, 0, 0, 0.5),   Color::colorWithCalibratedRed(1, 0, 0, 1)};
+    for (int round = 0; round < 2; ++round)
+        for (int grey = 0; grey < 40; ++grey)
+            colours.append(Color::colorWithCalibratedWhite(grey / 40.0, 1));
+    const auto bytes = KeyedArchiver::archivedData(Value(colours), QStringLiteral("root"));
+    ASSERT_TRUE(bytes);
+    QString error;
+    const auto v = KeyedUnarchiver::unarchivedObject(*bytes, QStringLiteral("root"), &error);
+    ASSERT_TRUE(v) << error.toStdString();
+    ASSERT_EQ(v->array().size(), colours.size());
+    for (qsizetype i = 0; i < colours.size(); ++i)
+        EXPECT_TRUE(sameColour(v->array().at(i), colours.at(i))) << i << " " << v->array().at(i).description().toStdString();
+    EXPECT_EQ(v->array().at(0).object(), v->array().at(2).object());
+    EXPECT_NE(v->array().at(0).object(), v->array().at(1).object());
+    EXPECT_NE(v->array().at(3).object(), v->array().at(4).object());
+}
+
+TEST(KeyedRichTextReading, RepeatedAttributesReadAsWritten)
+{
+    // Texts styled alike over and over, and neighbours that differ from them
+    // only in order, kind of number, mutability or one value.
+    const Value font = Font::fontWithName(QStringLiteral("Helvetica Neue"), 14);
+    const Value black = Color::blackColor();
+    const Value red = Color::colorWithCalibratedRed(1, 0, 0, 1);
+    const Dictionary style{{NSFontAttributeName, font}, {NSForegroundColorAttributeName, black}};
+    Value mutableStyle = Value(style);
+    mutableStyle.setMutable(true);
+    const std::vector<Value> attributes{
+        Value(style),
+        Value(Dictionary{{NSForegroundColorAttributeName, black}, {NSFontAttributeName, font}}),
+        Value(Dictionary{{NSFontAttributeName, font}, {NSForegroundColorAttributeName, red}}),
+        Value(Dictionary{{NSFontAttributeName, font}, {NSKernAttributeName, Value::int64(1)}}),
+        Value(Dictionary{{NSFontAttributeName, font}, {NSKernAttributeName, Value::float64(1)}}),
+        Value(Dictionary{{NSFontAttributeName, font}, {NSKernAttributeName, "1"}}),
+        mutableStyle,
+        Value(style),
+    };
+    Array texts;
+    for (int round = 0; round < 3; ++round)
+        for (const Value& a : attributes)
+            texts.append(Value(AttributedString(QStringLiteral("Item %1: a line of an outline with a few words").arg(round),
+                                                a.dictionary())));
+    const auto bytes = KeyedArchiver::archivedData(Value(texts), QStringLiteral("root"));
+    ASSERT_TRUE(bytes);
+    QString error;
+    const auto v = KeyedUnarchiver::unarchivedObject(*bytes, QStringLiteral("root"), &error);
+    ASSERT_TRUE(v) << error.toStdString();
+    ASSERT_EQ(v->array().size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto* read = v->array().at(i).as<AttributedString>();
+        const auto* written = texts.at(i).as<AttributedString>();
+        ASSERT_TRUE(read) << i;
+        EXPECT_EQ(*read, *written) << i;
+        ASSERT_EQ(read->runs().size(), 1u) << i;
+        const Dictionary& a = read->runs().front().attributes;
+        const Dictionary& w = written->runs().front().attributes;
+        EXPECT_EQ(a.allKeys(), w.allKeys()) << i;
+        for (const auto& [key, value] : w)
+            EXPECT_TRUE(a.value(key).isIdenticalTo(value)) << i << " " << key.toStdString();
+    }
+}
+
+TEST(KeyedRichTextReading, TextsOfTheSameCharactersReadBackEach)
+{
+    // A plain text and its attributed form, one after the other, in ASCII
+    // and UTF-16, between texts of the same length but other characters.
+    const QString ascii = QStringLiteral("Item 1: a line of an outline with a few words");
+    const QString other = QStringLiteral("Item 2: a line of an outline with a few words");
+    const QString wide = QStringLiteral("Élément 1 : une ligne d’un plan avec quelques mots");
+    const QString wideOther = QStringLiteral("Élément 2 : une ligne d’un plan avec quelques mots");
+    const Value black = Color::blackColor();
+    Array values;
+    for (const QString& s : {ascii, ascii, other, wide, wideOther, wide, ascii}) {
+        values.append(s);
+        values.append(Value(AttributedString(s, Dictionary{{NSForegroundColorAttributeName, black}})));
+    }
+    values.append(QString());
+    values.append(Value(AttributedString(QString())));
+    const auto bytes = KeyedArchiver::archivedData(Value(values), QStringLiteral("root"));
+    ASSERT_TRUE(bytes);
+    QString error;
+    const auto v = KeyedUnarchiver::unarchivedObject(*bytes, QStringLiteral("root"), &error);
+    ASSERT_TRUE(v) << error.toStdString();
+    EXPECT_EQ(*v, Value(values));
+    EXPECT_TRUE(v->array().at(14).isString());
+    EXPECT_TRUE(v->array().at(14).string().isEmpty());
+}
+
+}  // namespace
