@@ -243,8 +243,13 @@ private:
             }
             break;
         case 0x1:
-            if (low <= 4)
-                return payload(quint64(1) << low, Type::Integer, 0, quint8(1 << low));
+            if (low <= 4) {
+                if (!payload(quint64(1) << low, Type::Integer, 0, quint8(1 << low)))
+                    return false;
+                if (low <= 2)
+                    e.count = quint32(l_.readUnsigned(pos, 1 << low));
+                return true;
+            }
             break;
         case 0x2:
             if (low == 2 || low == 3)
@@ -282,7 +287,11 @@ private:
                 return fail(truncated(index));
             return payload(n * 2, Type::String, quint32(n), 2);
         case 0x8:
-            return payload(low + 1, Type::Uid, 0, quint8(low + 1)) && (low < 8 || unsupported(index, marker));
+            if (!payload(low + 1, Type::Uid, 0, quint8(low + 1)) || !(low < 8 || unsupported(index, marker)))
+                return false;
+            if (low < 4)
+                e.count = quint32(l_.readUnsigned(pos, low + 1));
+            return true;
         case 0xA:
         case 0xD: {
             if (!sized(n))
@@ -339,6 +348,8 @@ qint64 BinaryPropertyList::integer(quint32 i) const
     if (type(i) != Type::Integer)
         return 0;
     const Entry& e = entries_[i];
+    if (e.width <= 4)
+        return e.count;
     if (e.width == 16)
         return qint64(readUnsigned(e.payload + 8, 8));
     return qint64(readUnsigned(e.payload, e.width));

@@ -51,7 +51,10 @@ public:
     bool stringEquals(quint32 i, const QString& text) const;  // the same characters
     quint64 uid(quint32 i) const
     {
-        return type(i) == Type::Uid ? readUnsigned(entries_[i].payload, entries_[i].width) : 0;
+        if (type(i) != Type::Uid)
+            return 0;
+        const Entry& e = entries_[i];
+        return e.width <= 4 ? e.count : readUnsigned(e.payload, e.width);
     }
 
     // Arrays: members; dictionaries: entries (key k, value k). An index
@@ -74,7 +77,10 @@ public:
 private:
     struct Entry {
         quint32 payload = 0;  // offset of the bytes after the marker and count
-        quint32 count = 0;    // bytes, UTF-16 units or members
+        // Bytes, UTF-16 units or members; the value itself for UIDs and
+        // integers of up to four bytes, so reading one touches only its
+        // entry, not the file's bytes again.
+        quint32 count = 0;
         Type type = Type::Unparsed;
         quint8 width = 0;     // integer and real byte width; 2 for UTF-16 strings
         quint16 height = 0;   // containers: nesting below them, once checked (uses the padding)
