@@ -272,13 +272,21 @@ private:
         }
         // An archive names few classes, each shared by many objects: each is
         // resolved once, to what decoding it takes.
+        // The first few are found in a flat list, without hashing.
+        for (const auto& [classUid2, info] : firstClasses_)
+            if (classUid2 == *classUid)
+                return info;
         if (const auto resolved = classes_.find(*classUid); resolved != classes_.end())
             return &resolved->second;
         QString known, named;
         if (!resolveClass(uid, *classUid, known, named))
             return nullptr;
-        return &classes_.emplace(*classUid, ClassInfo{known, kindOf(known), known.startsWith(QLatin1StringView("NSMutable"))})
-                    .first->second;
+        const ClassInfo* info =
+            &classes_.emplace(*classUid, ClassInfo{known, kindOf(known), known.startsWith(QLatin1StringView("NSMutable"))})
+                 .first->second;
+        if (firstClasses_.size() < MaxFirstClasses)
+            firstClasses_.emplace_back(*classUid, info);
+        return info;
     }
 
     static Kind kindOf(const QString& name)
@@ -419,12 +427,18 @@ private:
     // its place holds Null.
     bool members(quint32 o, QLatin1StringView key, int depth, qsizetype skip = -1, quint64* skipped = nullptr)
     {
+        return members(o, key, depth, scratch_, skip, skipped);
+    }
+
+    bool members(quint32 o, QLatin1StringView key, int depth, std::vector<Value>& out, qsizetype skip = -1,
+                 quint64* skipped = nullptr)
+    {
         const auto f = p_.valueForKey(o, key);
         if (!f || p_.type(*f) != PlistType::Array)
             return true;
         const quint32 n = p_.count(*f);
-        if (scratch_.capacity() - scratch_.size() < n)
-            scratch_.reserve(std::max(scratch_.size() + n, 2 * scratch_.capacity()));
+        if (out.capacity() - out.size() < n)
+            out.reserve(std::max(out.size() + n, 2 * out.capacity()));
         for (quint32 k = 0; k < n; ++k) {
             const quint32 e = p_.element(*f, k);
             if (p_.type(e) != PlistType::Uid)
@@ -434,13 +448,21 @@ private:
                 return fail(QStringLiteral("A collection in the archive holds a nil member"));
             if (qsizetype(k) == skip) {
                 *skipped = uid;
-                scratch_.emplace_back();
+                out.emplace_back();
+                continue;
+            }
+            // An object kept from before is copied straight into its place.
+            if (uid < count_ && (states_[uid] & Cached) && !failed_ && depth + 1 <= MaximumDepth) {
+                const Shared& shared = cache_[states_[uid] >> PayloadShift];
+                if (!charge(shared.expanded))
+                    return false;
+                out.push_back(shared.value);
                 continue;
             }
             std::optional<Value> v = decode(uid, depth + 1);
             if (!v)
                 return false;
-            scratch_.push_back(std::move(*v));
+            out.push_back(std::move(*v));
         }
         return true;
     }
@@ -454,14 +476,14 @@ private:
 
     std::optional<Value> decodeArray(quint32 o, int depth)
     {
-        const ScratchFrame frame{scratch_, scratch_.size()};
-        if (!members(o, QLatin1StringView("NS.objects"), depth))
+        // Straight into the array's own table, sized once.
+        std::vector<Value> values;
+        if (!members(o, QLatin1StringView("NS.objects"), depth, values))
             return std::nullopt;
         // Empty arrays share one table (arrays copy on write).
-        if (scratch_.size() == frame.from)
+        if (values.empty())
             return Value(emptyArray_);
-        return Value(Array(std::vector<Value>(std::make_move_iterator(scratch_.begin() + qsizetype(frame.from)),
-                                              std::make_move_iterator(scratch_.end()))));
+        return Value(Array(std::move(values)));
     }
 
     std::optional<Value> decodeDictionary(quint32 o, int depth)
@@ -656,6 +678,8 @@ private:
     // objects are looked up at every reference.
     std::vector<Shared> cache_;
     std::unordered_map<quint64, ClassInfo> classes_;  // by class UID
+    static constexpr size_t MaxFirstClasses = 16;
+    std::vector<std::pair<quint64, const ClassInfo*>> firstClasses_;  // the first classes resolved
     std::vector<Value> scratch_;                       // members being decoded, innermost last
     std::vector<Dictionary> dictionaries_;             // small dictionaries handed out again
     QString lastText_;                                 // the string object read last
