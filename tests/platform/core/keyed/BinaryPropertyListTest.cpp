@@ -310,6 +310,52 @@ TEST(Reader, AcceptsSharedAndUnreferencedObjectsAndAnyIntegerWidth)
     EXPECT_EQ(p->string(p->element(0, 1)), QStringLiteral("A"));
 }
 
+TEST(Reader, ReadsIntegersAndUidsOfEveryWidthWithTheirHighBits)
+{
+    // 1, 2 and 4-byte integers are unsigned, 8-byte ones signed; UIDs of
+    // one to eight bytes, each with its top bit set.
+    struct Scalar {
+        const char* bytes;
+        bool isUid;
+        quint64 expected;
+    };
+    const Scalar scalars[] = {
+        {"10 ff", false, 0xFF},
+        {"11 ff fe", false, 0xFFFE},
+        {"12 ff ff ff fd", false, 0xFFFFFFFD},
+        {"13 ff ff ff ff ff ff ff fc", false, quint64(-4)},
+        {"80 fb", true, 0xFB},
+        {"81 fa 01", true, 0xFA01},
+        {"82 f9 01 02", true, 0xF90102},
+        {"83 f8 01 02 03", true, 0xF8010203},
+        {"84 f7 01 02 03 04", true, 0xF701020304},
+        {"87 f6 01 02 03 04 05 06 07", true, 0xF601020304050607},
+    };
+    Layout l;
+    const int n = int(std::size(scalars));
+    l.offsets.push_back(8);
+    l.objects += char(0xA0 | n);
+    for (int k = 1; k <= n; ++k)
+        l.objects += char(k);
+    for (const Scalar& sc : scalars) {
+        l.offsets.push_back(8 + quint64(l.objects.size()));
+        l.objects += hex(sc.bytes);
+    }
+    QString error;
+    const auto p = BinaryPropertyList::fromData(build(l), &error);
+    ASSERT_TRUE(p) << error.toStdString();
+    for (int k = 0; k < n; ++k) {
+        const quint32 e = p->element(0, quint32(k));
+        if (scalars[k].isUid) {
+            EXPECT_EQ(p->uid(e), scalars[k].expected) << scalars[k].bytes;
+            EXPECT_EQ(p->integer(e), 0) << scalars[k].bytes;
+        } else {
+            EXPECT_EQ(quint64(p->integer(e)), scalars[k].expected) << scalars[k].bytes;
+            EXPECT_EQ(p->uid(e), 0u) << scalars[k].bytes;
+        }
+    }
+}
+
 TEST(Reader, ReadsReferencesAndOffsetsOfEveryWidth)
 {
     // {"a": 7, "bb": ["bb"]} with references and offsets of each width the
