@@ -226,6 +226,7 @@ private:
         QString name;  // the allow-listed name
         Kind kind;
         bool isMutable;
+        RichTextCoding::Kind richText = RichTextCoding::Kind::Other;
     };
 
     std::optional<Value> decodeAt(quint64 uid, int depth)
@@ -282,7 +283,9 @@ private:
         if (!resolveClass(uid, *classUid, known, named))
             return nullptr;
         const ClassInfo* info =
-            &classes_.emplace(*classUid, ClassInfo{known, kindOf(known), known.startsWith(QLatin1StringView("NSMutable"))})
+            &classes_
+                 .emplace(*classUid, ClassInfo{known, kindOf(known), known.startsWith(QLatin1StringView("NSMutable")),
+                                               RichTextCoding::kindOf(known)})
                  .first->second;
         if (firstClasses_.size() < MaxFirstClasses)
             firstClasses_.emplace_back(*classUid, info);
@@ -371,7 +374,7 @@ private:
             break;
         case Kind::RichText:
             // classes_ keeps its entries in place as it grows (a node map).
-            v = RichTextCoding::decode(*this, info->name, o, depth);
+            v = RichTextCoding::decode(*this, info->richText, info->isMutable, info->name, o, depth);
             break;
         }
         if (!v)

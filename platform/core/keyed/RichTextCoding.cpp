@@ -632,17 +632,34 @@ void RichTextCoding::Source::rememberColor(const ColorFields& fields, const Valu
         colors_.push_back(SharedColor{fields, color});
 }
 
-std::optional<Value> RichTextCoding::decode(Source& source, const QString& className, quint32 object, int depth)
+RichTextCoding::Kind RichTextCoding::kindOf(const QString& className)
 {
-    const bool isMutable = className.startsWith(QLatin1StringView("NSMutable"));
     if (className == QLatin1StringView("NSColor"))
-        return decodeColor(source, object, depth);
+        return Kind::Color;
     if (className == QLatin1StringView("NSFont"))
-        return decodeFont(source, object, depth);
+        return Kind::Font;
     if (className.endsWith(QLatin1StringView("ParagraphStyle")))
-        return decodeParagraphStyle(source, object, isMutable, depth);
+        return Kind::ParagraphStyle;
     if (className.endsWith(QLatin1StringView("AttributedString")))
+        return Kind::AttributedString;
+    return Kind::Other;
+}
+
+std::optional<Value> RichTextCoding::decode(Source& source, Kind kind, bool isMutable, const QString& className,
+                                            quint32 object, int depth)
+{
+    switch (kind) {
+    case Kind::Color:
+        return decodeColor(source, object, depth);
+    case Kind::Font:
+        return decodeFont(source, object, depth);
+    case Kind::ParagraphStyle:
+        return decodeParagraphStyle(source, object, isMutable, depth);
+    case Kind::AttributedString:
         return decodeAttributedString(source, object, isMutable, depth);
+    case Kind::Other:
+        break;
+    }
     source.fail(QStringLiteral("The archive holds an object of class %1 outside of its container").arg(className));
     return std::nullopt;
 }

@@ -119,8 +119,13 @@ public:
     };
 
     static quint64 encode(Sink& sink, const Value& value, int depth);
-    // Decodes an archived object of one of the handled classes.
-    static std::optional<Value> decode(Source& source, const QString& className, quint32 object, int depth);
+    // What a class name decodes as, worked out once per class of an archive.
+    enum class Kind : quint8 { Color, Font, ParagraphStyle, AttributedString, Other };
+    static Kind kindOf(const QString& className);
+    // Decodes an archived object of one of the handled classes (isMutable:
+    // its class is one of the mutable ones).
+    static std::optional<Value> decode(Source& source, Kind kind, bool isMutable, const QString& className,
+                                       quint32 object, int depth);
 };
 
 }  // namespace platform
