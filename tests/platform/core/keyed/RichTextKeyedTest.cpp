@@ -522,6 +522,17 @@ TEST(KeyedRichTextReading, FontsMetAgainReadAsWritten)
 
 namespace {
 
+// The value archived by our archiver and read back; Null when either fails.
+Value readBack(const Value& value)
+{
+    const auto bytes = KeyedArchiver::archivedData(value, QStringLiteral("root"));
+    EXPECT_TRUE(bytes);
+    QString error;
+    const auto v = bytes ? KeyedUnarchiver::unarchivedObject(*bytes, QStringLiteral("root"), &error) : std::nullopt;
+    EXPECT_TRUE(v) << error.toStdString();
+    return v.value_or(Value());
+}
+
 bool sameColour(const Value& read, const Value& written)
 {
     const Color* r = read.as<Color>();
@@ -540,17 +551,14 @@ TEST(KeyedRichTextReading, ColoursMetAgainReadAsWritten)
     for (int round = 0; round < 2; ++round)
         for (int grey = 0; grey < 40; ++grey)
             colours.append(Color::colorWithCalibratedWhite(grey / 40.0, 1));
-    const auto bytes = KeyedArchiver::archivedData(Value(colours), QStringLiteral("root"));
-    ASSERT_TRUE(bytes);
-    QString error;
-    const auto v = KeyedUnarchiver::unarchivedObject(*bytes, QStringLiteral("root"), &error);
-    ASSERT_TRUE(v) << error.toStdString();
-    ASSERT_EQ(v->array().size(), colours.size());
+    const Value read = readBack(Value(colours));
+    ASSERT_EQ(read.array().size(), colours.size());
     for (qsizetype i = 0; i < colours.size(); ++i)
-        EXPECT_TRUE(sameColour(v->array().at(i), colours.at(i))) << i << " " << v->array().at(i).description().toStdString();
-    EXPECT_EQ(v->array().at(0).object(), v->array().at(2).object());
-    EXPECT_NE(v->array().at(0).object(), v->array().at(1).object());
-    EXPECT_NE(v->array().at(3).object(), v->array().at(4).object());
+        EXPECT_TRUE(sameColour(read.array().at(i), colours.at(i)))
+            << i << " " << read.array().at(i).description().toStdString();
+    EXPECT_EQ(read.array().at(0).object(), read.array().at(2).object());
+    EXPECT_NE(read.array().at(0).object(), read.array().at(1).object());
+    EXPECT_NE(read.array().at(3).object(), read.array().at(4).object());
 }
 
 TEST(KeyedRichTextReading, RepeatedAttributesReadAsWritten)
@@ -578,14 +586,10 @@ TEST(KeyedRichTextReading, RepeatedAttributesReadAsWritten)
         for (const Value& a : attributes)
             texts.append(Value(AttributedString(QStringLiteral("Item %1: a line of an outline with a few words").arg(round),
                                                 a.dictionary())));
-    const auto bytes = KeyedArchiver::archivedData(Value(texts), QStringLiteral("root"));
-    ASSERT_TRUE(bytes);
-    QString error;
-    const auto v = KeyedUnarchiver::unarchivedObject(*bytes, QStringLiteral("root"), &error);
-    ASSERT_TRUE(v) << error.toStdString();
-    ASSERT_EQ(v->array().size(), texts.size());
+    const Value all = readBack(Value(texts));
+    ASSERT_EQ(all.array().size(), texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const auto* read = v->array().at(i).as<AttributedString>();
+        const auto* read = all.array().at(i).as<AttributedString>();
         const auto* written = texts.at(i).as<AttributedString>();
         ASSERT_TRUE(read) << i;
         EXPECT_EQ(*read, *written) << i;
@@ -614,14 +618,10 @@ TEST(KeyedRichTextReading, TextsOfTheSameCharactersReadBackEach)
     }
     values.append(QString());
     values.append(Value(AttributedString(QString())));
-    const auto bytes = KeyedArchiver::archivedData(Value(values), QStringLiteral("root"));
-    ASSERT_TRUE(bytes);
-    QString error;
-    const auto v = KeyedUnarchiver::unarchivedObject(*bytes, QStringLiteral("root"), &error);
-    ASSERT_TRUE(v) << error.toStdString();
-    EXPECT_EQ(*v, Value(values));
-    EXPECT_TRUE(v->array().at(14).isString());
-    EXPECT_TRUE(v->array().at(14).string().isEmpty());
+    const Value read = readBack(Value(values));
+    EXPECT_EQ(read, Value(values));
+    EXPECT_TRUE(read.array().at(14).isString());
+    EXPECT_TRUE(read.array().at(14).string().isEmpty());
 }
 
 }  // namespace
