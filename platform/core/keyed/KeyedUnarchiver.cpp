@@ -272,10 +272,10 @@ private:
             return nullptr;
         }
         // An archive names few classes, each shared by many objects: each is
-        // resolved once, to what decoding it takes.
-        // The first few are found in a flat list, without hashing.
-        for (const auto& [classUid2, info] : firstClasses_)
-            if (classUid2 == *classUid)
+        // resolved once, to what decoding it takes, and the first few are
+        // found again in a flat list, without hashing.
+        for (const auto& [resolvedUid, info] : firstClasses_)
+            if (resolvedUid == *classUid)
                 return info;
         if (const auto resolved = classes_.find(*classUid); resolved != classes_.end())
             return &resolved->second;
