@@ -7,6 +7,7 @@
 #include "editor/KQItemsFetcherSource.h"
 #include "editor/KQOutlineViewsEditor.h"
 #include "items/KQItemEditor.h"
+#include "items/KQItemPlaces.h"
 #include "items/KQSelectionMaskEditor.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/text/Color.h"
@@ -676,6 +677,16 @@ private:
     // Items taken out during the transaction, kept until its end so that
     // no new item can take the address of one the earlier list names.
     ItemList removedInTransaction_;
+    // The numberings the items read their index and rank from, and the
+    // items put into the outline since the last end: each still waits for
+    // its number.
+    std::shared_ptr<KQItemPlaces> places_ = std::make_shared<KQItemPlaces>();
+    ItemList insertedInTransaction_;
+    // The stretch of the display list the last in-place update replaced.
+    size_t replacedFrom_ = 0;
+    size_t replacedOld_ = 0;
+    size_t replacedNew_ = 0;
+    void renumberAfterTransaction(const ItemList& display, bool inPlace);
 
     QString uuid_;
     bool readyToDisplayEditor_ = false;

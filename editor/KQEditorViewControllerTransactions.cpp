@@ -1,6 +1,7 @@
 #include "editor/KQEditorViewController.h"
 
 #include "editor/KQItemHelper.h"
+#include "editor/KQItemsFetcher.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/base/Assert.h"
 #include "platform/core/base/Log.h"
@@ -19,6 +20,23 @@
 // change and kept until the next change. The list edits note the
 // stretch of positions they change, and an outermost end renumbers only
 // that stretch and the display positions the comparison reports.
+//
+// Numbers below a change aren't written into every item: each list edit is
+// logged in the editor's numberings and an item brings its stored index or
+// rank through the edits since it was written when it is read, so a key in
+// a long outline costs what it costs in a short one. An end writes numbers
+// itself only into a short stretch and into what the transaction put in.
+
+namespace {
+
+// Up to this many positions an end renumbers at once; past it the items
+// follow the log when read.
+constexpr size_t EagerRenumbering = 64;
+// Beyond this many logged edits an end writes every number and starts the
+// log afresh, so reading a number never follows a long log.
+constexpr size_t LongestLog = 256;
+
+}  // namespace
 
 void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t index)
 {
@@ -27,6 +45,9 @@ void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t i
     index = std::min(index, outlineItems_.size());
     noteShownStretch(index, outlineItems_.size() - index);
     outlineItems_.insert(outlineItems_.begin() + long(index), item);
+    places_->indices.inserted(index);
+    item->enterNumbering(places_, false);
+    insertedInTransaction_.push_back(item);
     // Every later item moves down one: they all need new numbers.
     touchedFrom_ = std::min(touchedFrom_, index);
     touchedTo_ = outlineItems_.size();
@@ -40,7 +61,9 @@ void KQEditorViewController::removeItemFromOutlineAtIndex(size_t index)
     noteShownStretch(index, outlineItems_.size() - index - 1);
     if (transactionDepth_ > 0)
         removedInTransaction_.push_back(outlineItems_[index]);
+    outlineItems_[index]->leaveNumbering(false);
     outlineItems_.erase(outlineItems_.begin() + long(index));
+    places_->indices.removed(index);
     touchedFrom_ = std::min(touchedFrom_, index);
     touchedTo_ = outlineItems_.size();
     invalidateDisplayList();
@@ -54,6 +77,7 @@ void KQEditorViewController::moveItemInOutline(size_t from, size_t to)
     ItemPtr item = outlineItems_[from];
     outlineItems_.erase(outlineItems_.begin() + long(from));
     outlineItems_.insert(outlineItems_.begin() + long(to), std::move(item));
+    places_->indices.moved(from, to);
     // Only the stretch between the two places changes hands.
     touchedFrom_ = std::min(touchedFrom_, std::min(from, to));
     touchedTo_ = std::max(touchedTo_, std::max(from, to) + 1);
@@ -64,11 +88,19 @@ const KQEditorViewController::ItemList& KQEditorViewController::displayRelevantO
 {
     if (!displayListValid_) {
         displayStillAsFound_ = false;
+        // Every item leaves with the rank it had and the new list's items
+        // keep theirs until the end numbers them: nothing can be followed
+        // across a whole new list.
+        for (const ItemPtr& item : displayItems_)
+            item->leaveNumbering(true);
+        places_->ranks.restart();
         displayItems_.clear();
         displayItems_.reserve(outlineItems_.size() - std::min(outlineItems_.size(), explicitlyHiddenItems_.size()));
         for (const ItemPtr& item : outlineItems_)
-            if (!item->itemIsHidden())
+            if (!item->itemIsHidden()) {
                 displayItems_.push_back(item);
+                item->enterNumbering(places_, true);
+            }
         displayListValid_ = true;
     }
     return displayItems_;
@@ -168,7 +200,16 @@ bool KQEditorViewController::updateDisplayListInPlace()
         if (!outlineItems_[p]->itemIsHidden())
             middle.push_back(outlineItems_[p]);
     const auto from = display.begin() + long(shownHead);
-    display.erase(from, display.end() - long(shownTail));
+    const auto to = display.end() - long(shownTail);
+    for (auto it = from; it != to; ++it)
+        (*it)->leaveNumbering(true);
+    replacedFrom_ = shownHead;
+    replacedOld_ = size_t(to - from);
+    replacedNew_ = middle.size();
+    places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
+    for (const ItemPtr& item : middle)
+        item->enterNumbering(places_, true);
+    display.erase(from, to);
     display.insert(display.begin() + long(shownHead), std::make_move_iterator(middle.begin()),
                    std::make_move_iterator(middle.end()));
     displayListValid_ = true;
@@ -253,6 +294,8 @@ void KQEditorViewController::beginEditingOutlineOrder()
     displayRelevantOutlineItems();
     displayHandedOver_ = false;
     displayStillAsFound_ = false;
+    // Inside the transaction every item answers the place it had now.
+    places_->freeze();
 }
 
 void KQEditorViewController::endEditingOutlineOrder()
@@ -268,23 +311,18 @@ void KQEditorViewController::endEditingOutlineOrder()
     if (!displayHandedOver_) {
         // Nothing was inserted, removed, moved, hidden or shown: every
         // number and every row is still right.
+        places_->thaw();
+        insertedInTransaction_.clear();
         transactionDepth_ = 0;
 #ifndef NDEBUG
         checkOutlineConsistency();
 #endif
         return;
     }
-    updateDisplayListInPlace();
+    const bool inPlace = updateDisplayListInPlace();
     const ItemList& display = displayRelevantOutlineItems();
-    // Outside the stretch the changes touched, every position holds the
-    // item it held before, whose number is still right.
-    const size_t renumberTo = std::min(touchedTo_, outlineItems_.size());
-    for (size_t position = touchedFrom_; position < renumberTo; ++position)
-        outlineItems_[position]->setItemIndex(int(position));
-    // The comparison hands over positions in the new list, which are the
-    // new ranks: no item has to be looked up.
-    for (size_t position : KQItemHelper::diffPositions(display, previousDisplayItems_))
-        display[position]->setRank(int(position));
+    places_->thaw();
+    renumberAfterTransaction(display, inPlace);
     // The rows follow at once, with every number already right. Nothing
     // here runs the run loop, so no timer or input can reach the editor
     // while the transaction is still open.
@@ -299,6 +337,61 @@ void KQEditorViewController::endEditingOutlineOrder()
 #ifndef NDEBUG
     checkOutlineConsistency();
 #endif
+}
+
+void KQEditorViewController::renumberAfterTransaction(const ItemList& display, bool inPlace)
+{
+    // Outside the stretch the changes touched, every position holds the
+    // item it held before, whose number is still right; inside it the
+    // moved ones follow the log, the items put in are given theirs.
+    const size_t renumberTo = std::min(touchedTo_, outlineItems_.size());
+    if (renumberTo <= touchedFrom_ + EagerRenumbering) {
+        for (size_t position = touchedFrom_; position < renumberTo; ++position)
+            outlineItems_[position]->setItemIndex(int(position));
+    }
+    for (const ItemPtr& item : insertedInTransaction_) {
+        const int stored = item->storedIndex();
+        long position = -1;
+        if (stored >= 0 && size_t(stored) < outlineItems_.size() && outlineItems_[size_t(stored)] == item)
+            position = stored;
+        else if (itemsFetcher_)
+            position = itemsFetcher_->positionOfItem(item);
+        if (position >= 0)
+            item->setItemIndex(int(position));
+    }
+    insertedInTransaction_.clear();
+
+    if (!inPlace) {
+        // A list built anew: its ranks are all written here.
+        for (size_t position = 0; position < display.size(); ++position)
+            display[position]->setRank(int(position));
+    } else {
+        // The stretch put in gets its ranks; what lies after it either
+        // didn't move or moved by the same amount, which the log carries
+        // when the stretch after it is long.
+        const size_t middleEnd = std::min(replacedFrom_ + replacedNew_, display.size());
+        const bool shifted = replacedOld_ != replacedNew_;
+        const size_t rankTo =
+            shifted && display.size() <= middleEnd + EagerRenumbering ? display.size() : middleEnd;
+        for (size_t position = replacedFrom_; position < rankTo; ++position)
+            display[position]->setRank(int(position));
+        if (shifted && rankTo < display.size() && editorTableView_)
+            // Rows on screen show their new ground when drawn again.
+            editorTableView_->setNeedsDisplayInRect(editorTableView_->visibleRect());
+    }
+
+    if (places_->indices.pendingEdits() > LongestLog) {
+        places_->indices.restart();
+        for (size_t position = 0; position < outlineItems_.size(); ++position)
+            outlineItems_[position]->setIndex(int(position));
+    }
+    if (places_->ranks.pendingEdits() > LongestLog) {
+        for (const ItemPtr& item : display)
+            item->rank();
+        places_->ranks.restart();
+        for (size_t position = 0; position < display.size(); ++position)
+            display[position]->setRank(int(position));
+    }
 }
 
 void KQEditorViewController::editOutlineOrder(const std::function<void()>& change)
