@@ -173,6 +173,10 @@ public:
     }
     void reloadEditor();
     void orderItemViewsOfChangedItems(const ItemList& previousDisplay, const ItemList& display);
+    // The same for a stretch of rows from head on, the earlier list given
+    // only as the stretch it had there.
+    void orderItemViewsOfChangedStretch(const ItemPtr* previousStretch, size_t previousCount,
+                                        const ItemList& display, size_t head, size_t displayCount);
 
     // Table data source and delegate.
     long numberOfRowsInTableView(platform::TableView* tableView) override;
@@ -665,7 +669,13 @@ private:
     // The outline positions the open transaction changed: [from, to).
     size_t touchedFrom_ = 0;
     size_t touchedTo_ = 0;
-    ItemList previousDisplayItems_;
+    mutable ItemList previousDisplayItems_;
+    // Whether previousDisplayItems_ holds the list as the transaction found
+    // it (once the list was built anew inside it); until then the found
+    // list is displayItems_ itself, and an in-place update keeps only the
+    // stretch it replaced, in previousStretch_.
+    mutable bool previousSaved_ = false;
+    ItemList previousStretch_;
     // Whether the open transaction's first change has taken the display
     // list over into previousDisplayItems_.
     bool displayHandedOver_ = false;

@@ -34,7 +34,7 @@ namespace {
 constexpr size_t EagerRenumbering = 64;
 // Beyond this many logged edits an end writes every number and starts the
 // log afresh, so reading a number never follows a long log.
-constexpr size_t LongestLog = 256;
+constexpr size_t LongestLog = 1024;
 
 }  // namespace
 
@@ -88,10 +88,18 @@ const KQEditorViewController::ItemList& KQEditorViewController::displayRelevantO
 {
     if (!displayListValid_) {
         displayStillAsFound_ = false;
+        // Inside a transaction the list as found is the earlier one from
+        // now on; it moves over whole instead of being copied.
+        const bool keepFound = transactionDepth_ > 0 && displayHandedOver_ && !previousSaved_;
+        if (keepFound) {
+            previousDisplayItems_.clear();
+            previousDisplayItems_.swap(displayItems_);
+            previousSaved_ = true;
+        }
         // Every item leaves with the rank it had and the new list's items
         // keep theirs until the end numbers them: nothing can be followed
         // across a whole new list.
-        for (const ItemPtr& item : displayItems_)
+        for (const ItemPtr& item : keepFound ? previousDisplayItems_ : displayItems_)
             item->leaveNumbering(true);
         places_->ranks.restart();
         displayItems_.clear();
@@ -112,31 +120,22 @@ KQEditorViewController::ItemList KQEditorViewController::displayRelevantPrevItem
         platform::log(QStringLiteral("No prev outline items or prev hidden items to determine displayRelevantPrevItems!"));
         return {};
     }
-    // Until the first change the list as it stood is still the current one.
+    // Until the first change the list as it stood is still the current one,
+    // and until the list is built anew it is still displayItems_.
     if (!displayHandedOver_)
         return displayRelevantOutlineItems();
-    // The earlier list doesn't own its items; what leaves here does.
-    ItemList owned;
-    owned.reserve(previousDisplayItems_.size());
-    for (const ItemPtr& item : previousDisplayItems_)
-        owned.push_back(item->sharedAs<Item>());
-    return owned;
+    return previousSaved_ ? previousDisplayItems_ : displayItems_;
 }
 
 void KQEditorViewController::invalidateDisplayList()
 {
     // The first change inside a transaction keeps the list as it stood for
-    // the comparison at the end. The copy holds the items without owning
-    // them (the outline and removedInTransaction_ keep them alive): owning
-    // copies would touch every item's count twice, which costs more than
-    // the single-key change that follows. A transaction that changes
-    // nothing shown never pays for it.
+    // the comparison at the end: it stays where it is, in displayItems_,
+    // until the end replaces a stretch of it (which is then kept) or the
+    // list is built anew (when it moves over whole). Copying it would cost
+    // more than the single-key change that follows.
     if (transactionDepth_ > 0 && !displayHandedOver_) {
-        const ItemList& found = displayRelevantOutlineItems();
-        previousDisplayItems_.clear();
-        previousDisplayItems_.reserve(found.size());
-        for (const ItemPtr& item : found)
-            previousDisplayItems_.emplace_back(ItemPtr(), item.get());
+        displayRelevantOutlineItems();
         displayHandedOver_ = true;
         displayStillAsFound_ = true;
     }
@@ -203,6 +202,7 @@ bool KQEditorViewController::updateDisplayListInPlace()
     const auto to = display.end() - long(shownTail);
     for (auto it = from; it != to; ++it)
         (*it)->leaveNumbering(true);
+    previousStretch_.assign(std::make_move_iterator(from), std::make_move_iterator(to));
     replacedFrom_ = shownHead;
     replacedOld_ = size_t(to - from);
     replacedNew_ = middle.size();
@@ -294,6 +294,7 @@ void KQEditorViewController::beginEditingOutlineOrder()
     displayRelevantOutlineItems();
     displayHandedOver_ = false;
     displayStillAsFound_ = false;
+    previousSaved_ = false;
     // Inside the transaction every item answers the place it had now.
     places_->freeze();
 }
@@ -326,10 +327,17 @@ void KQEditorViewController::endEditingOutlineOrder()
     // The rows follow at once, with every number already right. Nothing
     // here runs the run loop, so no timer or input can reach the editor
     // while the transaction is still open.
-    if (editorTableView_)
-        orderItemViewsOfChangedItems(previousDisplayItems_, display);
+    if (editorTableView_) {
+        if (inPlace)
+            orderItemViewsOfChangedStretch(previousStretch_.data(), previousStretch_.size(), display, replacedFrom_,
+                                           replacedNew_);
+        else
+            orderItemViewsOfChangedItems(previousDisplayItems_, display);
+    }
     previousDisplayItems_.clear();
     previousDisplayItems_.shrink_to_fit();
+    previousStretch_.clear();
+    previousSaved_ = false;
     removedInTransaction_.clear();
     displayHandedOver_ = false;
     displayStillAsFound_ = false;
@@ -362,9 +370,12 @@ void KQEditorViewController::renumberAfterTransaction(const ItemList& display, b
     insertedInTransaction_.clear();
 
     if (!inPlace) {
-        // A list built anew: its ranks are all written here.
+        // A list built anew: its ranks are all written here, and the rows
+        // take their grounds when drawn.
         for (size_t position = 0; position < display.size(); ++position)
-            display[position]->setRank(int(position));
+            display[position]->setRankWithoutRedraw(int(position));
+        if (editorTableView_)
+            editorTableView_->setNeedsDisplayInRect(editorTableView_->visibleRect());
     } else {
         // The stretch put in gets its ranks; what lies after it either
         // didn't move or moved by the same amount, which the log carries
@@ -386,11 +397,9 @@ void KQEditorViewController::renumberAfterTransaction(const ItemList& display, b
             outlineItems_[position]->setIndex(int(position));
     }
     if (places_->ranks.pendingEdits() > LongestLog) {
-        for (const ItemPtr& item : display)
-            item->rank();
         places_->ranks.restart();
         for (size_t position = 0; position < display.size(); ++position)
-            display[position]->setRank(int(position));
+            display[position]->setRankWithoutRedraw(int(position));
     }
 }
 

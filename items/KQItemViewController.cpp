@@ -349,10 +349,15 @@ int KQItemViewController::rank() const
 void KQItemViewController::setRank(int rank)
 {
     const bool changed = rank != rank_;
-    rank_ = rank;
-    rankStamp_ = inDisplay_ && places_ ? places_->ranks.now() : 0;
+    setRankWithoutRedraw(rank);
     if (changed)
         visibleRankDidChange();
+}
+
+void KQItemViewController::setRankWithoutRedraw(int rank)
+{
+    rank_ = rank;
+    rankStamp_ = inDisplay_ && places_ ? places_->ranks.now() : 0;
 }
 
 void KQItemViewController::enterNumbering(const std::shared_ptr<KQItemPlaces>& places, bool display)

@@ -141,6 +141,8 @@ public:
     int getItemIndex() const { return index(); }
     int rank() const;
     void setRank(int rank);
+    // The rank alone: the row takes its ground when next drawn or asked.
+    void setRankWithoutRedraw(int rank);
     // The editor's side: the item entering or leaving its lists. An entering
     // item keeps its old number until the editor gives it one.
     void enterNumbering(const std::shared_ptr<KQItemPlaces>& places, bool display);

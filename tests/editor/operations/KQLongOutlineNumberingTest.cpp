@@ -138,7 +138,7 @@ TEST_P(KQLongOutlineNumberingTest, NumbersReadOnlyAfterManyKeys)
     // The log grows over many keys that nobody reads a number after, past
     // the length at which it starts afresh.
     std::mt19937 random(GetParam() * 57);
-    for (int step = 0; step < 400; ++step)
+    for (int step = 0; step < 1500; ++step)
         randomKey(random);
     expectAllRight();
     while (undo().canUndo())
