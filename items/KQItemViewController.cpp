@@ -300,18 +300,26 @@ void KQItemViewController::loadAppearanceDataFromEditor()
 
 // Index and rank
 
+namespace {
+
+// Carries a stored place through the edits logged since it was written.
+void bringUpToDate(int& place, quint32& stamp, const KQItemNumbering& numbering, quint32 until)
+{
+    if (stamp == 0 || stamp >= until)
+        return;
+    const long followed = numbering.follow(place, stamp, until);
+    if (followed >= 0) {
+        place = int(followed);
+        stamp = until;
+    }
+}
+
+}  // namespace
+
 int KQItemViewController::index() const
 {
-    if (inOutline_ && indexStamp_ != 0 && places_) {
-        const quint32 until = places_->indexReadsUntil();
-        if (indexStamp_ < until) {
-            const long followed = places_->indices.follow(index_, indexStamp_, until);
-            if (followed >= 0) {
-                index_ = int(followed);
-                indexStamp_ = until;
-            }
-        }
-    }
+    if (inOutline_ && places_)
+        bringUpToDate(index_, indexStamp_, places_->indices, places_->indexReadsUntil());
     return index_;
 }
 
@@ -333,16 +341,8 @@ void KQItemViewController::setItemIndex(int index)
 
 int KQItemViewController::rank() const
 {
-    if (inDisplay_ && rankStamp_ != 0 && places_) {
-        const quint32 until = places_->rankReadsUntil();
-        if (rankStamp_ < until) {
-            const long followed = places_->ranks.follow(rank_, rankStamp_, until);
-            if (followed >= 0) {
-                rank_ = int(followed);
-                rankStamp_ = until;
-            }
-        }
-    }
+    if (inDisplay_ && places_)
+        bringUpToDate(rank_, rankStamp_, places_->ranks, places_->rankReadsUntil());
     return rank_;
 }
 

@@ -17,13 +17,7 @@ protected:
     {
         OperationsFixture::SetUp();
         std::mt19937 random(GetParam());
-        std::vector<ItemPtr> made;
-        int level = 0;
-        for (int i = 0; i < 400; ++i) {
-            level = i == 0 ? 0 : std::clamp(level + int(random() % 3) - 1, 0, 4);
-            made.push_back(makeItem(QStringLiteral("I%1").arg(i), level));
-        }
-        replaceOutline(made);
+        fillRandomOutline(random, 0, 400);
         if (auto style = editor->outlineStyle())
             style->setItemBackgroundColorOddIndex(odd);
         undo().removeAllActions();
