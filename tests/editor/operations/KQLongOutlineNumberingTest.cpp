@@ -81,7 +81,9 @@ protected:
         const ItemPtr target = shown[at];
         editor->removeMultipleSelection();
         editor->setActiveItem(target);
-        const unsigned key = random() % 9;
+        const unsigned key = random() % 10;
+        if (key == 9 && at + 2 < shown.size())
+            editor->setSelectionEndItem(shown[at + 2]);
         event([&] {
             switch (key) {
             case 0: editor->addItemAfterActive(); break;
@@ -100,10 +102,11 @@ protected:
                 if (undo().canUndo())
                     undo().undo();
                 break;
-            default:
+            case 8:
                 if (undo().canRedo())
                     undo().redo();
                 break;
+            default: editor->groupSelectedItems(); break;
             }
         });
     }
