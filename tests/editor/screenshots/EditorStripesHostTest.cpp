@@ -59,6 +59,9 @@ protected:
     {
         std::vector<KQItemViewControllerPtr> shown;
         for (const auto& item : editor->outlineList()) {
+            // A row the table has not made (far off screen) shows nowhere.
+            if (!item->itemView() || !item->itemView()->superview() || !item->itemView()->window())
+                continue;
             const QRect r = rowRect(item);
             if (r.top() >= 0 && r.bottom() < image.height() - 2)
                 shown.push_back(item);
