@@ -1,6 +1,5 @@
 #include "editor/KQEditorViewController.h"
 
-#include "editor/KQItemHelper.h"
 #include "editor/KQItemsFetcher.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/base/Assert.h"
@@ -18,8 +17,8 @@
 // order means nothing, so an item leaves it by a swap with the last. The
 // display list is computed in one pass when it is first asked for after a
 // change and kept until the next change. The list edits note the
-// stretch of positions they change, and an outermost end renumbers only
-// that stretch and the display positions the comparison reports.
+// stretch of positions they change, and an outermost end rebuilds only
+// that stretch of the display list and of the rows.
 //
 // Numbers below a change aren't written into every item: each list edit is
 // logged in the editor's numberings and an item brings its stored index or
