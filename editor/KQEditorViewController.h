@@ -7,6 +7,7 @@
 #include "editor/KQItemsFetcherSource.h"
 #include "editor/KQOutlineViewsEditor.h"
 #include "items/KQItemEditor.h"
+#include "items/KQItemPlaces.h"
 #include "items/KQSelectionMaskEditor.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/text/Color.h"
@@ -172,6 +173,10 @@ public:
     }
     void reloadEditor();
     void orderItemViewsOfChangedItems(const ItemList& previousDisplay, const ItemList& display);
+    // The same for a stretch of rows from head on, the earlier list given
+    // only as the stretch it had there.
+    void orderItemViewsOfChangedStretch(const ItemPtr* previousStretch, size_t previousCount,
+                                        const ItemList& display, size_t head, size_t displayCount);
 
     // Table data source and delegate.
     long numberOfRowsInTableView(platform::TableView* tableView) override;
@@ -664,7 +669,13 @@ private:
     // The outline positions the open transaction changed: [from, to).
     size_t touchedFrom_ = 0;
     size_t touchedTo_ = 0;
-    ItemList previousDisplayItems_;
+    mutable ItemList previousDisplayItems_;
+    // Whether previousDisplayItems_ holds the list as the transaction found
+    // it (once the list was built anew inside it); until then the found
+    // list is displayItems_ itself, and an in-place update keeps only the
+    // stretch it replaced, in previousStretch_.
+    mutable bool previousSaved_ = false;
+    ItemList previousStretch_;
     // Whether the open transaction's first change has taken the display
     // list over into previousDisplayItems_.
     bool displayHandedOver_ = false;
@@ -676,6 +687,16 @@ private:
     // Items taken out during the transaction, kept until its end so that
     // no new item can take the address of one the earlier list names.
     ItemList removedInTransaction_;
+    // The numberings the items read their index and rank from, and the
+    // items put into the outline since the last end: each still waits for
+    // its number.
+    std::shared_ptr<KQItemPlaces> places_ = std::make_shared<KQItemPlaces>();
+    ItemList insertedInTransaction_;
+    // The stretch of the display list the last in-place update replaced.
+    size_t replacedFrom_ = 0;
+    size_t replacedOld_ = 0;
+    size_t replacedNew_ = 0;
+    void renumberAfterTransaction(const ItemList& display, bool inPlace);
 
     QString uuid_;
     bool readyToDisplayEditor_ = false;

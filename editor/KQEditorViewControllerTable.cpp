@@ -215,8 +215,21 @@ void KQEditorViewController::orderItemViewsOfChangedItems(const ItemList& previo
     size_t tail = 0;
     while (tail < shorter - head && previous[previous.size() - 1 - tail] == display[display.size() - 1 - tail])
         ++tail;
-    const size_t previousEnd = previous.size() - tail;
-    const size_t displayEnd = display.size() - tail;
+    orderItemViewsOfChangedStretch(previous.data() + head, previous.size() - tail - head, display, head,
+                                   display.size() - tail - head);
+}
+
+void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previousStretch, size_t previousCount,
+                                                            const ItemList& display, size_t head, size_t displayCount)
+{
+    TableView* table = editorTableView_.get();
+    if (!table)
+        return;
+    // The rows before head and after the stretch stay where they are; the
+    // earlier list is known only as the stretch it had here.
+    auto previous = [&](size_t p) -> const ItemPtr& { return previousStretch[p - head]; };
+    const size_t previousEnd = head + previousCount;
+    const size_t displayEnd = head + displayCount;
 
     QHash<const Item*, size_t> inDisplay;
     inDisplay.reserve(qsizetype(displayEnd - head));
@@ -225,14 +238,14 @@ void KQEditorViewController::orderItemViewsOfChangedItems(const ItemList& previo
     QHash<const Item*, size_t> inPrevious;
     inPrevious.reserve(qsizetype(previousEnd - head));
     for (size_t p = head; p < previousEnd; ++p)
-        inPrevious.insert(previous[p].get(), p);
+        inPrevious.insert(previous(p).get(), p);
 
     // Removals, then insertions: one table call each.
     platform::IndexSet removedRows;
     std::vector<const Item*> kept;
     for (size_t p = head; p < previousEnd; ++p) {
-        if (inDisplay.contains(previous[p].get()))
-            kept.push_back(previous[p].get());
+        if (inDisplay.contains(previous(p).get()))
+            kept.push_back(previous(p).get());
         else
             removedRows.addIndex(long(p) + 1);
     }

@@ -1,6 +1,6 @@
 #include "editor/KQEditorViewController.h"
 
-#include "editor/KQItemHelper.h"
+#include "editor/KQItemsFetcher.h"
 #include "items/KQItemViewController.h"
 #include "platform/core/base/Assert.h"
 #include "platform/core/base/Log.h"
@@ -17,8 +17,25 @@
 // order means nothing, so an item leaves it by a swap with the last. The
 // display list is computed in one pass when it is first asked for after a
 // change and kept until the next change. The list edits note the
-// stretch of positions they change, and an outermost end renumbers only
-// that stretch and the display positions the comparison reports.
+// stretch of positions they change, and an outermost end rebuilds only
+// that stretch of the display list and of the rows.
+//
+// Numbers below a change aren't written into every item: each list edit is
+// logged in the editor's numberings and an item brings its stored index or
+// rank through the edits since it was written when it is read, so a key in
+// a long outline costs what it costs in a short one. An end writes numbers
+// itself only into a short stretch and into what the transaction put in.
+
+namespace {
+
+// Up to this many positions an end renumbers at once; past it the items
+// follow the log when read.
+constexpr size_t EagerRenumbering = 64;
+// Beyond this many logged edits an end writes every number and starts the
+// log afresh, so reading a number never follows a long log.
+constexpr size_t LongestLog = 1024;
+
+}  // namespace
 
 void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t index)
 {
@@ -27,6 +44,9 @@ void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t i
     index = std::min(index, outlineItems_.size());
     noteShownStretch(index, outlineItems_.size() - index);
     outlineItems_.insert(outlineItems_.begin() + long(index), item);
+    places_->indices.inserted(index);
+    item->enterNumbering(places_, false);
+    insertedInTransaction_.push_back(item);
     // Every later item moves down one: they all need new numbers.
     touchedFrom_ = std::min(touchedFrom_, index);
     touchedTo_ = outlineItems_.size();
@@ -40,7 +60,9 @@ void KQEditorViewController::removeItemFromOutlineAtIndex(size_t index)
     noteShownStretch(index, outlineItems_.size() - index - 1);
     if (transactionDepth_ > 0)
         removedInTransaction_.push_back(outlineItems_[index]);
+    outlineItems_[index]->leaveNumbering(false);
     outlineItems_.erase(outlineItems_.begin() + long(index));
+    places_->indices.removed(index);
     touchedFrom_ = std::min(touchedFrom_, index);
     touchedTo_ = outlineItems_.size();
     invalidateDisplayList();
@@ -54,6 +76,7 @@ void KQEditorViewController::moveItemInOutline(size_t from, size_t to)
     ItemPtr item = outlineItems_[from];
     outlineItems_.erase(outlineItems_.begin() + long(from));
     outlineItems_.insert(outlineItems_.begin() + long(to), std::move(item));
+    places_->indices.moved(from, to);
     // Only the stretch between the two places changes hands.
     touchedFrom_ = std::min(touchedFrom_, std::min(from, to));
     touchedTo_ = std::max(touchedTo_, std::max(from, to) + 1);
@@ -64,11 +87,27 @@ const KQEditorViewController::ItemList& KQEditorViewController::displayRelevantO
 {
     if (!displayListValid_) {
         displayStillAsFound_ = false;
+        // Inside a transaction the list as found is the earlier one from
+        // now on; it moves over whole instead of being copied.
+        const bool keepFound = transactionDepth_ > 0 && displayHandedOver_ && !previousSaved_;
+        if (keepFound) {
+            previousDisplayItems_.clear();
+            previousDisplayItems_.swap(displayItems_);
+            previousSaved_ = true;
+        }
+        // Every item leaves with the rank it had and the new list's items
+        // keep theirs until the end numbers them: nothing can be followed
+        // across a whole new list.
+        for (const ItemPtr& item : keepFound ? previousDisplayItems_ : displayItems_)
+            item->leaveNumbering(true);
+        places_->ranks.restart();
         displayItems_.clear();
         displayItems_.reserve(outlineItems_.size() - std::min(outlineItems_.size(), explicitlyHiddenItems_.size()));
         for (const ItemPtr& item : outlineItems_)
-            if (!item->itemIsHidden())
+            if (!item->itemIsHidden()) {
                 displayItems_.push_back(item);
+                item->enterNumbering(places_, true);
+            }
         displayListValid_ = true;
     }
     return displayItems_;
@@ -80,31 +119,22 @@ KQEditorViewController::ItemList KQEditorViewController::displayRelevantPrevItem
         platform::log(QStringLiteral("No prev outline items or prev hidden items to determine displayRelevantPrevItems!"));
         return {};
     }
-    // Until the first change the list as it stood is still the current one.
+    // Until the first change the list as it stood is still the current one,
+    // and until the list is built anew it is still displayItems_.
     if (!displayHandedOver_)
         return displayRelevantOutlineItems();
-    // The earlier list doesn't own its items; what leaves here does.
-    ItemList owned;
-    owned.reserve(previousDisplayItems_.size());
-    for (const ItemPtr& item : previousDisplayItems_)
-        owned.push_back(item->sharedAs<Item>());
-    return owned;
+    return previousSaved_ ? previousDisplayItems_ : displayItems_;
 }
 
 void KQEditorViewController::invalidateDisplayList()
 {
     // The first change inside a transaction keeps the list as it stood for
-    // the comparison at the end. The copy holds the items without owning
-    // them (the outline and removedInTransaction_ keep them alive): owning
-    // copies would touch every item's count twice, which costs more than
-    // the single-key change that follows. A transaction that changes
-    // nothing shown never pays for it.
+    // the comparison at the end: it stays where it is, in displayItems_,
+    // until the end replaces a stretch of it (which is then kept) or the
+    // list is built anew (when it moves over whole). Copying it would cost
+    // more than the single-key change that follows.
     if (transactionDepth_ > 0 && !displayHandedOver_) {
-        const ItemList& found = displayRelevantOutlineItems();
-        previousDisplayItems_.clear();
-        previousDisplayItems_.reserve(found.size());
-        for (const ItemPtr& item : found)
-            previousDisplayItems_.emplace_back(ItemPtr(), item.get());
+        displayRelevantOutlineItems();
         displayHandedOver_ = true;
         displayStillAsFound_ = true;
     }
@@ -168,7 +198,17 @@ bool KQEditorViewController::updateDisplayListInPlace()
         if (!outlineItems_[p]->itemIsHidden())
             middle.push_back(outlineItems_[p]);
     const auto from = display.begin() + long(shownHead);
-    display.erase(from, display.end() - long(shownTail));
+    const auto to = display.end() - long(shownTail);
+    for (auto it = from; it != to; ++it)
+        (*it)->leaveNumbering(true);
+    previousStretch_.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+    replacedFrom_ = shownHead;
+    replacedOld_ = size_t(to - from);
+    replacedNew_ = middle.size();
+    places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
+    for (const ItemPtr& item : middle)
+        item->enterNumbering(places_, true);
+    display.erase(from, to);
     display.insert(display.begin() + long(shownHead), std::make_move_iterator(middle.begin()),
                    std::make_move_iterator(middle.end()));
     displayListValid_ = true;
@@ -253,6 +293,9 @@ void KQEditorViewController::beginEditingOutlineOrder()
     displayRelevantOutlineItems();
     displayHandedOver_ = false;
     displayStillAsFound_ = false;
+    previousSaved_ = false;
+    // Inside the transaction every item answers the place it had now.
+    places_->freeze();
 }
 
 void KQEditorViewController::endEditingOutlineOrder()
@@ -268,30 +311,32 @@ void KQEditorViewController::endEditingOutlineOrder()
     if (!displayHandedOver_) {
         // Nothing was inserted, removed, moved, hidden or shown: every
         // number and every row is still right.
+        places_->thaw();
+        insertedInTransaction_.clear();
         transactionDepth_ = 0;
 #ifndef NDEBUG
         checkOutlineConsistency();
 #endif
         return;
     }
-    updateDisplayListInPlace();
+    const bool inPlace = updateDisplayListInPlace();
     const ItemList& display = displayRelevantOutlineItems();
-    // Outside the stretch the changes touched, every position holds the
-    // item it held before, whose number is still right.
-    const size_t renumberTo = std::min(touchedTo_, outlineItems_.size());
-    for (size_t position = touchedFrom_; position < renumberTo; ++position)
-        outlineItems_[position]->setItemIndex(int(position));
-    // The comparison hands over positions in the new list, which are the
-    // new ranks: no item has to be looked up.
-    for (size_t position : KQItemHelper::diffPositions(display, previousDisplayItems_))
-        display[position]->setRank(int(position));
+    places_->thaw();
+    renumberAfterTransaction(display, inPlace);
     // The rows follow at once, with every number already right. Nothing
     // here runs the run loop, so no timer or input can reach the editor
     // while the transaction is still open.
-    if (editorTableView_)
-        orderItemViewsOfChangedItems(previousDisplayItems_, display);
+    if (editorTableView_) {
+        if (inPlace)
+            orderItemViewsOfChangedStretch(previousStretch_.data(), previousStretch_.size(), display, replacedFrom_,
+                                           replacedNew_);
+        else
+            orderItemViewsOfChangedItems(previousDisplayItems_, display);
+    }
     previousDisplayItems_.clear();
     previousDisplayItems_.shrink_to_fit();
+    previousStretch_.clear();
+    previousSaved_ = false;
     removedInTransaction_.clear();
     displayHandedOver_ = false;
     displayStillAsFound_ = false;
@@ -299,6 +344,62 @@ void KQEditorViewController::endEditingOutlineOrder()
 #ifndef NDEBUG
     checkOutlineConsistency();
 #endif
+}
+
+void KQEditorViewController::renumberAfterTransaction(const ItemList& display, bool inPlace)
+{
+    // Outside the stretch the changes touched, every position holds the
+    // item it held before, whose number is still right; inside it the
+    // moved ones follow the log, the items put in are given theirs.
+    const size_t renumberTo = std::min(touchedTo_, outlineItems_.size());
+    if (renumberTo <= touchedFrom_ + EagerRenumbering) {
+        for (size_t position = touchedFrom_; position < renumberTo; ++position)
+            outlineItems_[position]->setItemIndex(int(position));
+    }
+    for (const ItemPtr& item : insertedInTransaction_) {
+        const int stored = item->storedIndex();
+        long position = -1;
+        if (stored >= 0 && size_t(stored) < outlineItems_.size() && outlineItems_[size_t(stored)] == item)
+            position = stored;
+        else if (itemsFetcher_)
+            position = itemsFetcher_->positionOfItem(item);
+        if (position >= 0)
+            item->setItemIndex(int(position));
+    }
+    insertedInTransaction_.clear();
+
+    if (!inPlace) {
+        // A list built anew: its ranks are all written here, and the rows
+        // take their grounds when drawn.
+        for (size_t position = 0; position < display.size(); ++position)
+            display[position]->setRankWithoutRedraw(int(position));
+        if (editorTableView_)
+            editorTableView_->setNeedsDisplayInRect(editorTableView_->visibleRect());
+    } else {
+        // The stretch put in gets its ranks; what lies after it either
+        // didn't move or moved by the same amount, which the log carries
+        // when the stretch after it is long.
+        const size_t middleEnd = std::min(replacedFrom_ + replacedNew_, display.size());
+        const bool shifted = replacedOld_ != replacedNew_;
+        const size_t rankTo =
+            shifted && display.size() <= middleEnd + EagerRenumbering ? display.size() : middleEnd;
+        for (size_t position = replacedFrom_; position < rankTo; ++position)
+            display[position]->setRank(int(position));
+        if (shifted && rankTo < display.size() && editorTableView_)
+            // Rows on screen show their new ground when drawn again.
+            editorTableView_->setNeedsDisplayInRect(editorTableView_->visibleRect());
+    }
+
+    if (places_->indices.pendingEdits() > LongestLog) {
+        places_->indices.restart();
+        for (size_t position = 0; position < outlineItems_.size(); ++position)
+            outlineItems_[position]->setIndex(int(position));
+    }
+    if (places_->ranks.pendingEdits() > LongestLog) {
+        places_->ranks.restart();
+        for (size_t position = 0; position < display.size(); ++position)
+            display[position]->setRankWithoutRedraw(int(position));
+    }
 }
 
 void KQEditorViewController::editOutlineOrder(const std::function<void()>& change)

@@ -1,6 +1,7 @@
 #include "items/KQItemViewController.h"
 
 #include "foundation/KQOutlineStyle.h"
+#include "items/KQItemPlaces.h"
 #include "items/KQCheckboxButton.h"
 #include "items/KQItemAttachmentContainerView.h"
 #include "items/KQItemBackView.h"
@@ -194,7 +195,7 @@ std::shared_ptr<KQItemViewController> KQItemViewController::self()
 
 QString KQItemViewController::description() const
 {
-    const QString position = platform::format(QStringLiteral("%i@%i"), index_, layer_);
+    const QString position = platform::format(QStringLiteral("%i@%i"), index(), layer_);
     const QString state =
         platform::format(QStringLiteral("(group folded:%i, hidden:%i)"), int(subitemsAreHidden_), int(itemIsHidden_));
     const QString texts = platform::format(QStringLiteral("%@ : %@"), getItemString(), getNoteString());
@@ -297,25 +298,104 @@ void KQItemViewController::loadAppearanceDataFromEditor()
     updateThemeFromEditor();
 }
 
+// Index and rank
+
+namespace {
+
+// Carries a stored place through the edits logged since it was written.
+void bringUpToDate(int& place, quint32& stamp, const KQItemNumbering& numbering, quint32 until)
+{
+    if (stamp == 0 || stamp >= until)
+        return;
+    const long followed = numbering.follow(place, stamp, until);
+    if (followed >= 0) {
+        place = int(followed);
+        stamp = until;
+    }
+}
+
+}  // namespace
+
+int KQItemViewController::index() const
+{
+    if (inOutline_ && places_)
+        bringUpToDate(index_, indexStamp_, places_->indices, places_->indexReadsUntil());
+    return index_;
+}
+
+void KQItemViewController::setIndex(int index)
+{
+    index_ = index;
+    indexStamp_ = inOutline_ && places_ ? places_->indices.now() : 0;
+}
+
 void KQItemViewController::setItemIndex(int index)
 {
+    // Only a change of the number as stored is news; one the log carried
+    // along is written all the same, and stamped.
     const bool changed = index != index_;
-    index_ = index;
+    setIndex(index);
     if (changed)
         indexDidChange();
+}
+
+int KQItemViewController::rank() const
+{
+    if (inDisplay_ && places_)
+        bringUpToDate(rank_, rankStamp_, places_->ranks, places_->rankReadsUntil());
+    return rank_;
 }
 
 void KQItemViewController::setRank(int rank)
 {
     const bool changed = rank != rank_;
-    rank_ = rank;
+    setRankWithoutRedraw(rank);
     if (changed)
+        visibleRankDidChange();
+}
+
+void KQItemViewController::setRankWithoutRedraw(int rank)
+{
+    rank_ = rank;
+    rankStamp_ = inDisplay_ && places_ ? places_->ranks.now() : 0;
+}
+
+void KQItemViewController::enterNumbering(const std::shared_ptr<KQItemPlaces>& places, bool display)
+{
+    places_ = places;
+    if (display) {
+        inDisplay_ = true;
+        rankStamp_ = 0;
+    } else {
+        inOutline_ = true;
+        indexStamp_ = 0;
+    }
+}
+
+void KQItemViewController::leaveNumbering(bool display)
+{
+    // What the item leaves with is the place it had there.
+    if (display) {
+        rank();
+        inDisplay_ = false;
+        rankStamp_ = 0;
+    } else {
+        index();
+        inOutline_ = false;
+        indexStamp_ = 0;
+    }
+}
+
+void KQItemViewController::settleStripe()
+{
+    const int current = rank();
+    if (current >= 0 && appliedStripe_ != current % 2)
         visibleRankDidChange();
 }
 
 bool KQItemViewController::containsContentName(const QString& name) const
 {
-    return name == platform::format(QStringLiteral("items.index.%i"), index_);
+    return name == platform::format(QStringLiteral("items.index.%i"), index());
 }
 
 // Level
@@ -335,9 +415,9 @@ void KQItemViewController::layerShift_Check_UpdateEditor_Animate(bool deeper, bo
                                                                  bool animate)
 {
     auto ed = editor();
-    if (deeper && check && !(ed && ed->checkLayerShiftAllowed(index_)))
+    if (deeper && check && !(ed && ed->checkLayerShiftAllowed(index())))
         return;
-    const auto subitems = ed ? ed->subitemsOfIndex(index_) : std::vector<KQItemEditor::ItemPtr>{};
+    const auto subitems = ed ? ed->subitemsOfIndex(index()) : std::vector<KQItemEditor::ItemPtr>{};
     if (deeper)
         setLayerIndex(layer_ + 1);
     else if (layer_ >= 1)
@@ -458,13 +538,15 @@ void KQItemViewController::outlineStyleDidChange(const KQOutlineStyle& style)
 
 void KQItemViewController::visibleRankDidChange()
 {
-    if (rank_ == -1)
+    const int current = rank();
+    if (current == -1)
         return;
-    useOddRowBackgroundColor(rank_ % 2 != 0);
+    useOddRowBackgroundColor(current % 2 != 0);
 }
 
 void KQItemViewController::useOddRowBackgroundColor(bool odd)
 {
+    appliedStripe_ = odd ? 1 : 0;
     if (!odd) {
         removeBackgroundColor();
         return;
@@ -493,6 +575,8 @@ void KQItemViewController::removeBackgroundColor()
 
 std::optional<Color> KQItemViewController::backgroundColor() const
 {
+    // The ground asked for is the one the row shows once it is drawn.
+    const_cast<KQItemViewController*>(this)->settleStripe();
     auto row = backView();
     std::optional<Color> color = row ? row->backgroundColor() : std::nullopt;
     // A cleared row holds a fully transparent colour: it shows none.

@@ -43,6 +43,7 @@ class KQCategoryLabelView;
 class KQCheckboxButton;
 class KQItemAttachmentContainerView;
 class KQItemBackView;
+class KQItemPlaces;
 class KQPrintingItemView;
 class KQItemIndicatorView;
 class KQItemTextView;
@@ -131,12 +132,26 @@ public:
     // Identity and position.
     const QString& localUuid() const { return localUuid_; }
     const QString& globalUuid() const { return globalUuid_; }
-    int index() const { return index_; }
-    void setIndex(int index) { index_ = index; }
+    // Index and rank are the item's places in its editor's outline and
+    // display list. The editor doesn't write them into every item after an
+    // edit: a stale one is brought up to date when read.
+    int index() const;
+    void setIndex(int index);
     void setItemIndex(int index);
-    int getItemIndex() const { return index_; }
-    int rank() const { return rank_; }
+    int getItemIndex() const { return index(); }
+    int rank() const;
     void setRank(int rank);
+    // The rank alone: the row takes its ground when next drawn or asked.
+    void setRankWithoutRedraw(int rank);
+    // The editor's side: the item entering or leaving its lists. An entering
+    // item keeps its old number until the editor gives it one.
+    void enterNumbering(const std::shared_ptr<KQItemPlaces>& places, bool display);
+    void leaveNumbering(bool display);
+    // The stored number as it stands, without bringing it up to date.
+    int storedIndex() const { return index_; }
+    // The odd/even ground follows the rank; a rank brought up to date late
+    // reaches the ground when the row is drawn or its colour is asked.
+    void settleStripe();
     bool containsContentName(const QString& name) const;
 
     // Level.
@@ -430,8 +445,15 @@ private:
     // Identity and position.
     QString localUuid_;
     QString globalUuid_;
-    int index_ = 0;
-    int rank_ = -1;
+    mutable int index_ = 0;
+    mutable int rank_ = -1;
+    mutable quint32 indexStamp_ = 0;
+    mutable quint32 rankStamp_ = 0;
+    std::shared_ptr<KQItemPlaces> places_;
+    bool inOutline_ = false;
+    bool inDisplay_ = false;
+    // The ground last applied: -1 none yet, 0 even, 1 odd.
+    qint8 appliedStripe_ = -1;
     int layer_ = 0;
 
     // State.

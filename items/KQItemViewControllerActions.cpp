@@ -41,7 +41,7 @@ void KQItemViewController::pushFoldItem(const ObjectPtr& /*sender*/)
     auto ed = editor();
     if (!ed || !hasSubitems())
         return;
-    ed->toggleSubitemsOfIndex_registerUndo(index_, true);
+    ed->toggleSubitemsOfIndex_registerUndo(index(), true);
     ed->hideItemGroupLineLastDrawn();
     if (!subitemsAreHidden_)
         ed->showItemGroupLineForItem(self());

@@ -53,7 +53,7 @@ const AttributedString* attributed(const Dictionary& dict, const QString& key)
 Dictionary KQItemViewController::getRepresentationDict() const
 {
     Dictionary dict;
-    dict.set(KeyIndex, Value::int32(index_));
+    dict.set(KeyIndex, Value::int32(index()));
     dict.set(KeyLayer, Value::int32(layer_));
     dict.set(KeyItemText, getItemString());
     dict.set(KeyItemTextAttributed, getAttributedItemString());

@@ -68,7 +68,7 @@ void KQItemViewController::redrawDisclosureInterface()
         label->setHidden(!shown);
         if (shown) {
             auto ed = editor();
-            const auto count = ed ? ed->subitemsOfIndex(index_).size() : 0;
+            const auto count = ed ? ed->subitemsOfIndex(index()).size() : 0;
             label->setStringValue(platform::format(QStringLiteral("+%i"), int(count)));
         }
     }

@@ -160,8 +160,8 @@ void KQItemViewController::endItemEditingNewBefore()
 {
     leaveEditing();
     auto ed = editor();
-    if (ed && index_ >= 0)
-        ed->addItemAtIndex_Layer(index_, layer_);
+    if (ed && index() >= 0)
+        ed->addItemAtIndex_Layer(index(), layer_);
     collapseSelection();
     if (ed && ed->categoryFilterActive())
         ed->disableCategoryFilterAndHighlightActiveItem();
@@ -172,9 +172,9 @@ void KQItemViewController::endItemEditingActivateAfter()
     auto ed = editor();
     if (!ed)
         return;
-    const int next = ed->indexOfNextItemVisibleAfterIndex(index_);
+    const int next = ed->indexOfNextItemVisibleAfterIndex(index());
     const int count = ed->getItemCount();
-    const bool last = index_ + 1 >= count;
+    const bool last = index() + 1 >= count;
     const bool shift = shiftHeld();
     if (last && !shift)
         return;
@@ -191,7 +191,7 @@ void KQItemViewController::endItemEditingActivateAfter()
         if (end == origin || (!end && active == origin)) {
             coverTextViews();
             collapseSelection();
-            const int after = ed->indexOfNextItemVisibleAfterIndex(active ? active->index() : index_);
+            const int after = ed->indexOfNextItemVisibleAfterIndex(active ? active->index() : index());
             if (after < count)
                 ed->setActiveItemByIndex(after);
             ed->setSelectionEndItem(origin);
@@ -221,9 +221,9 @@ void KQItemViewController::endItemEditingActivateBefore()
     auto ed = editor();
     if (!ed)
         return;
-    const int previous = ed->indexOfNextItemVisibleBeforeIndex(index_);
+    const int previous = ed->indexOfNextItemVisibleBeforeIndex(index());
     const bool shift = shiftHeld();
-    if (index_ < 1 && !shift) {
+    if (index() < 1 && !shift) {
         ed->editTitle();
         return;
     }

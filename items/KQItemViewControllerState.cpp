@@ -139,7 +139,7 @@ void KQItemViewController::showCheckbox(bool show)
 bool KQItemViewController::hasSubitems() const
 {
     auto ed = editor();
-    return ed && ed->checkSubitemsOfIndex(index_);
+    return ed && ed->checkSubitemsOfIndex(index());
 }
 
 void KQItemViewController::hideItem(bool hide)

@@ -142,5 +142,9 @@ KQEditorOperation::Ptr KQDeleteItemEditorOperation::inverseOperation()
     inverse->setLastToInsert(firstToDelete_);
     inverse->setMakeActive(firstToDelete_ != lastToDelete_ ? firstToDelete_ : activateItem_);
     inverse->setMightInvalidateOutline(firstToDelete_);
+    // Put back alone, the item and the one after it are all that can be
+    // out of line; a run put back leaves its repair the whole walk.
+    if (deleted_ && firstToDelete_ && lastToDelete_)
+        inverse->setPositionsToRepair(qint64(item()->getItemIndex()), qint64(item()->getItemIndex()) + 1);
     return inverse;
 }

@@ -57,6 +57,16 @@ bool KQShiftLevelEditorOperation::shift(KQEditorViewController& editor)
     const ItemPtr formerSuper = fetcher && target->layer() > 0 ? fetcher->getSuperItemOfSubitem(target) : nullptr;
     target->setIndex(int(position));
     const int levelBefore = target->layer();
+    // Shifted alone, only the item, the subitems under it and the item
+    // after them can fall out of line: the repair starts and ends there. A
+    // member of a longer run leaves the repair after the run the whole walk.
+    if (firstToShift_ && lastToShift_) {
+        const auto& list = editor.outlineList();
+        size_t after = size_t(position) + 1;
+        while (after < list.size() && list[after]->layer() > levelBefore)
+            ++after;
+        setPositionsToRepair(position, qint64(after));
+    }
     if (exact_) {
         // An undo or redo moves exactly the items the original shift moved,
         // whatever the level rules and the folding say now.

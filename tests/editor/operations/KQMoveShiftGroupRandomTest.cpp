@@ -1,5 +1,7 @@
 #include "tests/editor/operations/OperationsFixture.h"
 
+#include "editor/operations/KQRepairOutlineEditorOperation.h"
+
 #include <random>
 
 namespace {
@@ -23,6 +25,11 @@ protected:
             ASSERT_LE(list[i]->layer(), allowed + 1) << list[i]->getItemString().toStdString();
             allowed = list[i]->layer();
         }
+        // A shift of one item repairs only around it; a repair of the whole
+        // outline must find nothing left to do, levels or folds.
+        const QStringList repaired = outline();
+        editor->performEditorOperation(std::make_shared<KQRepairOutlineEditorOperation>());
+        ASSERT_EQ(outline(), repaired);
     }
 
     void randomStep(std::mt19937& random)

@@ -100,13 +100,13 @@ protected:
         editor->endEditingOutlineOrder();
     }
 
-    // A valid outline of 50 items "I0".."I49" whose levels walk randomly
+    // A valid outline of count items "I0", "I1", … whose levels walk randomly
     // between 0 and 4; with foldOneIn n, about one group in n is folded.
-    void fillRandomOutline(std::mt19937& random, unsigned foldOneIn)
+    void fillRandomOutline(std::mt19937& random, unsigned foldOneIn, int count = 50)
     {
         std::vector<ItemPtr> items;
         int level = 0;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < count; ++i) {
             level = i == 0 ? 0 : std::clamp(level + int(random() % 3) - 1, 0, 4);
             items.push_back(makeItem(QStringLiteral("I%1").arg(i), level));
         }
