@@ -120,7 +120,13 @@ bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& edito
         return index >= 0 && size_t(index) < insideFold.size() && insideFold[size_t(index)];
     });
 
+    // Only the category filter draws items its own way; an item it never
+    // touched (the group filter of hoisting sets neither mark) already
+    // draws as it should. Redrawing every disclosure would count the
+    // subitems of every folded group in the outline.
     for (const ItemPtr& item : editor.outlineList()) {
+        if (!item->drawForCategoryFilter() && !item->drawSeperatorLine())
+            continue;
         item->setDrawSeperatorLine(false);
         item->redrawSeperatorLine();
         item->drawItemForCategoryFilter(false);

@@ -1,5 +1,7 @@
 #include "editor/operations/KQFilterItemsOperation.h"
+#include "items/KQTriangleButton.h"
 #include "platform/core/base/Log.h"
+#include "platform/ui/controls/TextField.h"
 #include "tests/editor/FilteringFixture.h"
 
 namespace {
@@ -107,6 +109,26 @@ TEST_F(FilterOperationTest, SwitchingOffShowsAllButFoldedSubitemsAndClearsMarks)
     for (const auto& item : editor->outlineList())
         EXPECT_FALSE(item->drawForCategoryFilter());
     EXPECT_EQ(rowTexts(), displayTexts());
+}
+
+TEST_F(FilterOperationTest, SwitchingOffDrawsEveryGroupAgainAlsoThoseTheFilterHid)
+{
+    foldDirectly(named("B"));
+    named("B")->redrawDisclosureInterface();
+    ASSERT_TRUE(named("B")->disclosureTriangle());
+    categoryFilter({2});
+    // Filtered rows show no triangles and no counts, hidden or not.
+    for (const char* name : {"Root", "A", "B"})
+        EXPECT_TRUE(named(name)->disclosureTriangle()->isHidden()) << name;
+    EXPECT_TRUE(named("B")->subitemsLabel()->isHidden());
+
+    filterOff();
+    for (const char* name : {"Root", "A", "B"})
+        EXPECT_FALSE(named(name)->disclosureTriangle()->isHidden()) << name;
+    for (const char* name : {"A1", "B1", "C", "D"})
+        EXPECT_TRUE(named(name)->disclosureTriangle()->isHidden()) << name;
+    EXPECT_FALSE(named("B")->subitemsLabel()->isHidden());
+    EXPECT_EQ(named("B")->subitemsLabel()->stringValue(), QStringLiteral("+1"));
 }
 
 TEST_F(FilterOperationTest, SwitchingOffKeepsDeeplyFoldedItemsHidden)
