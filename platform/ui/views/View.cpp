@@ -48,7 +48,12 @@ struct View::Extras {
 
 View::View(Rect frame) : frame_(frame), bounds_(0, 0, frame.size.width, frame.size.height) {}
 
-View::~View() = default;
+View::~View()
+{
+    // Someone else may still hold a constraint this view held.
+    for (const auto& constraint : constraints_)
+        constraint->holder_ = nullptr;
+}
 
 View::Extras& View::extras()
 {
@@ -949,7 +954,7 @@ void View::addConstraint(const LayoutConstraintPtr& constraint)
             return;
         holder->removeConstraint(constraint);
     }
-    constraint->holder_ = weakAs<View>();
+    constraint->holder_ = this;
     constraints_.push_back(constraint);
     countCrossing(*constraint, +1);
     constraint->invalidateLayout();
@@ -983,7 +988,7 @@ void View::removeConstraint(const LayoutConstraintPtr& constraint)
     if (it == constraints_.end())
         return;
     constraints_.erase(it);
-    constraint->holder_.reset();
+    constraint->holder_ = nullptr;
     countCrossing(*constraint, -1);
     constraint->invalidateLayout();
     markLayoutDirty();
