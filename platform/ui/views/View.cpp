@@ -976,6 +976,13 @@ void View::countCrossing(const LayoutConstraint& constraint, int delta)
 
 void View::addConstraints(const LayoutConstraints& constraints)
 {
+    // Room for all at once: a row adds its constraints together, and a
+    // vector grown one by one keeps up to twice the room it needs. Past
+    // that it still grows by doubling, so adding in small batches stays
+    // linear.
+    const size_t needed = constraints_.size() + constraints.size();
+    if (needed > constraints_.capacity())
+        constraints_.reserve(std::max(needed, 2 * constraints_.capacity()));
     for (const auto& c : constraints)
         addConstraint(c);
 }
