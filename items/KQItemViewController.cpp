@@ -173,6 +173,15 @@ std::shared_ptr<platform::TextField> makeCountLabel()
     return count;
 }
 
+// A copy of the look with one part changed.
+template <typename Part>
+KQItemLook changedLook(const KQItemLook& look, Part KQItemLook::*part, const Part& value)
+{
+    KQItemLook changed = look;
+    changed.*part = value;
+    return changed;
+}
+
 }  // namespace
 
 KQItemViewController::KQItemViewController()
@@ -190,30 +199,22 @@ void KQItemViewController::setLook(const KQItemLook& look)
 
 void KQItemViewController::setItemTextFont(const Font& font)
 {
-    KQItemLook look = *look_;
-    look.textFont = font;
-    setLook(look);
+    setLook(changedLook(*look_, &KQItemLook::textFont, font));
 }
 
 void KQItemViewController::setItemNoteFont(const Font& font)
 {
-    KQItemLook look = *look_;
-    look.noteFont = font;
-    setLook(look);
+    setLook(changedLook(*look_, &KQItemLook::noteFont, font));
 }
 
 void KQItemViewController::setItemTextColor(const Color& color)
 {
-    KQItemLook look = *look_;
-    look.textColor = color;
-    setLook(look);
+    setLook(changedLook(*look_, &KQItemLook::textColor, color));
 }
 
 void KQItemViewController::setItemNoteColor(const Color& color)
 {
-    KQItemLook look = *look_;
-    look.noteColor = color;
-    setLook(look);
+    setLook(changedLook(*look_, &KQItemLook::noteColor, color));
 }
 
 std::shared_ptr<KQItemViewController> KQItemViewController::make()
@@ -451,9 +452,7 @@ void KQItemViewController::setTheme(KQThemeKind theme)
 
 void KQItemViewController::setAccentColor(const Color& color)
 {
-    KQItemLook look = *look_;
-    look.accent = color;
-    setLook(look);
+    setLook(changedLook(*look_, &KQItemLook::accent, color));
     if (indicator_)
         indicator_->setAccentColor(color);
     if (auto checkbox = btnCheckbox_.lock())

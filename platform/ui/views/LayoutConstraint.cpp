@@ -61,28 +61,30 @@ bool fitsFloat(double value)
     return double(float(value)) == value;
 }
 
+// The narrow field when a float holds the value exactly, else the wide one
+// (made on demand) with its flag set.
+template <typename Wide>
+void storeExactly(double value, float& narrow, std::uint8_t& flags, std::uint8_t flag, Wide wide)
+{
+    if (fitsFloat(value)) {
+        narrow = float(value);
+        flags &= std::uint8_t(~flag);
+    } else {
+        wide() = value;
+        flags |= flag;
+    }
+}
+
 }  // namespace
 
 void LayoutConstraint::storeMultiplier(double multiplier)
 {
-    if (fitsFloat(multiplier)) {
-        multiplier_ = float(multiplier);
-        flags_ &= ~WideMultiplier;
-    } else {
-        rare().multiplier = multiplier;
-        flags_ |= WideMultiplier;
-    }
+    storeExactly(multiplier, multiplier_, flags_, WideMultiplier, [this]() -> double& { return rare().multiplier; });
 }
 
 void LayoutConstraint::storeConstant(double constant)
 {
-    if (fitsFloat(constant)) {
-        constant_ = float(constant);
-        flags_ &= ~WideConstant;
-    } else {
-        rare().constant = constant;
-        flags_ |= WideConstant;
-    }
+    storeExactly(constant, constant_, flags_, WideConstant, [this]() -> double& { return rare().constant; });
 }
 
 void LayoutConstraint::setIdentifier(const QString& identifier)
