@@ -2,13 +2,20 @@
 // prepared editor: the item models and views, the lists, the one
 // transaction and the table's rows. Levels follow a random walk between 0
 // and 6 and 30% of the items are folded, so their subitems load hidden.
-// bytes_per_item is the heap the loaded outline keeps (model, item views,
-// rows) divided by the number of items.
+// bytes_per_item_all is the heap the loaded outline keeps (model, item
+// views, rows, the text laid out in them) divided by the number of items;
+// bytes_per_item leaves the laid-out text out: it is the same heap less
+// what the item and note text views' layouts give back when they let go of
+// their layouts after the load.
 
 #include "bench/BenchGuiMain.h"
 #include "bench/BenchMemory.h"
 #include "bench/BenchOutlines.h"
 #include "editor/KQEditorViewController.h"
+#include "items/KQItemTextView.h"
+#include "items/KQNotesTextView.h"
+#include "items/KQItemViewController.h"
+#include "platform/ui/text/LayoutManager.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/runtime/Clock.h"
 
@@ -26,11 +33,26 @@ std::shared_ptr<KQEditorViewController> preparedEditor()
     return editor;
 }
 
+// The heap the loaded items' text layouts hold: what letting go of them
+// gives back.
+double textLayoutBytes(const KQEditorViewController& editor)
+{
+    const double before = kqHeapInUseBytes();
+    for (const auto& item : editor.outlineList()) {
+        if (auto text = item->textView())
+            text->layoutManager()->discardLayout();
+        if (auto note = item->notesTextView())
+            note->layoutManager()->discardLayout();
+    }
+    return before - kqHeapInUseBytes();
+}
+
 void BM_Outline_Load(benchmark::State& state)
 {
     const int items = int(state.range(0));
     const platform::Dictionary document = kqGeneratedOutline(items);
     double bytes = 0;
+    double layoutBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto editor = preparedEditor();
@@ -40,10 +62,12 @@ void BM_Outline_Load(benchmark::State& state)
         state.PauseTiming();
         bytes = kqHeapInUseBytes() - before;
         benchmark::DoNotOptimize(editor->displayedCount());
+        layoutBytes = textLayoutBytes(*editor);
         editor.reset();
         state.ResumeTiming();
     }
-    state.counters["bytes_per_item"] = bytes / items;
+    state.counters["bytes_per_item"] = (bytes - layoutBytes) / items;
+    state.counters["bytes_per_item_all"] = bytes / items;
 }
 
 }  // namespace

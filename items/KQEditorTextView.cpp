@@ -135,10 +135,15 @@ bool KQEditorTextView::resignFirstResponder()
 
 void KQEditorTextView::setLinksChangeForegroundColor(bool change)
 {
-    Dictionary attributes = linkTextAttributes();
-    attributes.set(NSForegroundColorAttributeName, change ? Color::linkColor() : textColor());
-    setLinkTextAttributes(attributes);
     linksChangeForegroundColor_ = change;
+    // Every row asks for the colour its link attributes already have; a
+    // write would give each row its own copy of the shared attributes.
+    const Value colour(change ? Color::linkColor() : textColor());
+    if (linkTextAttributes().value(NSForegroundColorAttributeName) == colour)
+        return;
+    Dictionary attributes = linkTextAttributes();
+    attributes.set(NSForegroundColorAttributeName, colour);
+    setLinkTextAttributes(attributes);
 }
 
 void KQEditorTextView::setTextColor(const Color& color)

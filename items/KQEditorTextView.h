@@ -91,11 +91,23 @@ public:
                                                                           const QString& identifier) override;
     void updateTouchBarContent();
     void pushCategoryButton(const platform::ObjectPtr& sender);
-    std::shared_ptr<platform::CustomTouchBarItem> foldButtonTouchBarItem() const { return foldButtonTouchBarItem_; }
-    std::shared_ptr<platform::CustomTouchBarItem> noteButtonTouchBarItem() const { return noteButtonTouchBarItem_; }
-    std::shared_ptr<platform::PopoverTouchBarItem> popoverTouchBarItem() const { return popoverTouchBarItem_; }
-    std::shared_ptr<platform::CustomTouchBarItem> checkButtonTouchBarItem() const { return checkButtonTouchBarItem_; }
-    const std::vector<std::shared_ptr<platform::CustomTouchBarItem>>& categoryButtons() const { return categoryButtons_; }
+    std::shared_ptr<platform::CustomTouchBarItem> foldButtonTouchBarItem() const
+    {
+        return touchBarParts_ ? touchBarParts_->fold : nullptr;
+    }
+    std::shared_ptr<platform::CustomTouchBarItem> noteButtonTouchBarItem() const
+    {
+        return touchBarParts_ ? touchBarParts_->note : nullptr;
+    }
+    std::shared_ptr<platform::PopoverTouchBarItem> popoverTouchBarItem() const
+    {
+        return touchBarParts_ ? touchBarParts_->popover : nullptr;
+    }
+    std::shared_ptr<platform::CustomTouchBarItem> checkButtonTouchBarItem() const
+    {
+        return touchBarParts_ ? touchBarParts_->check : nullptr;
+    }
+    const std::vector<std::shared_ptr<platform::CustomTouchBarItem>>& categoryButtons() const;
 
     void foldToThisLayer(const platform::ObjectPtr& sender = nullptr);
     const platform::ActionTable& actionTable() const override;
@@ -119,11 +131,16 @@ private:
     bool lockTextInput_ = false;
     bool linksChangeForegroundColor_ = false;
     bool pastingTextCanCreateNewItems_ = false;
-    std::shared_ptr<platform::CustomTouchBarItem> foldButtonTouchBarItem_;
-    std::shared_ptr<platform::CustomTouchBarItem> noteButtonTouchBarItem_;
-    std::shared_ptr<platform::PopoverTouchBarItem> popoverTouchBarItem_;
-    std::shared_ptr<platform::CustomTouchBarItem> checkButtonTouchBarItem_;
-    std::vector<std::shared_ptr<platform::CustomTouchBarItem>> categoryButtons_;
+    // Made with the touch bar, which only the text view being edited asks for.
+    struct TouchBarParts {
+        std::shared_ptr<platform::CustomTouchBarItem> fold;
+        std::shared_ptr<platform::CustomTouchBarItem> note;
+        std::shared_ptr<platform::PopoverTouchBarItem> popover;
+        std::shared_ptr<platform::CustomTouchBarItem> check;
+        std::vector<std::shared_ptr<platform::CustomTouchBarItem>> categoryButtons;
+    };
+    TouchBarParts& touchBarParts();
+    std::unique_ptr<TouchBarParts> touchBarParts_;
 };
 
 using KQEditorTextViewPtr = std::shared_ptr<KQEditorTextView>;

@@ -38,36 +38,50 @@ TouchBarButton* buttonOf(const std::shared_ptr<CustomTouchBarItem>& item)
 
 }  // namespace
 
+KQEditorTextView::TouchBarParts& KQEditorTextView::touchBarParts()
+{
+    if (!touchBarParts_)
+        touchBarParts_ = std::make_unique<TouchBarParts>();
+    return *touchBarParts_;
+}
+
+const std::vector<std::shared_ptr<CustomTouchBarItem>>& KQEditorTextView::categoryButtons() const
+{
+    static const std::vector<std::shared_ptr<CustomTouchBarItem>> none;
+    return touchBarParts_ ? touchBarParts_->categoryButtons : none;
+}
+
 std::shared_ptr<TouchBar> KQEditorTextView::makeTouchBar()
 {
     auto i = item();
     auto editor = i ? i->textViewEditor() : nullptr;
     auto bar = std::make_shared<TouchBar>();
     bar->setDelegate(sharedAs<KQEditorTextView>());
+    TouchBarParts& parts = touchBarParts();
 
-    foldButtonTouchBarItem_ = buttonItem(foldButtonIdentifier, QStringLiteral("[Foldbtn]"),
+    parts.fold = buttonItem(foldButtonIdentifier, QStringLiteral("[Foldbtn]"),
                                          i ? i->itemResponder() : nullptr, QStringLiteral("pushFoldItem:"));
-    noteButtonTouchBarItem_ = buttonItem(noteButtonIdentifier, localized("+ Note"),
+    parts.note = buttonItem(noteButtonIdentifier, localized("+ Note"),
                                          editor ? editor->editorResponder() : nullptr,
                                          QStringLiteral("addNoteToActiveItem"));
 
-    popoverTouchBarItem_ = std::make_shared<PopoverTouchBarItem>(categoriesPopoverIdentifier);
-    popoverTouchBarItem_->setCollapsedRepresentationLabel(QStringLiteral("[Category popup]"));
+    parts.popover = std::make_shared<PopoverTouchBarItem>(categoriesPopoverIdentifier);
+    parts.popover->setCollapsedRepresentationLabel(QStringLiteral("[Category popup]"));
     auto popoverBar = std::make_shared<TouchBar>();
     popoverBar->setDelegate(sharedAs<KQEditorTextView>());
     QStringList popoverIdentifiers{TouchBarItemIdentifier::FlexibleSpace};
-    categoryButtons_.clear();
+    parts.categoryButtons.clear();
     for (int n = 0; n < categoryButtonCount; ++n) {
         const QString identifier = categoryButtonIdentifierPrefix + QString::number(n);
         popoverIdentifiers.append(identifier);
-        categoryButtons_.push_back(buttonItem(identifier, QStringLiteral("[Catbtn]"), sharedAs<KQEditorTextView>(),
+        parts.categoryButtons.push_back(buttonItem(identifier, QStringLiteral("[Catbtn]"), sharedAs<KQEditorTextView>(),
                                               QStringLiteral("pushCategoryButton:")));
     }
     popoverIdentifiers.append(TouchBarItemIdentifier::FlexibleSpace);
     popoverBar->setDefaultItemIdentifiers(popoverIdentifiers);
-    popoverTouchBarItem_->setPopoverTouchBar(popoverBar);
+    parts.popover->setPopoverTouchBar(popoverBar);
 
-    checkButtonTouchBarItem_ = buttonItem(checkButtonIdentifier, QStringLiteral("\u2714"),
+    parts.check = buttonItem(checkButtonIdentifier, QStringLiteral("\u2714"),
                                           editor ? editor->documentResponder() : nullptr,
                                           QStringLiteral("toggleCheckbox:"));
 
@@ -85,21 +99,21 @@ std::shared_ptr<TouchBarItem> KQEditorTextView::touchBar_makeItemForIdentifier(T
     if (auto own = TextView::touchBar_makeItemForIdentifier(touchBar, identifier))
         return own;
     if (identifier == foldButtonIdentifier)
-        return foldButtonTouchBarItem_;
+        return foldButtonTouchBarItem();
     if (identifier == noteButtonIdentifier)
-        return noteButtonTouchBarItem_;
+        return noteButtonTouchBarItem();
     if (identifier == categoriesPopoverIdentifier)
-        return popoverTouchBarItem_;
+        return popoverTouchBarItem();
     if (identifier == checkButtonIdentifier)
-        return checkButtonTouchBarItem_;
+        return checkButtonTouchBarItem();
     if (identifier.startsWith(categoryButtonIdentifierPrefix)) {
         QString number = identifier.mid(categoryButtonIdentifierPrefix.size());
         number.remove(QLatin1Char(' '));
         bool ok = false;
         const int n = number.toInt(&ok);
         // Only the buttons that exist.
-        if (ok && n >= 0 && n < int(categoryButtons_.size()))
-            return categoryButtons_[size_t(n)];
+        if (ok && n >= 0 && n < int(categoryButtons().size()))
+            return categoryButtons()[size_t(n)];
     }
     return nullptr;
 }
@@ -129,18 +143,18 @@ void KQEditorTextView::updateTouchBarContent()
     auto categoriesController = editor ? editor->categoriesController() : nullptr;
     const Array categories = categoriesController ? categoriesController->categoriesArray() : Array();
 
-    if (TouchBarButton* fold = buttonOf(foldButtonTouchBarItem_)) {
+    if (TouchBarButton* fold = buttonOf(foldButtonTouchBarItem())) {
         fold->setEnabled(i->hasSubitems());
         fold->setTitle(i->subitemsAreHidden() ? localized("Unfold") : localized("Fold"));
     }
-    if (popoverTouchBarItem_) {
+    if (popoverTouchBarItem()) {
         const int id = i->getCategory();
         const bool known = id >= 0 && id < categories.size();
-        popoverTouchBarItem_->setCollapsedRepresentationLabel(
+        popoverTouchBarItem()->setCollapsedRepresentationLabel(
             known ? categories.at(id)["name"].string() : localized("No Category"));
     }
-    for (int n = 0; n < int(categoryButtons_.size()); ++n) {
-        TouchBarButton* button = buttonOf(categoryButtons_[size_t(n)]);
+    for (int n = 0; n < int(categoryButtons().size()); ++n) {
+        TouchBarButton* button = buttonOf(categoryButtons()[size_t(n)]);
         if (!button)
             continue;
         const int id = categoryIdForButton(n);
@@ -171,8 +185,8 @@ void KQEditorTextView::updateTouchBarContent()
 
 void KQEditorTextView::pushCategoryButton(const ObjectPtr& sender)
 {
-    for (int n = 0; n < int(categoryButtons_.size()); ++n) {
-        if (categoryButtons_[size_t(n)]->view() != sender)
+    for (int n = 0; n < int(categoryButtons().size()); ++n) {
+        if (categoryButtons()[size_t(n)]->view() != sender)
             continue;
         const int id = categoryIdForButton(n);
         if (id < -1)
@@ -180,8 +194,8 @@ void KQEditorTextView::pushCategoryButton(const ObjectPtr& sender)
         if (auto i = item())
             if (auto editor = i->textViewEditor())
                 editor->addCategoryToSelected(id);
-        if (popoverTouchBarItem_)
-            popoverTouchBarItem_->dismissPopover();
+        if (popoverTouchBarItem())
+            popoverTouchBarItem()->dismissPopover();
         updateTouchBarContent();
         return;
     }

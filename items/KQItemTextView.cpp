@@ -34,7 +34,7 @@ void KQItemTextView::setFrame(Rect frame)
 
 void KQItemTextView::setCategoryColor(const Color& color)
 {
-    categoryColor_ = color;
+    categoryColor_ = std::make_unique<const Color>(color);
     setBackColor_ForRange(color, Range{0, textStorage()->length()});
 }
 

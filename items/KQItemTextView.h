@@ -2,6 +2,7 @@
 
 #include "items/KQEditorTextView.h"
 
+#include <memory>
 #include <optional>
 
 // The text view of an item's text: it can paint a category colour behind
@@ -18,7 +19,10 @@ public:
     void setCategoryColor(const platform::Color& color);
     void setBackColor_ForRange(const platform::Color& color, platform::Range range);
     void removeCategoryColor();
-    std::optional<platform::Color> categoryColor() const { return categoryColor_; }
+    std::optional<platform::Color> categoryColor() const
+    {
+        return categoryColor_ ? std::optional<platform::Color>(*categoryColor_) : std::nullopt;
+    }
     qint32 backgroundColorDrawnLength() const { return backgroundColorDrawnLength_; }
     void setBackgroundColorDrawnLength(qint32 length) { backgroundColorDrawnLength_ = length; }
 
@@ -30,6 +34,7 @@ public:
 
 private:
     qint32 backgroundColorDrawnLength_ = 0;
-    std::optional<platform::Color> categoryColor_;
+    // Only rows of a category have one: kept apart, as a colour is large.
+    std::unique_ptr<const platform::Color> categoryColor_;
     bool inFrameChange_ = false;
 };

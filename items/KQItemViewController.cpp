@@ -90,7 +90,15 @@ void buildItemInterface(platform::InterfaceFile& file)
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
     auto fromTop = [&](const Rect& frame) { return RowFrame.size.height - frame.maxY(); };
     auto leading = indicator->leadingAnchor().constraintEqualToAnchor(indentBase->leadingAnchor(), 0);
-    const platform::LayoutConstraints constraints{
+    // Each constraint goes straight onto the view activating it would find
+    // (the row for two parts, the part itself for its own size): no search
+    // for the common ancestor, row after row.
+    triangle->addConstraints({
+        triangle->widthAnchor().constraintEqualToConstant(TriangleFrame.size.width),
+        triangle->heightAnchor().constraintEqualToConstant(TriangleFrame.size.height),
+    });
+    text->addConstraint(text->heightAnchor().constraintGreaterThanOrEqualToConstant(TextFrame.size.height));
+    root->addConstraints({
         leading,
         indicator->topAnchor().constraintEqualToAnchor(root->topAnchor(), fromTop(IndicatorFrame)),
         // The triangle keeps its distance left of the indicator and shares
@@ -98,8 +106,6 @@ void buildItemInterface(platform::InterfaceFile& file)
         triangle->trailingAnchor().constraintEqualToAnchor(indicator->leadingAnchor(),
                                                            TriangleFrame.maxX() - IndicatorFrame.origin.x),
         triangle->centerYAnchor().constraintEqualToAnchor(indicator->centerYAnchor()),
-        triangle->widthAnchor().constraintEqualToConstant(TriangleFrame.size.width),
-        triangle->heightAnchor().constraintEqualToConstant(TriangleFrame.size.height),
         // The text starts the same distance right of the indicator's origin
         // at every level, whatever the indicator's own width, and reaches to
         // the row's right margin. A single line keeps the interface file's
@@ -108,14 +114,12 @@ void buildItemInterface(platform::InterfaceFile& file)
                                                       TextFrame.origin.x - IndicatorFrame.origin.x),
         text->trailingAnchor().constraintEqualToAnchor(root->trailingAnchor(), TextFrame.maxX() - RowFrame.maxX()),
         text->topAnchor().constraintEqualToAnchor(root->topAnchor(), fromTop(TextFrame)),
-        text->heightAnchor().constraintGreaterThanOrEqualToConstant(TextFrame.size.height),
         // The attachments stand under the text, aligned with it; their own
         // constraints decide the container's height.
         container->leadingAnchor().constraintEqualToAnchor(text->leadingAnchor()),
         container->trailingAnchor().constraintEqualToAnchor(text->trailingAnchor()),
         container->topAnchor().constraintEqualToAnchor(text->bottomAnchor(), TextFrame.origin.y - ContainerFrame.maxY()),
-    };
-    LayoutConstraint::activateConstraints(constraints);
+    });
     if (!owner)
         return;
     owner->setView(root);
@@ -170,17 +174,48 @@ std::shared_ptr<platform::TextField> makeCountLabel()
     return count;
 }
 
+// A copy of the look with one part changed.
+template <typename Part>
+KQItemLook changedLook(const KQItemLook& look, Part KQItemLook::*part, const Part& value)
+{
+    KQItemLook changed = look;
+    changed.*part = value;
+    return changed;
+}
+
 }  // namespace
 
 KQItemViewController::KQItemViewController()
     : platform::ViewController(NibName),
       localUuid_(platform::Uuid::generate()),
-      currentAccent_(Color::blackColor()),
-      itemTextFont_(Font::fontWithName(QStringLiteral("Helvetica Neue"), 14)),
-      itemNoteFont_(Font::fontWithName(QStringLiteral("Helvetica Neue"), 12)),
-      itemTextColor_(Color::blackColor()),
-      itemNoteColor_(Color::windowFrameColor())
+      look_(KQItemLook::initial())
 {
+}
+
+void KQItemViewController::setLook(const KQItemLook& look)
+{
+    if (!(look == *look_))
+        look_ = KQItemLook::shared(look);
+}
+
+void KQItemViewController::setItemTextFont(const Font& font)
+{
+    setLook(changedLook(*look_, &KQItemLook::textFont, font));
+}
+
+void KQItemViewController::setItemNoteFont(const Font& font)
+{
+    setLook(changedLook(*look_, &KQItemLook::noteFont, font));
+}
+
+void KQItemViewController::setItemTextColor(const Color& color)
+{
+    setLook(changedLook(*look_, &KQItemLook::textColor, color));
+}
+
+void KQItemViewController::setItemNoteColor(const Color& color)
+{
+    setLook(changedLook(*look_, &KQItemLook::noteColor, color));
 }
 
 std::shared_ptr<KQItemViewController> KQItemViewController::make()
@@ -224,10 +259,7 @@ void KQItemViewController::setUp()
     selectionEndFlag_ = false;
     drawForCategoryFilter_ = false;
     drawSeperatorLine_ = false;
-    attachedImagesData_.clear();
-    attachedImagesTypes_.clear();
-    attachedImagesScales_.clear();
-    attachedImageViews_.clear();
+    images_.reset();
     if (textView_) {
         textView_->setDelegate(self());
         textView_->setItemController(self());
@@ -237,14 +269,10 @@ void KQItemViewController::setUp()
     if (disclosureTriangle_)
         disclosureTriangle_->setItem(self());
 
-    currentAccent_ = Color::blackColor();
-    itemTextFont_ = Font::fontWithName(QStringLiteral("Helvetica Neue"), 14);
-    itemNoteFont_ = Font::fontWithName(QStringLiteral("Helvetica Neue"), 12);
-    itemTextColor_ = Color::blackColor();
-    itemNoteColor_ = Color::windowFrameColor();
+    look_ = KQItemLook::initial();
     if (textView_) {
-        textView_->setFont(itemTextFont_);
-        textView_->setTextColor(itemTextColor_);
+        textView_->setFont(look_->textFont);
+        textView_->setTextColor(look_->textColor);
     }
 
     if (itemView_) {
@@ -274,7 +302,9 @@ void KQItemViewController::setUp()
 
 void KQItemViewController::setEditor(const std::shared_ptr<KQItemEditor>& editor)
 {
-    globalUuid_ = platform::format(QStringLiteral("%@@%@"), localUuid_, editor ? editor->uuid() : QString());
+    editorUuid_ = editor ? editor->uuid() : QString();
+    if (editorUuid_.isNull())
+        editorUuid_ = QStringLiteral("");
     editor_ = editor;
     if (!editor)
         return;
@@ -284,6 +314,13 @@ void KQItemViewController::setEditor(const std::shared_ptr<KQItemEditor>& editor
     }
     setTheme(editor->currentTheme());
     setAccentColor(editor->currentAccentColor());
+}
+
+QString KQItemViewController::globalUuid() const
+{
+    if (editorUuid_.isNull())
+        return QString();
+    return localUuid_ + QLatin1Char('@') + editorUuid_;
 }
 
 void KQItemViewController::loadAppearanceDataFromEditor()
@@ -495,7 +532,7 @@ void KQItemViewController::setTheme(KQThemeKind theme)
 
 void KQItemViewController::setAccentColor(const Color& color)
 {
-    currentAccent_ = color;
+    setLook(changedLook(*look_, &KQItemLook::accent, color));
     if (indicator_)
         indicator_->setAccentColor(color);
     if (auto checkbox = btnCheckbox_.lock())
@@ -510,7 +547,7 @@ void KQItemViewController::updateThemeFromEditor()
     if (ed->currentTheme() != currentThemeColor_)
         setTheme(ed->currentTheme());
     const Color accent = ed->currentAccentColor();
-    if (!(accent == currentAccent_))
+    if (!(accent == look_->accent))
         setAccentColor(accent);
 }
 
@@ -661,7 +698,7 @@ std::shared_ptr<KQCheckboxButton> KQItemViewController::btnCheckbox()
     if (!checkbox && itemView_) {
         checkbox = makeCheckbox(self());
         btnCheckbox_ = checkbox;
-        checkbox->setAccentColor(currentAccent_);
+        checkbox->setAccentColor(look_->accent);
         checkbox->setChecked(isChecked_);
         checkbox->setHidden(!showCheckbox_);
         addRowPart(checkbox);

@@ -6,6 +6,7 @@
 #include "items/KQImageAttachmentItem.h"
 #include "items/KQIndicatorItem.h"
 #include "items/KQItemEditor.h"
+#include "items/KQItemLook.h"
 #include "platform/core/base/Geometry.h"
 #include "platform/core/base/Value.h"
 #include "platform/core/text/AttributedString.h"
@@ -112,11 +113,11 @@ public:
     // Changes nothing for a view not the item's or a scale not above 0.
     void scaleImageWithView_to(const ImageViewPtr& view, float scale);
     bool canMoveImageWithView(const ImageViewPtr& view, bool down) const override;
-    bool hasAttachedImages() const { return !attachedImagesData_.empty(); }
-    const std::vector<QByteArray>& getAttachedImagesData() const { return attachedImagesData_; }
-    const std::vector<QString>& getAttachedImagesTypes() const { return attachedImagesTypes_; }
-    const std::vector<float>& getAttachedImagesScales() const { return attachedImagesScales_; }
-    const std::vector<ImageViewPtr>& attachedImageViews() const { return attachedImageViews_; }
+    bool hasAttachedImages() const { return images_ && !images_->data.empty(); }
+    const std::vector<QByteArray>& getAttachedImagesData() const { return imagesOrNone().data; }
+    const std::vector<QString>& getAttachedImagesTypes() const { return imagesOrNone().types; }
+    const std::vector<float>& getAttachedImagesScales() const { return imagesOrNone().scales; }
+    const std::vector<ImageViewPtr>& attachedImageViews() const { return imagesOrNone().views; }
     // 1.0 for a view not the item's.
     float getAttachedImagesScaleForImageView(const ImageViewPtr& view) const;
     std::optional<platform::Dictionary> getImageAndTypeInImageView(const ImageViewPtr& view) const override;
@@ -131,7 +132,8 @@ public:
 
     // Identity and position.
     const QString& localUuid() const { return localUuid_; }
-    const QString& globalUuid() const { return globalUuid_; }
+    // "local@editor" once the item has been given to an editor, empty before.
+    QString globalUuid() const;
     // Index and rank are the item's places in its editor's outline and
     // display list. The editor doesn't write them into every item after an
     // edit: a stale one is brought up to date when read.
@@ -256,20 +258,20 @@ public:
     void drawItemForCategoryFilter(bool draw) { drawForCategoryFilter_ = draw; }
 
     // Fonts and colours.
-    const platform::Font& itemTextFont() const { return itemTextFont_; }
-    void setItemTextFont(const platform::Font& font) { itemTextFont_ = font; }
-    const platform::Font& itemNoteFont() const { return itemNoteFont_; }
-    void setItemNoteFont(const platform::Font& font) { itemNoteFont_ = font; }
-    const platform::Color& itemTextColor() const { return itemTextColor_; }
-    void setItemTextColor(const platform::Color& color) { itemTextColor_ = color; }
-    const platform::Color& itemNoteColor() const { return itemNoteColor_; }
-    void setItemNoteColor(const platform::Color& color) { itemNoteColor_ = color; }
+    const platform::Font& itemTextFont() const { return look_->textFont; }
+    void setItemTextFont(const platform::Font& font);
+    const platform::Font& itemNoteFont() const { return look_->noteFont; }
+    void setItemNoteFont(const platform::Font& font);
+    const platform::Color& itemTextColor() const { return look_->textColor; }
+    void setItemTextColor(const platform::Color& color);
+    const platform::Color& itemNoteColor() const { return look_->noteColor; }
+    void setItemNoteColor(const platform::Color& color);
 
     // Appearance.
     void setTheme(KQThemeKind theme) override;
     KQThemeKind currentTheme() const override { return currentThemeColor_; }
     void setAccentColor(const platform::Color& color) override;
-    platform::Color currentAccentColor() const override { return currentAccent_; }
+    platform::Color currentAccentColor() const override { return look_->accent; }
     void updateThemeFromEditor();
     void outlineStyleDidChange(const KQOutlineStyle& style) override;
     void setBackgroundColor(const platform::Color& color);
@@ -328,25 +330,25 @@ public:
     // Dotted tiles along the bottom edge while drawSeperatorLine is on;
     // tiles are only ever added as the row grows.
     void redrawSeperatorLine();
-    const std::vector<std::shared_ptr<platform::ImageView>>& dottedLineImageViews() const { return dottedLineImageViews_; }
-    qint32 dottedLineDrawnWidth() const { return dottedLineDrawnWidth_; }
+    const std::vector<std::shared_ptr<platform::ImageView>>& dottedLineImageViews() const;
+    qint32 dottedLineDrawnWidth() const { return marks_ ? marks_->dottedLineDrawnWidth : 0; }
     // The insert line a drag over the row shows: along the bottom edge for
     // after, along the top edge for before.
     void drawInsertLine_afterNoteBefore(bool draw, bool after);
-    std::shared_ptr<platform::Box> seperatorLineBox() const { return seperatorLineBox_; }
+    std::shared_ptr<platform::Box> seperatorLineBox() const { return marks_ ? marks_->seperatorLineBox : nullptr; }
     // The grey highlight and its blinking. A new highlight cancels the one
     // still running, so no chain ever ends with the highlight shown.
     void displayHighlightingMask(bool display);
     void highlightItemWithNumberOfBlinks_delay(int blinks, float delay);
     void performBlinking();
     void performLockBlinking();
-    std::shared_ptr<GrayBackView> highlightingMask() const { return highlightingMask_; }
-    qint32 blinkCount() const { return blinkCount_; }
-    bool blinkStateOn() const { return blinkStateOn_; }
-    std::shared_ptr<platform::Timer> animationTimer() const { return animationTimer_; }
+    std::shared_ptr<GrayBackView> highlightingMask() const { return marks_ ? marks_->highlightingMask : nullptr; }
+    qint32 blinkCount() const { return marks_ ? marks_->blinkCount : 0; }
+    bool blinkStateOn() const { return marks_ && marks_->blinkStateOn; }
+    std::shared_ptr<platform::Timer> animationTimer() const { return marks_ ? marks_->animationTimer : nullptr; }
     // The button that reveals the item while the category filter shows it.
     void showShowItemButton(bool show);
-    std::shared_ptr<platform::Button> showItemButton() const { return showItemButton_; }
+    std::shared_ptr<platform::Button> showItemButton() const { return marks_ ? marks_->showItemButton : nullptr; }
     // Shown only while the category filter is off and hoisting is possible.
     void showHoistButton(bool show);
     // 0 none, 1 head, 2 middle, 3 end of the editor's group line.
@@ -439,12 +441,15 @@ private:
     // of them changed.
     bool applyStyleFonts(const KQOutlineStyle& style);
     void removeFromContainer(const std::shared_ptr<platform::View>& view);
+    void setLook(const KQItemLook& look);
     static platform::AttributedString unified(const platform::TextView& view, float size);
     void setCheckedAlpha(double alpha);
 
     // Identity and position.
     QString localUuid_;
-    QString globalUuid_;
+    // The editor's uuid, sharing the editor's string: the global uuid is
+    // made when asked rather than held by every item. Null until setEditor.
+    QString editorUuid_;
     mutable int index_ = 0;
     mutable int rank_ = -1;
     mutable quint32 indexStamp_ = 0;
@@ -474,25 +479,27 @@ private:
 
     // Appearance.
     KQThemeKind currentThemeColor_ = KQThemeKindLight;
-    platform::Color currentAccent_;
-    platform::Font itemTextFont_;
-    platform::Font itemNoteFont_;
-    platform::Color itemTextColor_;
-    platform::Color itemNoteColor_;
+    std::shared_ptr<const KQItemLook> look_;
     float indentationDepth_ = 0;
     int maxAllowedLevel_ = 0;
 
-    // Row display.
-    std::vector<std::shared_ptr<platform::ImageView>> dottedLineImageViews_;
-    qint32 dottedLineDrawnWidth_ = 0;
-    std::shared_ptr<platform::Box> seperatorLineBox_;
-    std::shared_ptr<GrayBackView> highlightingMask_;
-    qint32 blinkCount_ = 0;
-    bool blinkStateOn_ = false;
-    qint32 lockBlinkCount_ = 0;
-    bool lockBlinkStateOn_ = false;
-    std::shared_ptr<platform::Timer> animationTimer_;
-    std::shared_ptr<platform::Button> showItemButton_;
+    // What a row shows only while the user works with it (separator tiles,
+    // insert line, highlight and its blinking, the show-item button): most
+    // rows never do, so it is made on first use.
+    struct Marks {
+        std::vector<std::shared_ptr<platform::ImageView>> dottedLineImageViews;
+        qint32 dottedLineDrawnWidth = 0;
+        std::shared_ptr<platform::Box> seperatorLineBox;
+        std::shared_ptr<GrayBackView> highlightingMask;
+        qint32 blinkCount = 0;
+        bool blinkStateOn = false;
+        qint32 lockBlinkCount = 0;
+        bool lockBlinkStateOn = false;
+        std::shared_ptr<platform::Timer> animationTimer;
+        std::shared_ptr<platform::Button> showItemButton;
+    };
+    Marks& marks();
+    std::unique_ptr<Marks> marks_;
 
     // Layout measures.
     float baseLayerIndent_Indicator_ = 0;
@@ -506,10 +513,16 @@ private:
     std::optional<platform::Dictionary> representationToLoad_;
     struct PrintViews;
     std::shared_ptr<PrintViews> printViews_;
-    std::vector<QByteArray> attachedImagesData_;
-    std::vector<QString> attachedImagesTypes_;
-    std::vector<float> attachedImagesScales_;
-    std::vector<ImageViewPtr> attachedImageViews_;
+    // Attached images, side by side by index; made with the first image.
+    struct Images {
+        std::vector<QByteArray> data;
+        std::vector<QString> types;
+        std::vector<float> scales;
+        std::vector<ImageViewPtr> views;
+    };
+    Images& images();
+    const Images& imagesOrNone() const;
+    std::unique_ptr<Images> images_;
     bool displayAttachmentsCompact_ = false;
 
     // Views.

@@ -159,7 +159,7 @@ void KQItemViewController::visuallyPrepareForDragging()
         if (view)
             view->setHidden(true);
     double height = 0;
-    for (const auto& view : attachedImageViews_)
+    for (const auto& view : attachedImageViews())
         if (view)
             height += view->frame().size.height;
     displayAttachmentsCompact_ = height > CompactAttachmentsHeight;

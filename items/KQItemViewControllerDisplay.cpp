@@ -77,36 +77,51 @@ void KQItemViewController::redrawDisclosureInterface()
                                                          : platform::ControlStateValue::On);
 }
 
+KQItemViewController::Marks& KQItemViewController::marks()
+{
+    if (!marks_)
+        marks_ = std::make_unique<Marks>();
+    return *marks_;
+}
+
+const std::vector<std::shared_ptr<platform::ImageView>>& KQItemViewController::dottedLineImageViews() const
+{
+    static const std::vector<std::shared_ptr<platform::ImageView>> none;
+    return marks_ ? marks_->dottedLineImageViews : none;
+}
+
 void KQItemViewController::redrawSeperatorLine()
 {
     auto row = backView();
     if (!drawSeperatorLine_) {
-        if (dottedLineImageViews_.empty())
+        if (!marks_ || marks_->dottedLineImageViews.empty())
             return;
-        for (const auto& tile : dottedLineImageViews_)
+        for (const auto& tile : marks_->dottedLineImageViews)
             tile->removeFromSuperview();
-        dottedLineImageViews_ = {};
-        dottedLineDrawnWidth_ = 0;
+        marks_->dottedLineImageViews = {};
+        marks_->dottedLineDrawnWidth = 0;
         return;
     }
     if (!row)
         return;
     const float width = float(row->frame().size.width);
-    if (!(width > float(dottedLineDrawnWidth_)))
+    if (!(width > float(dottedLineDrawnWidth())))
         return;
+    Marks& m = marks();
     const platform::Image tile = platform::Image::named(QStringLiteral("dottedLinePart")).value_or(platform::Image());
     const platform::Size size = tile.size();
-    while (width > float(dottedLineDrawnWidth_)) {
+    while (width > float(m.dottedLineDrawnWidth)) {
         // A missing or too narrow tile would never cover the row.
-        const qint32 covered = qint32(double(dottedLineDrawnWidth_) + size.width);
-        if (covered <= dottedLineDrawnWidth_)
+        const qint32 covered = qint32(double(m.dottedLineDrawnWidth) + size.width);
+        if (covered <= m.dottedLineDrawnWidth)
             break;
-        auto view = std::make_shared<platform::ImageView>(Rect(platform::Point{double(dottedLineDrawnWidth_), 0}, size));
+        auto view =
+            std::make_shared<platform::ImageView>(Rect(platform::Point{double(m.dottedLineDrawnWidth), 0}, size));
         view->setImage(tile);
         view->setAlphaValue(SeparatorTileAlpha);
         row->addSubview(view);
-        dottedLineImageViews_.push_back(view);
-        dottedLineDrawnWidth_ = covered;
+        m.dottedLineImageViews.push_back(view);
+        m.dottedLineDrawnWidth = covered;
     }
 }
 
@@ -114,23 +129,25 @@ void KQItemViewController::drawInsertLine_afterNoteBefore(bool draw, bool after)
 {
     auto row = backView();
     if (!draw) {
-        if (seperatorLineBox_)
-            seperatorLineBox_->removeFromSuperview();
-        seperatorLineBox_.reset();
+        if (marks_ && marks_->seperatorLineBox) {
+            marks_->seperatorLineBox->removeFromSuperview();
+            marks_->seperatorLineBox.reset();
+        }
         return;
     }
     if (!row)
         return;
-    if (!seperatorLineBox_) {
-        seperatorLineBox_ = std::make_shared<platform::Box>();
-        seperatorLineBox_->setBoxType(platform::BoxType::Custom);
-        seperatorLineBox_->setBorderType(platform::BoxBorderType::NoBorder);
-        seperatorLineBox_->setFillColor(KQAppearanceManager::editorOverlayUIColor());
-        row->addSubview(seperatorLineBox_);
+    auto& line = marks().seperatorLineBox;
+    if (!line) {
+        line = std::make_shared<platform::Box>();
+        line->setBoxType(platform::BoxType::Custom);
+        line->setBorderType(platform::BoxBorderType::NoBorder);
+        line->setFillColor(KQAppearanceManager::editorOverlayUIColor());
+        row->addSubview(line);
     }
     const Rect frame = row->frame();
     const double y = after ? 0 : frame.size.height - InsertLineHeight;
-    seperatorLineBox_->setFrame(Rect(0, y, frame.size.width, InsertLineHeight));
+    line->setFrame(Rect(0, y, frame.size.width, InsertLineHeight));
 }
 
 // Highlight
@@ -139,59 +156,63 @@ void KQItemViewController::displayHighlightingMask(bool display)
 {
     // One mask at most: a second one would stay behind and keep swallowing
     // the row's clicks.
-    if (highlightingMask_) {
-        highlightingMask_->removeFromSuperview();
-        highlightingMask_.reset();
+    if (marks_ && marks_->highlightingMask) {
+        marks_->highlightingMask->removeFromSuperview();
+        marks_->highlightingMask.reset();
     }
     if (!display)
         return;
     auto row = backView();
     if (!row)
         return;
-    highlightingMask_ = std::make_shared<GrayBackView>(row->bounds());
-    highlightingMask_->setAlphaValue(HighlightAlpha);
-    row->addSubview(highlightingMask_);
+    auto mask = std::make_shared<GrayBackView>(row->bounds());
+    mask->setAlphaValue(HighlightAlpha);
+    marks().highlightingMask = mask;
+    row->addSubview(mask);
 }
 
 void KQItemViewController::highlightItemWithNumberOfBlinks_delay(int blinks, float delay)
 {
     // A chain still running would tick against the new count and could end
     // with the row left grey; the new highlight starts from a clean row.
-    if (animationTimer_)
-        animationTimer_->invalidate();
-    if (blinkStateOn_ || highlightingMask_) {
-        blinkStateOn_ = false;
+    Marks& m = marks();
+    if (m.animationTimer)
+        m.animationTimer->invalidate();
+    if (m.blinkStateOn || m.highlightingMask) {
+        m.blinkStateOn = false;
         displayHighlightingMask(false);
     }
-    blinkCount_ = 2 * blinks;
+    m.blinkCount = 2 * blinks;
     auto me = self();
-    animationTimer_ = platform::Timer::scheduledTimer(
+    m.animationTimer = platform::Timer::scheduledTimer(
         double(delay), false, [me] { me->performBlinking(); }, me);
 }
 
 void KQItemViewController::performBlinking()
 {
-    if (blinkCount_ <= 0)
+    if (!marks_ || marks_->blinkCount <= 0)
         return;
-    blinkStateOn_ = !blinkStateOn_;
-    displayHighlightingMask(blinkStateOn_);
+    Marks& m = *marks_;
+    m.blinkStateOn = !m.blinkStateOn;
+    displayHighlightingMask(m.blinkStateOn);
     auto me = self();
-    animationTimer_ = platform::Timer::scheduledTimer(
+    m.animationTimer = platform::Timer::scheduledTimer(
         platform::singlePrecision(0.08), false, [me] { me->performBlinking(); }, me);
-    --blinkCount_;
+    --m.blinkCount;
 }
 
 void KQItemViewController::performLockBlinking()
 {
-    if (lockBlinkCount_ <= 0)
+    if (!marks_ || marks_->lockBlinkCount <= 0)
         return;
-    lockBlinkStateOn_ = !lockBlinkStateOn_;
+    Marks& m = *marks_;
+    m.lockBlinkStateOn = !m.lockBlinkStateOn;
     if (auto hoist = hoistButton_.lock())
-        hoist->setAlphaValue(lockBlinkStateOn_ ? 0.0 : 1.0);
+        hoist->setAlphaValue(m.lockBlinkStateOn ? 0.0 : 1.0);
     auto me = self();
-    animationTimer_ = platform::Timer::scheduledTimer(
+    m.animationTimer = platform::Timer::scheduledTimer(
         platform::singlePrecision(0.2), false, [me] { me->performLockBlinking(); }, me);
-    --lockBlinkCount_;
+    --m.lockBlinkCount;
 }
 
 // Buttons of the active and the hovered row
@@ -201,8 +222,9 @@ void KQItemViewController::showShowItemButton(bool show)
     auto row = backView();
     auto ed = editor();
     if (!show) {
-        if (showItemButton_ && row && showItemButton_->superview() == row)
-            showItemButton_->removeFromSuperview();
+        auto shown = showItemButton();
+        if (shown && row && shown->superview() == row)
+            shown->removeFromSuperview();
         if (ed && ed->categoryFilterActive())
             return;
         if (subitemsAreHidden_) {
@@ -219,8 +241,8 @@ void KQItemViewController::showShowItemButton(bool show)
         label->setHidden(true);
     if (auto hoist = hoistButton_.lock())
         hoist->setHidden(true);
-    if (showItemButton_)
-        showItemButton_->removeFromSuperview();
+    if (auto shown = showItemButton())
+        shown->removeFromSuperview();
     auto button = std::make_shared<platform::Button>();
     button->setTarget(self());
     button->setAction(QStringLiteral("pushShowItem:"));
@@ -236,7 +258,7 @@ void KQItemViewController::showShowItemButton(bool show)
     const double height = row ? row->frame().size.height : 0;
     button->setFrameOrigin(platform::Point{12, std::ceil(height - 23)});
     button->setAlphaValue(ShowItemButtonAlpha);
-    showItemButton_ = button;
+    marks().showItemButton = button;
     if (row && button->superview() != row)
         row->addSubview(button);
 }

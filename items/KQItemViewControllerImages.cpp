@@ -26,12 +26,26 @@ void moveElement(std::vector<T>& list, size_t from, size_t to)
 
 }  // namespace
 
+KQItemViewController::Images& KQItemViewController::images()
+{
+    if (!images_)
+        images_ = std::make_unique<Images>();
+    return *images_;
+}
+
+const KQItemViewController::Images& KQItemViewController::imagesOrNone() const
+{
+    static const Images none;
+    return images_ ? *images_ : none;
+}
+
 long KQItemViewController::indexOfImageView(const ImageViewPtr& view) const
 {
     if (!view)
         return -1;
-    auto it = std::find(attachedImageViews_.begin(), attachedImageViews_.end(), view);
-    return it == attachedImageViews_.end() ? -1 : long(it - attachedImageViews_.begin());
+    const auto& views = attachedImageViews();
+    auto it = std::find(views.begin(), views.end(), view);
+    return it == views.end() ? -1 : long(it - views.begin());
 }
 
 KQItemViewController::ImageViewPtr KQItemViewController::attachImageData_withType_scaling_atPosition_reuseImageView(
@@ -45,15 +59,16 @@ KQItemViewController::ImageViewPtr KQItemViewController::attachImageData_withTyp
     }
     // A stored position past the end (an undo record from another state)
     // appends rather than inserting out of range.
-    const size_t count = attachedImagesData_.size();
+    const size_t count = getAttachedImagesData().size();
     const size_t at = position ? std::min<size_t>(*position, count) : count;
-    attachedImagesData_.insert(attachedImagesData_.begin() + long(at), data);
-    attachedImagesTypes_.insert(attachedImagesTypes_.begin() + long(at), type);
-    attachedImagesScales_.insert(attachedImagesScales_.begin() + long(at), scaling);
+    Images& im = images();
+    im.data.insert(im.data.begin() + long(at), data);
+    im.types.insert(im.types.begin() + long(at), type);
+    im.scales.insert(im.scales.begin() + long(at), scaling);
 
     ImageViewPtr view = reuseImageView ? reuseImageView : std::make_shared<KQInlineImageView>();
     view->setItem(self());
-    attachedImageViews_.insert(attachedImageViews_.begin() + long(at), view);
+    im.views.insert(im.views.begin() + long(at), view);
 
     view->setImage(*image);
     view->setImageAlignment(platform::ImageAlignment::TopLeft);
@@ -68,7 +83,7 @@ KQItemViewController::ImageViewPtr KQItemViewController::attachImageData_withTyp
     if (auto container = attachmentContainer()) {
         container->addAttachment(view);
         if (position) {
-            const size_t n = attachedImageViews_.size();
+            const size_t n = attachedImageViews().size();
             for (size_t i = at + 1; i < n; ++i)
                 container->moveAttachment(view, false);
         }
@@ -85,17 +100,18 @@ std::optional<Dictionary> KQItemViewController::detachImageView(const ImageViewP
         return std::nullopt;
     const size_t at = size_t(i);
     Dictionary record;
-    record.set(QStringLiteral("image"), attachedImagesData_[at]);
-    record.set(QStringLiteral("type"), attachedImagesTypes_[at]);
-    record.set(QStringLiteral("scaling"), Value::float32(attachedImagesScales_[at]));
+    record.set(QStringLiteral("image"), getAttachedImagesData()[at]);
+    record.set(QStringLiteral("type"), getAttachedImagesTypes()[at]);
+    record.set(QStringLiteral("scaling"), Value::float32(getAttachedImagesScales()[at]));
     record.set(QStringLiteral("position"), Value::uint64(quint64(at)));
-    attachedImagesData_.erase(attachedImagesData_.begin() + i);
-    attachedImagesTypes_.erase(attachedImagesTypes_.begin() + i);
-    attachedImagesScales_.erase(attachedImagesScales_.begin() + i);
-    attachedImageViews_.erase(attachedImageViews_.begin() + i);
-    KQ_ASSERT(attachedImagesData_.size() == attachedImagesTypes_.size(), "Data model well defined");
-    KQ_ASSERT(attachedImagesData_.size() == attachedImagesScales_.size(), "Data model well defined");
-    KQ_ASSERT(attachedImagesData_.size() == attachedImageViews_.size(), "Data model well defined");
+    Images& im = images();
+    im.data.erase(im.data.begin() + i);
+    im.types.erase(im.types.begin() + i);
+    im.scales.erase(im.scales.begin() + i);
+    im.views.erase(im.views.begin() + i);
+    KQ_ASSERT(im.data.size() == im.types.size(), "Data model well defined");
+    KQ_ASSERT(im.data.size() == im.scales.size(), "Data model well defined");
+    KQ_ASSERT(im.data.size() == im.views.size(), "Data model well defined");
     return record;
 }
 
@@ -105,12 +121,13 @@ bool KQItemViewController::moveAttachedImageWithView_inDirectionDown(const Image
     if (i < 0)
         return false;
     const long j = down ? i + 1 : i - 1;
-    if (j < 0 || j >= long(attachedImageViews_.size()))
+    if (j < 0 || j >= long(attachedImageViews().size()))
         return false;
-    moveElement(attachedImagesData_, size_t(i), size_t(j));
-    moveElement(attachedImagesTypes_, size_t(i), size_t(j));
-    moveElement(attachedImagesScales_, size_t(i), size_t(j));
-    moveElement(attachedImageViews_, size_t(i), size_t(j));
+    Images& im = images();
+    moveElement(im.data, size_t(i), size_t(j));
+    moveElement(im.types, size_t(i), size_t(j));
+    moveElement(im.scales, size_t(i), size_t(j));
+    moveElement(im.views, size_t(i), size_t(j));
     if (auto container = attachmentContainer())
         container->moveAttachment(view, down);
     return true;
@@ -124,8 +141,8 @@ void KQItemViewController::scaleImageWithView_to(const ImageViewPtr& view, float
     if (i < 0 || !(scale > 0) || !std::isfinite(scale))
         return;
     view->scaleToFactor(scale);
-    attachedImagesScales_[size_t(i)] = scale;
-    KQ_ASSERT(attachedImageViews_.size() == attachedImagesScales_.size(), "Correct number of entries");
+    images().scales[size_t(i)] = scale;
+    KQ_ASSERT(attachedImageViews().size() == getAttachedImagesScales().size(), "Correct number of entries");
 }
 
 bool KQItemViewController::canMoveImageWithView(const ImageViewPtr& view, bool down) const
@@ -133,13 +150,13 @@ bool KQItemViewController::canMoveImageWithView(const ImageViewPtr& view, bool d
     const long i = indexOfImageView(view);
     if (i < 0)
         return false;
-    return down ? i + 1 < long(attachedImageViews_.size()) : i > 0;
+    return down ? i + 1 < long(attachedImageViews().size()) : i > 0;
 }
 
 float KQItemViewController::getAttachedImagesScaleForImageView(const ImageViewPtr& view) const
 {
     const long i = indexOfImageView(view);
-    return i < 0 ? 1.0f : attachedImagesScales_[size_t(i)];
+    return i < 0 ? 1.0f : getAttachedImagesScales()[size_t(i)];
 }
 
 std::optional<Dictionary> KQItemViewController::getImageAndTypeInImageView(const ImageViewPtr& view) const
@@ -147,8 +164,8 @@ std::optional<Dictionary> KQItemViewController::getImageAndTypeInImageView(const
     const long i = indexOfImageView(view);
     if (i < 0)
         return std::nullopt;
-    return Dictionary{{QStringLiteral("data"), attachedImagesData_[size_t(i)]},
-                      {QStringLiteral("type"), attachedImagesTypes_[size_t(i)]}};
+    return Dictionary{{QStringLiteral("data"), getAttachedImagesData()[size_t(i)]},
+                      {QStringLiteral("type"), getAttachedImagesTypes()[size_t(i)]}};
 }
 
 // Requests through the editor
@@ -192,7 +209,7 @@ void KQItemViewController::imageScalingDidChange(const ImageViewPtr& view, float
 
 void KQItemViewController::loadImagesFromRepresentation(const Value& data, const Value& types, const Value& scales)
 {
-    const std::vector<ImageViewPtr> snapshot = attachedImageViews_;
+    const std::vector<ImageViewPtr> snapshot = attachedImageViews();
     for (const auto& view : snapshot)
         detachImageView(view);
     if (!data.isArray())
@@ -212,7 +229,7 @@ void KQItemViewController::loadImagesFromRepresentation(const Value& data, const
 platform::Array KQItemViewController::imageDataArray() const
 {
     platform::Array array;
-    for (const QByteArray& data : attachedImagesData_)
+    for (const QByteArray& data : getAttachedImagesData())
         array.append(data);
     return array;
 }
@@ -220,7 +237,7 @@ platform::Array KQItemViewController::imageDataArray() const
 platform::Array KQItemViewController::imageTypesArray() const
 {
     platform::Array array;
-    for (const QString& type : attachedImagesTypes_)
+    for (const QString& type : getAttachedImagesTypes())
         array.append(type);
     return array;
 }
@@ -228,7 +245,7 @@ platform::Array KQItemViewController::imageTypesArray() const
 platform::Array KQItemViewController::imageScalesArray() const
 {
     platform::Array array;
-    for (float scale : attachedImagesScales_)
+    for (float scale : getAttachedImagesScales())
         array.append(Value::float32(scale));
     return array;
 }

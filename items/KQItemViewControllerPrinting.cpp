@@ -110,7 +110,7 @@ void KQItemViewController::redrawPrintingViewForWidth_includeImages(float width,
     // Text, with the check mark spelled out: a printed page has no checkbox.
     AttributedString text = getAttributedItemStringWithZoom(true);
     if (isChecked_ && showCheckbox_) {
-        const float markSize = float((textView_ ? textView_->font() : itemTextFont_).pointSize() * z);
+        const float markSize = float((textView_ ? textView_->font() : itemTextFont()).pointSize() * z);
         text.appendAttributedString(KQAttributedStringHelper::unifyAttributedStringStyle(
             AttributedString(CheckMarkSuffix), markSize, Color::blackColor()));
     }
@@ -160,14 +160,14 @@ void KQItemViewController::redrawPrintingViewForWidth_includeImages(float width,
         const float gap = float(5 * z);
         y += gap;
         const float A = W - X;
-        for (size_t i = 0; i < attachedImagesData_.size(); ++i) {
+        for (size_t i = 0; i < getAttachedImagesData().size(); ++i) {
             // Data that is no image has nothing to print and takes no room.
-            const std::optional<Image> image = Image::fromData(attachedImagesData_[i]);
+            const std::optional<Image> image = Image::fromData(getAttachedImagesData()[i]);
             if (!image || !image->isValid() || image->pixelsWide() <= 0)
                 continue;
             const float pw = float(image->pixelsWide());
             const float ph = float(image->pixelsHigh());
-            const float scale = i < attachedImagesScales_.size() ? attachedImagesScales_[i] : 1.0f;
+            const float scale = i < getAttachedImagesScales().size() ? getAttachedImagesScales()[i] : 1.0f;
             const double s = double(scale) * z;
             auto view = scalingImageView(*image);
             if (pw * s > A)

@@ -33,12 +33,16 @@ bool applyStyleFont(platform::TextView* view, const QString& fontName, float siz
                     Color& storedColor)
 {
     bool changed = false;
-    const Font font = Font::fontWithName(fontName, size);
     if (view) {
+        // Most rows already have the style's font, which shows in its name
+        // and size; telling families apart costs far more.
         const Font current = view->font();
-        if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize()) {
-            view->setFont(font);
-            changed = true;
+        if (current.fontName() != fontName || current.pointSize() != double(size)) {
+            const Font font = Font::fontWithName(fontName, size);
+            if (current.familyName() != font.familyName() || current.pointSize() != font.pointSize()) {
+                view->setFont(font);
+                changed = true;
+            }
         }
     }
     if (!(color == storedColor)) {
@@ -103,7 +107,7 @@ void KQItemViewController::setItemStringAttributed(const AttributedString& text)
         replaceStorage(*textView_, text);
         textView_->didChangeText();
     }
-    textView_->setTextColor(itemTextColor_);
+    textView_->setTextColor(itemTextColor());
     textView_->checkTextInDocument(nullptr);
 }
 
@@ -130,22 +134,32 @@ QString KQItemViewController::getItemStringWithXMLStyleInfo() const
 
 void KQItemViewController::setItemFont_size_color(const QString& fontName, float size, const Color& color)
 {
-    applyStyleFont(textView_.get(), fontName, size, color, itemTextColor_);
+    Color stored = itemTextColor();
+    applyStyleFont(textView_.get(), fontName, size, color, stored);
+    setItemTextColor(stored);
     redrawItem();
 }
 
 void KQItemViewController::setNoteFont_size_color(const QString& fontName, float size, const Color& color)
 {
-    applyStyleFont(notesTextView_.get(), fontName, size, color, itemNoteColor_);
+    Color stored = itemNoteColor();
+    applyStyleFont(notesTextView_.get(), fontName, size, color, stored);
+    setItemNoteColor(stored);
     redrawItem();
 }
 
 bool KQItemViewController::applyStyleFonts(const KQOutlineStyle& style)
 {
+    Color textColor = itemTextColor();
+    Color noteColor = itemNoteColor();
     const bool item = applyStyleFont(textView_.get(), style.itemTextFont().fontName(),
-                                     float(style.itemTextFont().pointSize()), style.itemTextColor(), itemTextColor_);
+                                     float(style.itemTextFont().pointSize()), style.itemTextColor(), textColor);
     const bool note = applyStyleFont(notesTextView_.get(), style.noteTextFont().fontName(),
-                                     float(style.noteTextFont().pointSize()), style.noteTextColor(), itemNoteColor_);
+                                     float(style.noteTextFont().pointSize()), style.noteTextColor(), noteColor);
+    KQItemLook look = *look_;
+    look.textColor = textColor;
+    look.noteColor = noteColor;
+    setLook(look);
     return item || note;
 }
 
@@ -159,8 +173,8 @@ std::shared_ptr<KQNotesTextView> KQItemViewController::makeNotesTextView()
     view->setItemController(self());
     auto ed = editor();
     auto style = ed ? ed->outlineStyle() : nullptr;
-    view->setFont(style ? style->noteTextFont() : itemNoteFont_);
-    view->setTextColor(itemNoteColor_);
+    view->setFont(style ? style->noteTextFont() : itemNoteFont());
+    view->setTextColor(itemNoteColor());
     return view;
 }
 
@@ -240,7 +254,7 @@ void KQItemViewController::setNoteAttributed(const AttributedString& text)
     replaceStorage(*notesTextView_, text);
     fitNoteHeight();
     notesTextView_->setFrameOrigin(platform::Point{notesTextView_->frame().origin.x, frameSpaceHeight_});
-    notesTextView_->setTextColor(itemNoteColor_);
+    notesTextView_->setTextColor(itemNoteColor());
     notesTextView_->checkTextInDocument(nullptr);
 }
 

@@ -64,14 +64,14 @@ const IncrementalTextLayout* LayoutManager::layout()
         return nullptr;
     if (!layout_) {
         const TextContainer& first = *containers_.front();
-        layout_.emplace(first.size(), first.lineFragmentPadding());
+        layout_ = std::make_unique<IncrementalTextLayout>(first.size(), first.lineFragmentPadding());
     }
     if (layout_->needsLayout()) {
         const auto storage = textStorage();
         paragraphLayouts_ += layout_->update(storage ? storage->attributedString() : AttributedString());
         ++layoutPasses_;
     }
-    return &*layout_;
+    return layout_.get();
 }
 
 const IncrementalTextLayout* LayoutManager::layoutFor(const TextContainer* container)

@@ -43,6 +43,8 @@ public:
 
     void ensureLayoutForTextContainer(const TextContainer* container);
     bool hasValidLayout() const { return layout_ && !layout_->needsLayout(); }
+    // Lets go of the laid-out text; the next question lays it out again.
+    void discardLayout() { invalidate(); }
     // How often the text was laid out (tests of batching).
     int layoutPassCount() const { return layoutPasses_; }
     // How many paragraphs those passes laid out (tests of incremental layout).
@@ -75,7 +77,9 @@ private:
 
     std::weak_ptr<TextStorage> textStorage_;
     std::vector<std::shared_ptr<TextContainer>> containers_;
-    std::optional<IncrementalTextLayout> layout_;
+    // Made when the text is first laid out: a text view nobody measures or
+    // draws keeps only the pointer.
+    std::unique_ptr<IncrementalTextLayout> layout_;
     double hyphenationFactor_ = 0;
     int layoutPasses_ = 0;
     int paragraphLayouts_ = 0;

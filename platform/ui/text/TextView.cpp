@@ -313,7 +313,7 @@ void TextView::typingAttributesFromSelection()
 
 void TextView::showFindIndicatorForRange(Range range)
 {
-    findIndicatorRange_ = clampedTo(range, textStorage_->length());
+    rare().findIndicatorRange = clampedTo(range, textStorage_->length());
     setNeedsDisplay(true);
 }
 
@@ -323,11 +323,25 @@ std::shared_ptr<Menu> TextView::defaultMenu()
     return menu;
 }
 
+TextView::Rare& TextView::rare()
+{
+    if (!rare_)
+        rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+void TextView::setTouchBar(const std::shared_ptr<TouchBar>& bar)
+{
+    if (bar || rare_)
+        rare().touchBar = bar;
+}
+
 std::shared_ptr<TouchBar> TextView::touchBar()
 {
-    if (!touchBar_)
-        touchBar_ = makeTouchBar();
-    return touchBar_;
+    auto& bar = rare().touchBar;
+    if (!bar)
+        bar = makeTouchBar();
+    return bar;
 }
 
 std::shared_ptr<TouchBar> TextView::makeTouchBar()

@@ -194,7 +194,7 @@ public:
 
     // Find indicator: the host highlights the range; headless it is recorded.
     void showFindIndicatorForRange(Range range);
-    std::optional<Range> findIndicatorRange() const { return findIndicatorRange_; }
+    std::optional<Range> findIndicatorRange() const { return rare_ ? rare_->findIndicatorRange : std::nullopt; }
 
     // The context menu all text views share, made empty on first request;
     // the application fills it.
@@ -203,7 +203,7 @@ public:
     // Touch Bar: made on first request (makeTouchBar) and kept. The text
     // view's own bar shows the text-style and candidate-list items.
     std::shared_ptr<TouchBar> touchBar();
-    void setTouchBar(const std::shared_ptr<TouchBar>& bar) { touchBar_ = bar; }
+    void setTouchBar(const std::shared_ptr<TouchBar>& bar);
     virtual std::shared_ptr<TouchBar> makeTouchBar();
     std::shared_ptr<TouchBarItem> touchBar_makeItemForIdentifier(TouchBar* touchBar,
                                                                   const QString& identifier) override;
@@ -284,8 +284,13 @@ private:
     bool sessionOpen_ = false;  // a change was made since becoming first responder
     bool typingChange_ = false;
     std::shared_ptr<TypingRecord> typing_;
-    std::optional<Range> findIndicatorRange_;
-    std::shared_ptr<TouchBar> touchBar_;
+    // What only a text view the user searches in or edits comes to hold.
+    struct Rare {
+        std::optional<Range> findIndicatorRange;
+        std::shared_ptr<TouchBar> touchBar;
+    };
+    Rare& rare();
+    std::unique_ptr<Rare> rare_;
 };
 
 using TextViewPtr = std::shared_ptr<TextView>;

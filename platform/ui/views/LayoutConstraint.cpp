@@ -39,9 +39,72 @@ LayoutConstraint::LayoutConstraint(const std::shared_ptr<View>& firstItem, Layou
                                    LayoutRelation relation, const std::shared_ptr<View>& secondItem,
                                    LayoutAttribute secondAttribute, double multiplier, double constant)
     : firstItem_(firstItem), secondItem_(secondItem), firstAttribute_(firstAttribute),
-      secondAttribute_(secondItem ? secondAttribute : LayoutAttribute::NotAnAttribute), relation_(relation),
-      multiplier_(multiplier), constant_(constant)
+      secondAttribute_(secondItem ? secondAttribute : LayoutAttribute::NotAnAttribute), relation_(relation)
 {
+    storeMultiplier(multiplier);
+    storeConstant(constant);
+}
+
+LayoutConstraint::Rare& LayoutConstraint::rare()
+{
+    if (!rare_)
+        rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+namespace {
+
+// Whether a float holds the value exactly (NaN never compares equal, so it
+// is kept as a double too).
+bool fitsFloat(double value)
+{
+    return double(float(value)) == value;
+}
+
+// The narrow field when a float holds the value exactly, else the wide one
+// (made on demand) with its flag set.
+template <typename Wide>
+void storeExactly(double value, float& narrow, std::uint8_t& flags, std::uint8_t flag, Wide wide)
+{
+    if (fitsFloat(value)) {
+        narrow = float(value);
+        flags &= std::uint8_t(~flag);
+    } else {
+        wide() = value;
+        flags |= flag;
+    }
+}
+
+}  // namespace
+
+void LayoutConstraint::storeMultiplier(double multiplier)
+{
+    storeExactly(multiplier, multiplier_, flags_, WideMultiplier, [this]() -> double& { return rare().multiplier; });
+}
+
+void LayoutConstraint::storeConstant(double constant)
+{
+    storeExactly(constant, constant_, flags_, WideConstant, [this]() -> double& { return rare().constant; });
+}
+
+void LayoutConstraint::setIdentifier(const QString& identifier)
+{
+    if (identifier.isEmpty() && !rare_)
+        return;
+    rare().identifier = identifier;
+}
+
+bool LayoutConstraint::isActive() const
+{
+    // A holder being torn down no longer holds anything.
+    return holder_ && !holder_->weak_from_this().expired();
+}
+
+std::shared_ptr<View> LayoutConstraint::holder() const
+{
+    if (!holder_)
+        return nullptr;
+    return std::static_pointer_cast<View>(holder_->weak_from_this().lock());
 }
 
 LayoutConstraintPtr LayoutConstraint::constraintWithItem(const std::shared_ptr<View>& view1, LayoutAttribute attr1,
@@ -89,12 +152,14 @@ QString LayoutConstraint::description() const
                 + QLatin1String(relations[int(relation_) + 1]) + QLatin1Char(' ');
     if (secondItem()) {
         s += itemName(secondItem()) + QLatin1Char('.') + attributeName(secondAttribute_);
-        if (multiplier_ != 1)
-            s += QStringLiteral(" * ") + QString::number(multiplier_);
-        if (constant_ != 0)
-            s += (constant_ > 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) + QString::number(std::abs(constant_));
+        const double m = multiplier();
+        const double c = constant();
+        if (m != 1)
+            s += QStringLiteral(" * ") + QString::number(m);
+        if (c != 0)
+            s += (c > 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) + QString::number(std::abs(c));
     } else {
-        s += QString::number(constant_);
+        s += QString::number(constant());
     }
     if (priority_ < LayoutPriorities::Required)
         s += QStringLiteral(" @") + QString::number(priority_);
@@ -103,9 +168,9 @@ QString LayoutConstraint::description() const
 
 void LayoutConstraint::setConstant(double constant)
 {
-    if (constant_ == constant)
+    if (this->constant() == constant)
         return;
-    constant_ = constant;
+    storeConstant(constant);
     if (isActive())
         invalidateLayout();
 }
@@ -126,7 +191,7 @@ void LayoutConstraint::invalidateLayout()
     for (const auto& item : {firstItem(), secondItem()})
         if (item && !item->translatesAutoresizingMaskIntoConstraints())
             item->markSelfLayoutDirty();
-    if (auto holder = holder_.lock())
+    if (auto holder = this->holder())
         holder->markLayoutDirty();
 }
 
@@ -136,7 +201,7 @@ void LayoutConstraint::setActive(bool active)
         return;
     auto self = sharedAs<LayoutConstraint>();
     if (!active) {
-        if (auto holder = holder_.lock())
+        if (auto holder = this->holder())
             holder->removeConstraint(self);
         return;
     }

@@ -72,37 +72,55 @@ public:
     LayoutAttribute firstAttribute() const { return firstAttribute_; }
     LayoutAttribute secondAttribute() const { return secondAttribute_; }
     LayoutRelation relation() const { return relation_; }
-    double multiplier() const { return multiplier_; }
+    double multiplier() const { return (flags_ & WideMultiplier) ? rare_->multiplier : double(multiplier_); }
 
-    double constant() const { return constant_; }
+    double constant() const { return (flags_ & WideConstant) ? rare_->constant : double(constant_); }
     // Setting the same constant again changes nothing (and lays out nothing).
     void setConstant(double constant);
     LayoutPriority priority() const { return priority_; }
     void setPriority(LayoutPriority priority);
-    QString identifier() const { return identifier_; }
-    void setIdentifier(const QString& identifier) { identifier_ = identifier; }
+    QString identifier() const { return rare_ ? rare_->identifier : QString(); }
+    void setIdentifier(const QString& identifier);
 
-    bool isActive() const { return !holder_.expired(); }
+    bool isActive() const;
     // Activating installs the constraint on the items' nearest common
     // ancestor; without one it stays inactive and a line is logged.
     void setActive(bool active);
     // The view holding the constraint while active.
-    std::shared_ptr<View> holder() const { return holder_.lock(); }
+    std::shared_ptr<View> holder() const;
 
 private:
     friend class View;
     void invalidateLayout();
+    void storeMultiplier(double multiplier);
+    void storeConstant(double constant);
 
+    // What few constraints carry: a name, or a multiplier or constant that a
+    // float cannot hold exactly.
+    struct Rare {
+        QString identifier;
+        double multiplier = 1;
+        double constant = 0;
+    };
+    Rare& rare();
+
+    enum : std::uint8_t { WideMultiplier = 1, WideConstant = 2 };
+
+    // Every row of an outline holds a score of constraints, so the common
+    // case is kept small: float fields where they hold the value exactly,
+    // the rest apart.
     std::weak_ptr<View> firstItem_;
     std::weak_ptr<View> secondItem_;
     LayoutAttribute firstAttribute_;
     LayoutAttribute secondAttribute_;
     LayoutRelation relation_;
+    std::uint8_t flags_ = 0;
     LayoutPriority priority_ = LayoutPriorities::Required;
-    double multiplier_;
-    double constant_;
-    QString identifier_;
-    std::weak_ptr<View> holder_;
+    float multiplier_ = 1;
+    float constant_ = 0;
+    // The holder owns the active constraint and clears this when it goes.
+    View* holder_ = nullptr;
+    std::unique_ptr<Rare> rare_;
 };
 
 }  // namespace platform

@@ -48,7 +48,12 @@ struct View::Extras {
 
 View::View(Rect frame) : frame_(frame), bounds_(0, 0, frame.size.width, frame.size.height) {}
 
-View::~View() = default;
+View::~View()
+{
+    // Someone else may still hold a constraint this view held.
+    for (const auto& constraint : constraints_)
+        constraint->holder_ = nullptr;
+}
 
 View::Extras& View::extras()
 {
@@ -949,7 +954,7 @@ void View::addConstraint(const LayoutConstraintPtr& constraint)
             return;
         holder->removeConstraint(constraint);
     }
-    constraint->holder_ = weakAs<View>();
+    constraint->holder_ = this;
     constraints_.push_back(constraint);
     countCrossing(*constraint, +1);
     constraint->invalidateLayout();
@@ -971,6 +976,13 @@ void View::countCrossing(const LayoutConstraint& constraint, int delta)
 
 void View::addConstraints(const LayoutConstraints& constraints)
 {
+    // Room for all at once: a row adds its constraints together, and a
+    // vector grown one by one keeps up to twice the room it needs. Past
+    // that it still grows by doubling, so adding in small batches stays
+    // linear.
+    const size_t needed = constraints_.size() + constraints.size();
+    if (needed > constraints_.capacity())
+        constraints_.reserve(std::max(needed, 2 * constraints_.capacity()));
     for (const auto& c : constraints)
         addConstraint(c);
 }
@@ -983,7 +995,7 @@ void View::removeConstraint(const LayoutConstraintPtr& constraint)
     if (it == constraints_.end())
         return;
     constraints_.erase(it);
-    constraint->holder_.reset();
+    constraint->holder_ = nullptr;
     countCrossing(*constraint, -1);
     constraint->invalidateLayout();
     markLayoutDirty();

@@ -89,6 +89,33 @@ TEST(TextStorageTest, LayoutIsLazyAndRedoneOncePerBatch)
     EXPECT_FALSE(n.manager->hasValidLayout());
 }
 
+// A layout let go of is made again on the next question, line for line the
+// same, and edits made meanwhile are in it.
+TEST(TextStorageTest, ADiscardedLayoutIsMadeAgainTheSame)
+{
+    Network n("one two three four five six seven eight nine ten\neleven", Size{80, TextContainer::UnboundedSize});
+    const std::vector<LineFragment> before = n.manager->lineFragments();
+    const Rect used = n.manager->usedRectForTextContainer(n.container.get());
+    ASSERT_GT(before.size(), 2u);
+    n.manager->discardLayout();
+    EXPECT_FALSE(n.manager->hasValidLayout());
+    n.manager->discardLayout();  // twice is harmless
+    const std::vector<LineFragment> again = n.manager->lineFragments();
+    ASSERT_EQ(again.size(), before.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(again[i].rect, before[i].rect);
+        EXPECT_EQ(again[i].characterRange, before[i].characterRange);
+        EXPECT_EQ(again[i].baseline, before[i].baseline);
+    }
+    EXPECT_EQ(n.manager->usedRectForTextContainer(n.container.get()), used);
+    EXPECT_EQ(n.manager->layoutPassCount(), 2);
+
+    n.manager->discardLayout();
+    n.storage->replaceCharactersInRange(Range{0, 3}, QStringLiteral("1"));
+    EXPECT_EQ(n.manager->lineFragments().front().characterRange.location, 0);
+    EXPECT_EQ(n.manager->numberOfGlyphs(), n.storage->length());
+}
+
 struct UsedRectCase {
     const char* text;
     bool hasExtraLine;
