@@ -200,6 +200,46 @@ void TableRowList::erase(Row* row)
     delete row;
 }
 
+void TableRowList::eraseRows(const std::vector<Row*>& rows)
+{
+    // A few rows close their gaps one by one; past that, laying the rows
+    // that stay out into fresh blocks costs one pass however many go.
+    if (rows.size() < MinBlockRows) {
+        for (Row* row : rows)
+            erase(row);
+        return;
+    }
+    for (Row* row : rows)
+        row->block_ = nullptr;
+    std::vector<std::unique_ptr<Block>> old = std::move(blocks_);
+    blocks_.clear();
+    const size_t fill = MaxBlockRows * 3 / 4;
+    for (const auto& block : old) {
+        for (size_t i = 0; i < block->rows.size(); ++i) {
+            Row* row = block->rows[i];
+            if (!row->block_)
+                continue;
+            if (blocks_.empty() || blocks_.back()->rows.size() >= fill) {
+                blocks_.push_back(std::make_unique<Block>());
+                blocks_.back()->rows.reserve(fill);
+                blocks_.back()->heights.reserve(fill);
+            }
+            Block& into = *blocks_.back();
+            into.rows.push_back(row);
+            into.heights.push_back(block->heights[i]);
+            row->block_ = &into;
+        }
+    }
+    for (Row* row : rows)
+        delete row;
+    count_ = 0;
+    for (const auto& block : blocks_) {
+        block->sum = sumOfHeights(block->heights, block->heights.size());
+        count_ += long(block->rows.size());
+    }
+    rebuildTree();
+}
+
 void TableRowList::move(long from, long to)
 {
     if (from == to)

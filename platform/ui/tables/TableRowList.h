@@ -42,6 +42,8 @@ public:
     // The new row has height 0.
     Row* insert(long index, TableRowViewPtr view);
     void erase(Row* row);
+    // Erases these rows (each once): many at once in one pass over the blocks.
+    void eraseRows(const std::vector<Row*>& rows);
     void move(long from, long to);
     void clear();
 

@@ -288,11 +288,16 @@ void TableView::announceAdded(const IndexSet& rows)
 
 void TableView::forgetRow(Row* row)
 {
+    unlinkRow(row);
+    rows_.erase(row);
+}
+
+void TableView::unlinkRow(Row* row)
+{
     if (row->view)
         rowOfView_.remove(row->view.get());
     realized_.remove(row);
     rowsToMeasure_.remove(row);
-    rows_.erase(row);
 }
 
 // After any change of rows or heights: the rows in view are placed again
@@ -506,7 +511,8 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
             removed.emplace_back(index, leaving.back()->view);
     }
     for (Row* row : leaving)
-        forgetRow(row);
+        unlinkRow(row);
+    rows_.eraseRows(leaving);
     IndexSet kept;
     for (long s : selection_) {
         if (indexes.containsIndex(s))

@@ -191,6 +191,8 @@ private:
     bool applyHeight(Row* row, long index, double height) const;
     void announceAdded(const IndexSet& rows);
     void forgetRow(Row* row);
+    // The table's own records of a row (view, realised, to measure), dropped.
+    void unlinkRow(Row* row);
     void rowsChanged();
     void updateFrameHeight();
     void frameRow(Row* row, double y) const;

@@ -129,3 +129,43 @@ TEST_F(TableRowListTest, EmptyListAndZeroSpacing)
 }
 
 }  // namespace
+
+// Rows erased together, few (one by one) or many (the blocks laid out
+// afresh), leave the same list as erasing them singly; the list then takes
+// further edits, and everything erased at once leaves it empty and usable.
+TEST_F(TableRowListTest, ErasingManyRowsAtOnceMatchesThePlainSums)
+{
+    for (int i = 0; i < 3000; ++i)
+        insert(anyIndex(list.count() + 1));
+    for (const long take : {5L, 63L, 64L, 900L, 1500L}) {
+        std::vector<TableRowList::Row*> going;
+        std::vector<Plain> staying;
+        // Every other row in a middle stretch, and a whole run at the end.
+        for (size_t i = 0; i < plain.size(); ++i) {
+            const bool goes = long(going.size()) < take && ((i >= 100 && i % 2 == 0) || i + size_t(take) / 4 >= plain.size());
+            (goes ? going.push_back(plain[i].row) : staying.push_back(plain[i]));
+        }
+        list.eraseRows(going);
+        plain = staying;
+        expectSameAsPlain();
+        ASSERT_FALSE(HasFailure()) << "after erasing " << take;
+        for (int step = 0; step < 300; ++step) {
+            insert(anyIndex(list.count() + 1));
+            if (step % 3 == 0)
+                changeHeight(anyIndex(list.count()));
+            if (step % 5 == 0)
+                move(anyIndex(list.count()), anyIndex(list.count()));
+        }
+        expectSameAsPlain();
+        ASSERT_FALSE(HasFailure()) << "editing after erasing " << take;
+    }
+    std::vector<TableRowList::Row*> all;
+    for (const Plain& p : plain)
+        all.push_back(p.row);
+    list.eraseRows(all);
+    plain.clear();
+    expectSameAsPlain();
+    for (int i = 0; i < 10; ++i)
+        insert(anyIndex(list.count() + 1));
+    expectSameAsPlain();
+}
