@@ -94,7 +94,7 @@ void BM_LibplistParse(benchmark::State& state)
 
 BENCHMARK(BM_Outline_LoadDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Outline_GetOutlineData)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Open_Kq2doc)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_Kq2doc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistParse)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // Operations on styled text that many components share. Stateless; safe to
 // call from any thread on separate values.
 class KQAttributedStringHelper {
@@ -15,6 +18,21 @@ public:
     // every other attribute stays.
     static platform::AttributedString unifyAttributedStringStyle(const platform::AttributedString& text, float size,
                                                                  const platform::Color& color);
+    // Attributes already restyled for one size and colour, by the attributes
+    // they came from. The texts of a file mostly share their attributes, and
+    // restyling those once lets the restyled texts share theirs as well.
+    class UnifiedAttributes {
+    public:
+        UnifiedAttributes(float size, const platform::Color& color);
+        platform::AttributedString unify(const platform::AttributedString& text);
+
+    private:
+        friend class KQAttributedStringHelper;
+        const platform::Dictionary& restyled(const platform::Dictionary& attributes);
+        float size_;
+        platform::Color color_;
+        std::vector<std::pair<platform::Dictionary, platform::Dictionary>> seen_;
+    };
 
     // The space the text takes laid out in a box of that size; an empty last
     // line after a final line break does not count.

@@ -53,6 +53,57 @@ TEST(KQAttributedStringHelperTest, UnifyKeepsFacesAndOtherAttributes)
     EXPECT_EQ(KQAttributedStringHelper::unifyAttributedStringStyle(AttributedString(), 12, blue).length(), 0);
 }
 
+// Texts restyled together share what was restyled from shared attributes,
+// answer as each restyled alone does, and an edit of one leaves the others
+// (and the texts they came from) as they were.
+TEST(KQAttributedStringHelperTest, TextsRestyledTogetherShareAttributesButNotEdits)
+{
+    const Dictionary shared{{platform::NSFontAttributeName, Font::fontWithName("Helvetica Neue Bold", 18)},
+                            {platform::NSUnderlineStyleAttributeName, Value::int32(1)}};
+    // Equal to the shared attributes but a dictionary of its own, with its
+    // keys in the other order.
+    const Dictionary alike{{platform::NSUnderlineStyleAttributeName, Value::int32(1)},
+                           {platform::NSFontAttributeName, Font::fontWithName("Helvetica Neue Bold", 18)}};
+    const Dictionary other{{platform::NSFontAttributeName, Font::fontWithName("Times-Roman", 9)}};
+    std::vector<AttributedString> texts{AttributedString("first", shared), AttributedString("second", other),
+                                        AttributedString("third", shared), AttributedString("fourth", alike),
+                                        AttributedString("", shared)};
+    AttributedString mixed("plain then shared then other");
+    mixed.setAttributes(shared, Range{11, 6});
+    mixed.setAttributes(other, Range{23, 5});
+    texts.push_back(mixed);
+    // More distinct attributes than are looked for, then the shared ones again.
+    for (int i = 0; i < 12; ++i)
+        texts.emplace_back(QStringLiteral("size %1").arg(i),
+                           Dictionary{{platform::NSFontAttributeName, Font::fontWithName("Courier", 8 + i)}});
+    texts.emplace_back("last", shared);
+    const std::vector<AttributedString> before = texts;
+
+    const Color blue = Color::colorWithDeviceRed(0, 0, 1, 1);
+    KQAttributedStringHelper::UnifiedAttributes style(12, blue);
+    std::vector<AttributedString> together;
+    for (const AttributedString& t : texts)
+        together.push_back(style.unify(t));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const AttributedString alone = KQAttributedStringHelper::unifyAttributedStringStyle(texts[i], 12, blue);
+        EXPECT_EQ(together[i], alone);
+        ASSERT_EQ(together[i].runs().size(), alone.runs().size());
+        for (size_t r = 0; r < alone.runs().size(); ++r)
+            EXPECT_EQ(together[i].runs()[r].attributes.allKeys(), alone.runs()[r].attributes.allKeys());
+        EXPECT_TRUE(together[i].isMutable());
+    }
+    EXPECT_TRUE(together[0].runs()[0].attributes.sharesStorageWith(together[2].runs()[0].attributes));
+    EXPECT_FALSE(together[0].runs()[0].attributes.sharesStorageWith(together[3].runs()[0].attributes));
+
+    together[0].addAttribute(platform::NSForegroundColorAttributeName, Color::redColor(), Range{0, 2});
+    together[0].removeAttribute(platform::NSUnderlineStyleAttributeName, Range{2, 3});
+    EXPECT_EQ(together[2], KQAttributedStringHelper::unifyAttributedStringStyle(texts[2], 12, blue));
+    EXPECT_EQ(together[2].runs()[0].attributes.value(platform::NSForegroundColorAttributeName), Value(blue));
+    EXPECT_TRUE(together[2].runs()[0].attributes.contains(platform::NSUnderlineStyleAttributeName));
+    EXPECT_EQ(texts, before);
+}
+
 TEST(KQAttributedStringHelperTest, NormalizeTrimsOnlyTheEnds)
 {
     struct Case {

@@ -125,6 +125,9 @@ public:
     std::vector<Entry>::const_iterator end() const;
 
     friend bool operator==(const Dictionary& a, const Dictionary& b);
+    // Whether the two are copies of one another not changed since: the same
+    // entries in the same order, known without comparing them.
+    bool sharesStorageWith(const Dictionary& other) const { return d_ == other.d_; }
 
 private:
     struct Data;

@@ -284,6 +284,78 @@ QString weightSuffix(double weight)
     return QStringLiteral("Black");
 }
 
+// A QFont made from a name and size, and its line metrics once asked.
+struct DrawnFont {
+    QFont font;
+    bool measured = false;
+    double ascent = 0;
+    double descent = 0;
+    double leading = 0;
+};
+
+struct DrawnFontKey {
+    QString name;
+    double size;
+    friend bool operator==(const DrawnFontKey&, const DrawnFontKey&) = default;
+};
+
+size_t qHash(const DrawnFontKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.size);
+}
+
+// Making a QFont and finding its engine again costs more than laying out a
+// line of an outline's text, and every run measured asks for one. A document
+// uses few fonts, so each thread keeps those it made (Qt's fonts are not
+// shared across threads); a file naming many sizes only refills the table.
+constexpr qsizetype kDrawnFontsKept = 256;
+
+DrawnFont makeDrawnFont(const QString& name, double size)
+{
+    const Resolved r = resolve(name);
+    const QString family = drawingFamily(name);
+    QFont f(family);
+    // A size from a damaged file must not overflow Qt's fixed-point layout.
+    f.setPointSizeF(std::min(size, kMaxDrawnSize) * pointScale());
+    // The substitutes have a regular and a bold face only; snapping to them
+    // keeps the drawn face in line with the traits (a medium face is not bold).
+    const bool substituted = QString(family).remove(QLatin1Char(' ')).compare(
+                                 QString(r.familyName).remove(QLatin1Char(' ')), Qt::CaseInsensitive) != 0;
+    const int weight = substituted ? (r.weight >= QFont::DemiBold ? QFont::Bold : QFont::Normal) : r.weight;
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setItalic(r.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
+    f.setKerning(true);
+    return DrawnFont{f};
+}
+
+DrawnFont& drawnFont(const QString& name, double size)
+{
+    thread_local QHash<DrawnFontKey, DrawnFont> kept;
+    DrawnFontKey key{name, size};
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        if (kept.size() >= kDrawnFontsKept)
+            kept.clear();
+        it = kept.insert(std::move(key), makeDrawnFont(name, size));
+    }
+    return *it;
+}
+
+const DrawnFont& measuredFont(const QString& name, double size)
+{
+    DrawnFont& drawn = drawnFont(name, size);
+    if (!drawn.measured) {
+        const QFontMetricsF m(drawn.font);
+        drawn.ascent = m.ascent();
+        drawn.descent = m.descent();
+        drawn.leading = m.leading();
+        drawn.measured = true;
+    }
+    return drawn;
+}
+
 }  // namespace
 
 Font::Font() : name_(QString(kDefaultName)), size_(kDefaultSize) {}
@@ -358,34 +430,19 @@ QString Font::resolvedFamily() const
 
 QFont Font::qFont() const
 {
-    const Resolved r = resolve(name_);
-    const QString family = drawingFamily(name_);
-    QFont f(family);
-    // A size from a damaged file must not overflow Qt's fixed-point layout.
-    f.setPointSizeF(std::min(size_, kMaxDrawnSize) * pointScale());
-    // The substitutes have a regular and a bold face only; snapping to them
-    // keeps the drawn face in line with the traits (a medium face is not bold).
-    const bool substituted = QString(family).remove(QLatin1Char(' ')).compare(
-                                 QString(r.familyName).remove(QLatin1Char(' ')), Qt::CaseInsensitive) != 0;
-    const int weight = substituted ? (r.weight >= QFont::DemiBold ? QFont::Bold : QFont::Normal) : r.weight;
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    f.setItalic(r.italic);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferOutline);
-    f.setKerning(true);
-    return f;
+    return drawnFont(name_, size_).font;
 }
 
-double Font::ascender() const { return QFontMetricsF(qFont()).ascent(); }
-double Font::descender() const { return -QFontMetricsF(qFont()).descent(); }
-double Font::leading() const { return QFontMetricsF(qFont()).leading(); }
+double Font::ascender() const { return measuredFont(name_, size_).ascent; }
+double Font::descender() const { return -measuredFont(name_, size_).descent; }
+double Font::leading() const { return measuredFont(name_, size_).leading; }
 double Font::capHeight() const { return QFontMetricsF(qFont()).capHeight(); }
 double Font::xHeight() const { return QFontMetricsF(qFont()).xHeight(); }
 
 double Font::defaultLineHeightForFont() const
 {
-    const QFontMetricsF m(qFont());
-    return m.ascent() + m.descent() + m.leading();
+    const DrawnFont& m = measuredFont(name_, size_);
+    return m.ascent + m.descent + m.leading;
 }
 
 double Font::widthOfString(const QString& string) const

@@ -147,16 +147,22 @@ void TextLayout::Impl::layout()
             option.setTextDirection(Qt::RightToLeft);
         p.layout->setTextOption(option);
 
-        QList<QTextLayout::FormatRange> formats;
-        text.enumerateAttributes(Range{start, end - start}, [&](const Dictionary& attrs, Range r, bool*) {
-            QTextLayout::FormatRange f;
-            f.start = static_cast<int>(r.location - start);
-            f.length = static_cast<int>(r.length);
-            const Font* font = attrs.value(NSFontAttributeName).as<Font>();
-            f.format.setFont(font ? font->qFont() : Font::defaultFont().qFont());
-            formats.append(f);
-        });
-        p.layout->setFormats(formats);
+        // A paragraph in one run is all in the layout's own font and needs
+        // no format ranges.
+        Range firstRun;
+        text.attributesAtIndex(start, &firstRun);
+        if (firstRun.max() < end) {
+            QList<QTextLayout::FormatRange> formats;
+            text.enumerateAttributes(Range{start, end - start}, [&](const Dictionary& attrs, Range r, bool*) {
+                QTextLayout::FormatRange f;
+                f.start = static_cast<int>(r.location - start);
+                f.length = static_cast<int>(r.length);
+                const Font* font = attrs.value(NSFontAttributeName).as<Font>();
+                f.format.setFont(font ? font->qFont() : Font::defaultFont().qFont());
+                formats.append(f);
+            });
+            p.layout->setFormats(formats);
+        }
 
         // Lines run from the padding (plus indent) to the padding (less tail
         // indent) at the other end.
@@ -184,6 +190,19 @@ void TextLayout::Impl::layout()
             line.setPosition(QPointF(0, 0));
             ++lineNumber;
         }
+        // Where each line's text starts is asked before the layout ends: Qt
+        // lets the shaped glyphs go at its end and would shape every line
+        // again to answer. A justified line is the exception: it is spread
+        // on the glyphs that answer, and those must be the ones kept.
+        const bool justified = style.alignment == TextAlignment::Justified;
+        std::vector<double> textStarts;
+        if (!justified) {
+            textStarts.reserve(size_t(p.layout->lineCount()));
+            for (int i = 0; i < p.layout->lineCount(); ++i) {
+                const QTextLine line = p.layout->lineAt(i);
+                textStarts.push_back(line.cursorToX(line.textStart()));
+            }
+        }
         p.layout->endLayout();
 
         const size_t paragraphIndex = paragraphs.size();
@@ -197,7 +216,7 @@ void TextLayout::Impl::layout()
             }
             const double inset = i == 0 ? p.leadingInset : p.otherLinesInset;
             const bool lastLine = i == p.layout->lineCount() - 1;
-            const double textX = line.cursorToX(line.textStart());
+            const double textX = justified ? line.cursorToX(line.textStart()) : textStarts[size_t(i)];
             // A justified line (not a paragraph's last) is spread over its whole width.
             const bool spread = style.alignment == TextAlignment::Justified && !lastLine;
             const double textW = spread ? line.width() : std::min<double>(line.naturalTextWidth(), line.width());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 
 #include <cmath>
 #include <thread>
@@ -148,6 +149,94 @@ TEST(Font, CanBeUsedFromSeveralThreadsAtOnce)
         th.join();
     for (const auto& r : results)
         EXPECT_EQ(r, expected);
+}
+
+// What a font measures, read from a QFont made afresh with the same face and
+// size as the one the font draws with: the kept fonts and metrics must answer
+// for the font asked about, never for one asked before it.
+struct Measures {
+    double ascender, descender, leading, lineHeight, width;
+    int pixelSize, weight;
+    bool italic;
+    QString family;
+    friend bool operator==(const Measures&, const Measures&) = default;
+};
+
+Measures measuresOf(const Font& font)
+{
+    const QFont drawn = font.qFont();
+    return Measures{font.ascender(),          font.descender(),
+                    font.leading(),           font.defaultLineHeightForFont(),
+                    font.widthOfString(QStringLiteral("Outline 12")), QFontInfo(drawn).pixelSize(),
+                    drawn.weight(),           drawn.italic(),
+                    drawn.family()};
+}
+
+Measures freshMeasuresOf(const Font& font)
+{
+    const QFont kept = font.qFont();
+    QFont fresh(kept.family());
+    fresh.setPointSizeF(kept.pointSizeF());
+    fresh.setWeight(kept.weight());
+    fresh.setItalic(kept.italic());
+    fresh.setHintingPreference(QFont::PreferNoHinting);
+    fresh.setStyleStrategy(QFont::PreferOutline);
+    fresh.setKerning(true);
+    const QFontMetricsF m(fresh);
+    return Measures{m.ascent(),          -m.descent(),
+                    m.leading(),         m.ascent() + m.descent() + m.leading(),
+                    m.horizontalAdvance(QStringLiteral("Outline 12")), QFontInfo(fresh).pixelSize(),
+                    fresh.weight(),      fresh.italic(),
+                    fresh.family()};
+}
+
+TEST(Font, KeptFontsAndMetricsAnswerForTheFontAsked)
+{
+    // Names alike but for the face, sizes alike but for a fraction, and the
+    // same name and size reached by different calls.
+    const std::vector<Font> fonts{
+        Font::fontWithName(QStringLiteral("Helvetica Neue"), 14),
+        Font::fontWithName(QStringLiteral("Helvetica Neue"), 14.5),
+        Font::fontWithName(QStringLiteral("Helvetica Neue"), 28),
+        Font::fontWithName(QStringLiteral("Helvetica Neue Bold"), 14),
+        Font::fontWithName(QStringLiteral("Helvetica Neue Italic"), 14),
+        Font::fontWithName(QStringLiteral("HelveticaNeue-BoldItalic"), 14),
+        Font::fontWithName(QStringLiteral("Times-Roman"), 14),
+        Font::fontWithName(QStringLiteral("Courier"), 14),
+        Font::fontWithName(QStringLiteral("Courier"), 9),
+        Font::systemFontOfSize(14),
+        Font::boldSystemFontOfSize(14),
+        Font::fontWithName(QStringLiteral("Helvetica"), 12),
+        Font(),
+        Font::fontWithName(QStringLiteral("Helvetica Neue"), 14).fontWithSize(28),
+    };
+    std::vector<Measures> first;
+    for (const Font& font : fonts) {
+        first.push_back(measuresOf(font));
+        EXPECT_EQ(first.back(), freshMeasuresOf(font)) << font.description().toStdString();
+    }
+    // Different fonts differ where they should.
+    EXPECT_NE(first[0].lineHeight, first[1].lineHeight);
+    EXPECT_NE(first[0].width, first[3].width);
+    EXPECT_NE(first[0].italic, first[4].italic);
+    EXPECT_NE(first[0].family, first[6].family);
+    EXPECT_EQ(first[2], first[13]);
+    EXPECT_EQ(first[11], first[12]);
+
+    // Asked again in the other order, after many other sizes have refilled
+    // what is kept, and on another thread: the same answers.
+    for (size_t i = fonts.size(); i-- > 0;)
+        EXPECT_EQ(measuresOf(fonts[i]), first[i]) << i;
+    for (int size = 1; size <= 400; ++size)
+        Font::fontWithName(QStringLiteral("Helvetica Neue"), 100 + size / 4.0).defaultLineHeightForFont();
+    for (size_t i = 0; i < fonts.size(); ++i)
+        EXPECT_EQ(measuresOf(fonts[i]), first[i]) << i;
+    std::vector<Measures> elsewhere;
+    std::thread([&] {
+        for (const Font& font : fonts)
+            elsewhere.push_back(measuresOf(font));
+    }).join();
+    EXPECT_EQ(elsewhere, first);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/core/text/Color.h"
 #include "platform/core/text/Font.h"
 #include "platform/core/text/ParagraphStyle.h"
 #include "platform/core/text/TextLayout.h"
@@ -246,6 +247,70 @@ TEST(TextLayout, MeasuresTheSameOnSeveralThreadsAtOnce)
         t.join();
     for (const auto& r : results)
         EXPECT_EQ(r, expected);
+}
+
+// A paragraph in one run is laid out without format ranges, and the start of
+// every line is read while the layout is being made: a table of texts and
+// styles where the same text cut into two runs of the same font (the second
+// run differs in colour only) must lay out alike, and where each line's used
+// rectangle starts where a caret at its first character stands.
+TEST(TextLayout, OneRunAndSplitRunsLayOutAlikeAndLinesStartAtTheirCaret)
+{
+    const QString texts[] = {
+        kSentence,
+        QStringLiteral("  spaces before and after  "),
+        QStringLiteral("tab\there\tand there"),
+        QStringLiteral("First paragraph of two\nsecond one that is longer than the first\n"),
+        // The second run is cut in Latin letters only: a run boundary inside
+        // Hebrew letters changes how Qt shapes them.
+        QString::fromUtf8("Some English words then \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd"),
+        QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd"),
+        QString::fromUtf8("English then \u05e2\u05d1\u05e8\u05d9\u05ea then English again, long enough to wrap"),
+        QStringLiteral("averyveryveryverylongwordwithoutanyspacesthatbreaksanywhere"),
+    };
+    const TextAlignment alignments[] = {TextAlignment::Natural, TextAlignment::Left, TextAlignment::Right,
+                                        TextAlignment::Center, TextAlignment::Justified};
+    const WritingDirection directions[] = {WritingDirection::Natural, WritingDirection::RightToLeft};
+    const double widths[] = {60, 150, 400, kUnbounded};
+    for (const QString& s : texts)
+        for (TextAlignment alignment : alignments)
+            for (WritingDirection direction : directions)
+                for (double width : widths) {
+                    ParagraphStyle style;
+                    style.alignment = alignment;
+                    style.baseWritingDirection = direction;
+                    style.firstLineHeadIndent = 6;
+                    style.headIndent = 2;
+                    const AttributedString whole = text(s, helvetica(14), &style);
+                    AttributedString split = whole;
+                    if (s.size() > 8) {
+                        split.addAttribute(NSForegroundColorAttributeName, Value(Color::redColor()), Range{3, 5});
+                        ASSERT_EQ(split.runs().size(), 3u);
+                    }
+                    const TextLayout a(whole, Size{width, kUnbounded});
+                    const TextLayout b(split, Size{width, kUnbounded});
+                    SCOPED_TRACE(s.toStdString() + " alignment " + std::to_string(int(alignment)) + " direction " +
+                                 std::to_string(int(direction)) + " width " + std::to_string(width));
+                    ASSERT_EQ(a.numberOfLines(), b.numberOfLines());
+                    EXPECT_EQ(a.usedRect(), b.usedRect());
+                    EXPECT_EQ(a.extraLineFragmentRect(), b.extraLineFragmentRect());
+                    for (int i = 0; i < a.numberOfLines(); ++i) {
+                        const LineFragment& fa = a.lineFragments()[size_t(i)];
+                        const LineFragment& fb = b.lineFragments()[size_t(i)];
+                        EXPECT_EQ(fa.rect, fb.rect) << i;
+                        EXPECT_EQ(fa.usedRect, fb.usedRect) << i;
+                        EXPECT_EQ(fa.characterRange, fb.characterRange) << i;
+                        EXPECT_EQ(fa.baseline, fb.baseline) << i;
+                        if (alignment == TextAlignment::Justified)
+                            continue;
+                        const Rect caret = a.boundingRectForCharacterRange(Range{fa.characterRange.location, 0});
+                        EXPECT_NEAR(fa.usedRect.minX() + kPadding, caret.minX(), 1e-9) << i;
+                    }
+                    for (qint64 i = 0; i < s.size(); ++i)
+                        EXPECT_EQ(a.boundingRectForCharacterRange(Range{i, 1}),
+                                  b.boundingRectForCharacterRange(Range{i, 1}))
+                            << i;
+                }
 }
 
 }  // namespace
