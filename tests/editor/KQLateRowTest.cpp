@@ -206,11 +206,13 @@ TEST_F(LateRowTest, AnItemChangedBeforeItsRowIsBuiltShowsWhatARowBuiltFirstShows
 TEST_F(LateRowTest, ChangesToTheWholeEditorReachRowsBuiltLater)
 {
     const ItemPtr first = item(200);
+    const ItemPtr firstSub = item(201);
     const ItemPtr fold = item(260);
     fold->setSubitemsAreHidden(true);
     fold->setIsChecked(true);
     fold->setCategoryByID(0);
     realise(first);
+    realise(firstSub);
     const double width = table()->frame().width();
     struct Case {
         const char* name;
@@ -244,6 +246,7 @@ TEST_F(LateRowTest, ChangesToTheWholeEditorReachRowsBuiltLater)
         realise(late);
         realise(lateSub);
         EXPECT_EQ(rowState(*late), rowState(*first));
+        EXPECT_EQ(rowState(*lateSub), rowState(*firstSub)) << "a subitem at an odd rank";
         EXPECT_EQ(laidOutHeight(late), worked);
         EXPECT_EQ(laidOutHeight(first), worked);
     }
