@@ -400,7 +400,9 @@ public:
     float spaceTop_TextView() const { return spaceTop_TextView_; }
     float spaceTop_Indicator() const { return spaceTop_Indicator_; }
 
-    // Views.
+    // Views. The text view (and a note's) exist with the model; the row,
+    // indicator, triangle and container only once the row is built, and
+    // are null before.
     std::shared_ptr<platform::View> itemView() const override { return itemView_; }
     void setItemView(const std::shared_ptr<platform::View>& view) { itemView_ = view; }
     std::shared_ptr<KQItemTextView> textView() const override { return textView_; }

@@ -82,11 +82,7 @@ protected:
     void SetUp() override
     {
         KQEditorCommandsFixture::SetUp();
-        KQEditorServices services;
-        services.makeCategoriesController = [this](const std::shared_ptr<KQEditorViewController>&) {
-            return categories;
-        };
-        remakeEditor(services);
+        remakeEditor(servicesWithCategories(categories));
         editor->view()->setFrameSize(platform::Size{600, 400});
         // Pairs of an item and its one subitem, all alike.
         editor->beginEditingOutlineOrder();

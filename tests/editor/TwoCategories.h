@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/KQEditorServices.h"
 #include "items/KQItemCategories.h"
 #include "platform/core/text/Color.h"
 
@@ -27,3 +28,13 @@ public:
                                        : platform::Color::colorWithDeviceRed(0.1, 0.8, 0.2, 1);
     }
 };
+
+// Services whose editor gets these categories.
+inline KQEditorServices servicesWithCategories(const std::shared_ptr<KQItemCategories>& categories)
+{
+    KQEditorServices services;
+    services.makeCategoriesController = [categories](const std::shared_ptr<KQEditorViewController>&) {
+        return categories;
+    };
+    return services;
+}

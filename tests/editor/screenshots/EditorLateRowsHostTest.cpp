@@ -20,11 +20,7 @@ protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        KQEditorServices services;
-        services.makeCategoriesController = [this](const std::shared_ptr<KQEditorViewController>&) {
-            return categories;
-        };
-        showEditorWithItems(Rect(50, 50, 600, 700), {"Row 0"}, services);
+        showEditorWithItems(Rect(50, 50, 600, 700), {"Row 0"}, servicesWithCategories(categories));
         editor->editOutlineOrder([&] {
             for (int i = 1; i < 300; ++i) {
                 auto item = editor->makeItem();
