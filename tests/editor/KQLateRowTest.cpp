@@ -291,6 +291,32 @@ TEST_F(LateRowTest, EditsOfUnbuiltRowsUndoAndRedo)
     editor->checkOutlineConsistency();
 }
 
+TEST_F(LateRowTest, ACategoryGivenToASelectionOfUnbuiltRowsUndoesAndRedoes)
+{
+    // Only the active row and the one the selection ends on need their rows.
+    event([&] { editor->setActiveItem(item(100)); });
+    event([&] { editor->setSelectionEndItem(item(180)); });
+    ASSERT_GE(editor->selectedItems().size(), 80u);
+    const ItemPtr middle = item(140);
+    ASSERT_FALSE(middle->rowIsBuilt());
+    event([&] { editor->addCategoryToSelected(0); });
+    EXPECT_EQ(middle->getCategory(), 0);
+    EXPECT_EQ(colour(middle->categoryColor()), colour(categories->categoryColorForId(platform::Value::int32(0))));
+    undoStep();
+    EXPECT_EQ(middle->getCategory(), -1);
+    EXPECT_EQ(colour(middle->categoryColor()), QStringLiteral("none"));
+    redoStep();
+    ASSERT_FALSE(middle->rowIsBuilt());
+    realise(middle);
+    const ItemPtr twin = item(220);
+    realise(twin);
+    twin->setCategoryByID(0);
+    EXPECT_EQ(rowState(*middle), rowState(*twin));
+    undoStep();
+    EXPECT_EQ(colour(middle->categoryColor()), QStringLiteral("none"));
+    editor->checkOutlineConsistency();
+}
+
 TEST_F(LateRowTest, TextAndCountsOfUnbuiltRowsNeedNoRow)
 {
     const ItemPtr target = item(250);
