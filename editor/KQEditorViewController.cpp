@@ -172,7 +172,7 @@ KQEditorViewController::ItemPtr KQEditorViewController::makeItem()
 {
     auto item = KQItemViewController::make();
     item->setEditor(self());
-    item->view();
+    item->loadModel();
     return item;
 }
 

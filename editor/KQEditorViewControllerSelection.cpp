@@ -72,9 +72,11 @@ void KQEditorViewController::setActiveItem(const KQItemEditor::ItemPtr& item)
     auto view = activeItem_ ? activeItem_->itemView() : nullptr;
     // A row the scroll has not brought near the screen yet (the table is
     // mid-change) gets its row view now: the text view must be in the window.
-    if (window && view && !view->superview() && editorTableView_ && editorTableView_->rowCountMatchesDataSource() &&
-        !activeItem_->itemIsHidden() && activeItem_->rank() >= 0)
+    if (window && activeItem_ && !(view && view->superview()) && editorTableView_ &&
+        editorTableView_->rowCountMatchesDataSource() && !activeItem_->itemIsHidden() && activeItem_->rank() >= 0) {
         editorTableView_->rowViewAtRow_makeIfNecessary(long(activeItem_->rank()) + 1, true);
+        view = activeItem_->itemView();
+    }
     if (window && textView && view && view->superview() && window->firstResponder() != textView)
         window->makeFirstResponder(textView);
     if (accessoryViewsController_)

@@ -54,6 +54,12 @@ KQEditorTextView::KQEditorTextView(Rect frame) : TextView(frame) {}
 
 KQEditorTextView::~KQEditorTextView() = default;
 
+void KQEditorTextView::contentSizeDidChangeInDetachedTree()
+{
+    if (auto owner = item())
+        owner->rowContentSizeMayHaveChanged();
+}
+
 void KQEditorTextView::setUp()
 {
     if (!textViewMask_)

@@ -40,6 +40,9 @@ public:
     std::shared_ptr<KQEditorTextViewItem> item() const { return item_.lock(); }
     std::shared_ptr<KQEditorTextViewItem> getItemController() const { return item(); }
     void coverWithTextViewMask();
+    // An item's text view before its row is built hangs in no row: its
+    // size changes reach the item from here.
+    void contentSizeDidChangeInDetachedTree() override;
 
     bool redraw() const { return redraw_; }
     void setRedraw(bool redraw) { redraw_ = redraw; }

@@ -44,6 +44,8 @@ public:
     virtual void normalizeItemStringsIfUserSelected() = 0;
     virtual void addImageDataAttachment_withType(const QByteArray& data, const QString& type) = 0;
     virtual void redrawItem() = 0;
+    // A text view hanging in no row changed size.
+    virtual void rowContentSizeMayHaveChanged() {}
 
     // Touch Bar and the mask.
     virtual bool hasSubitems() const = 0;

@@ -78,15 +78,15 @@ double KQItemViewController::rowHeightForWidth(double rowWidth) const
     if (!textView_)
         return platform::ViewNoIntrinsicMetric;
     const auto leading = indicatorLeadingConstraint();
-    const double textX = double(baseLayerIndent_TextView_) + (leading ? leading->constant() : 0.0);
+    const double textX = double(baseLayerIndent_TextView_) + (leading ? leading->constant() : double(indentation_));
     const double textWidth = std::max(0.0, rowWidth - textX - double(spaceRight_TextView_));
     const double textHeight = std::max(MinimumTextHeight, textHeightAtWidth(*textView_, textWidth));
     double height = double(spaceTop_TextView_) + textHeight + double(frameSpaceHeight_);
-    auto container = attachmentContainer();
-    if (!container || container->attachments().empty())
+    const std::vector<platform::ViewPtr> attachments = attachmentsInOrder();
+    if (attachments.empty())
         return height;
     double stack = 0;
-    for (const platform::ViewPtr& attachment : container->attachments())
+    for (const platform::ViewPtr& attachment : attachments)
         stack += attachmentHeightAtWidth(attachment, textWidth) + AttachmentSpacing;
     return height + double(spaceItemTxtNotes_) - double(frameSpaceHeight_) + stack;
 }

@@ -2,7 +2,9 @@
 
 #include "foundation/KQOutlineStyle.h"
 #include "items/KQItemPlaces.h"
+#include "items/KQCategoryLabelView.h"
 #include "items/KQCheckboxButton.h"
+#include "items/KQInlineImageView.h"
 #include "items/KQItemAttachmentContainerView.h"
 #include "items/KQItemBackView.h"
 #include "items/KQItemIndicatorView.h"
@@ -53,16 +55,15 @@ std::shared_ptr<platform::Button> rowButton(Rect frame, const char* image,
 // and the text and attachments along with the row's width. Everything hangs
 // from the row's top edge, so the row's height can follow its content.
 constexpr double InterfaceRowWidth = 600;
+const Rect RowFrame{0, 0, InterfaceRowWidth, 30};
+const Rect TriangleFrame{4, 9, 12, 12};
+const Rect IndicatorFrame{20, 7, 16, 16};
+const Rect TextFrame{44, 3, 520, KQItemViewController::MinimumTextHeight};
+const Rect ContainerFrame{44, 0, 520, 0};
 
 void buildItemInterface(platform::InterfaceFile& file)
 {
     using platform::LayoutConstraint;
-    const Rect RowFrame{0, 0, InterfaceRowWidth, 30};
-    const Rect TriangleFrame{4, 9, 12, 12};
-    const Rect IndicatorFrame{20, 7, 16, 16};
-    const Rect TextFrame{44, 3, 520, KQItemViewController::MinimumTextHeight};
-    const Rect ContainerFrame{44, 0, 520, 0};
-
     auto owner = file.ownerAs<KQItemViewController>();
     auto root = file.make<KQItemBackView>(RowFrame);
     auto triangle = file.make<KQTriangleButton>(TriangleFrame);
@@ -70,7 +71,13 @@ void buildItemInterface(platform::InterfaceFile& file)
     triangle->setAction(QStringLiteral("pushFoldItem:"));
     auto indicator = KQItemIndicatorView::make(IndicatorFrame);
     file.add(indicator);
-    auto text = file.make<KQItemTextView>(TextFrame);
+    // An item that has its model already holds its text in its text view:
+    // the row takes that one in, as it stands in a row not yet laid out.
+    std::shared_ptr<KQItemTextView> text = owner ? owner->textView() : nullptr;
+    if (text)
+        text->setFrame(TextFrame);
+    else
+        text = file.make<KQItemTextView>(TextFrame);
     auto container = file.make<KQItemAttachmentContainerView>(ContainerFrame);
     // Where level 0 puts the indicator: the indentation is measured from
     // here, so the indicator's leading constraint holds nothing but it. Its
@@ -249,10 +256,18 @@ void KQItemViewController::awakeFromNib()
     setUp();
 }
 
-void KQItemViewController::setUp()
+void KQItemViewController::loadModel()
 {
-    if (itemView_)
-        itemView_->setIdentifier(localUuid_);
+    if (modelReady_ || itemView_)
+        return;
+    textView_ = std::make_shared<KQItemTextView>(TextFrame);
+    textView_->awakeFromNib();
+    setUpModel();
+}
+
+void KQItemViewController::setUpModel()
+{
+    modelReady_ = true;
     rank_ = -1;
     categoryID_ = -1;
     isChecked_ = false;
@@ -264,10 +279,6 @@ void KQItemViewController::setUp()
         textView_->setDelegate(self());
         textView_->setItemController(self());
     }
-    if (auto row = backView())
-        row->setItem(self());
-    if (disclosureTriangle_)
-        disclosureTriangle_->setItem(self());
 
     look_ = KQItemLook::initial();
     if (textView_) {
@@ -275,29 +286,91 @@ void KQItemViewController::setUp()
         textView_->setTextColor(look_->textColor);
     }
 
-    if (itemView_) {
-        const Rect view = itemView_->frame();
-        if (textView_) {
-            const Rect text = textView_->frame();
-            baseLayerIndent_TextView_ = float(text.origin.x);
-            frameSpaceHeight_ = float((view.size.height - text.size.height) / 2);
-            spaceRight_TextView_ = float(view.size.width - text.size.width - text.origin.x);
-            spaceTop_TextView_ = float(view.size.height - text.size.height - text.origin.y);
-        }
-        if (indicator_) {
-            const Rect indicator = indicator_->frame();
-            baseLayerIndent_Indicator_ = float(indicator.origin.x);
-            spaceTop_Indicator_ = float(view.size.height - indicator.size.height - indicator.origin.y);
-        }
-    }
+    // The measures of the interface file's level-0 row.
+    baseLayerIndent_TextView_ = float(TextFrame.origin.x);
+    frameSpaceHeight_ = float((RowFrame.size.height - TextFrame.size.height) / 2);
+    spaceRight_TextView_ = float(RowFrame.size.width - TextFrame.size.width - TextFrame.origin.x);
+    spaceTop_TextView_ = float(RowFrame.size.height - TextFrame.size.height - TextFrame.origin.y);
+    baseLayerIndent_Indicator_ = float(IndicatorFrame.origin.x);
+    spaceTop_Indicator_ = float(RowFrame.size.height - IndicatorFrame.size.height - IndicatorFrame.origin.y);
     spaceItemTxtNotes_ = 3;
 
-    if (btnaddAndEditNote_)
-        btnaddAndEditNote_->setHidden(true);
     loadAppearanceDataFromEditor();
     if (representationToLoad_)
         loadRepresenationDict_setIndex(*representationToLoad_, true);
+}
+
+void KQItemViewController::setUp()
+{
+    if (!modelReady_)
+        setUpModel();
+    if (itemView_)
+        itemView_->setIdentifier(localUuid_);
+    if (auto row = backView())
+        row->setItem(self());
+    if (disclosureTriangle_)
+        disclosureTriangle_->setItem(self());
+    applyModelToRow();
     redrawItem();
+}
+
+void KQItemViewController::applyModelToRow()
+{
+    if (auto leading = indicatorLeadingConstraint())
+        leading->setConstant(indentation_);
+    if (indicator_) {
+        indicator_->setHiddenFromLevel(hideIndicatorsFromLevel_);
+        indicator_->setTheme(indicatorTheme_);
+        if (indicatorHasAccent_)
+            indicator_->setAccentColor(look_->accent);
+        indicator_->setDontUseAccentColor(categoryID_ != -1);
+        if (textView_)
+            indicator_->setAlphaValue(textView_->alphaValue());
+    }
+    if (auto row = backView()) {
+        if (hasCategory())
+            row->setCategoryColor(categoryColorFromCategories());
+    }
+    if (auto container = attachmentContainer())
+        for (const platform::ViewPtr& attachment : attachmentsOfModel())
+            if (container->indexOfAttachment(attachment) == KQItemAttachmentContainerView::NotFound)
+                container->addAttachment(attachment);
+    // The ground follows the rank the item has by now.
+    appliedStripe_ = -1;
+    visibleRankDidChange();
+}
+
+std::vector<platform::ViewPtr> KQItemViewController::attachmentsInOrder() const
+{
+    if (auto container = attachmentContainer())
+        return container->attachments();
+    return attachmentsOfModel();
+}
+
+std::vector<platform::ViewPtr> KQItemViewController::attachmentsOfModel() const
+{
+    // The order the container keeps: the category label, the note, the images.
+    std::vector<platform::ViewPtr> list;
+    if (categoryLabelView_)
+        list.push_back(categoryLabelView_);
+    if (notesTextView_)
+        list.push_back(notesTextView_);
+    for (const ImageViewPtr& image : attachedImageViews())
+        list.push_back(image);
+    return list;
+}
+
+void KQItemViewController::noteHeightChangeOfUnbuiltRow()
+{
+    if (itemView_)
+        return;
+    if (auto ed = editor())
+        ed->itemRowHeightMayHaveChanged(self());
+}
+
+void KQItemViewController::rowContentSizeMayHaveChanged()
+{
+    noteHeightChangeOfUnbuiltRow();
 }
 
 void KQItemViewController::setEditor(const std::shared_ptr<KQItemEditor>& editor)
@@ -512,8 +585,9 @@ void KQItemViewController::drawForLayer_Animate(int layer, bool /*animate*/)
 {
     if (indicator_)
         indicator_->updateForItem(self(), editor());
+    indentation_ = indentationForLayer(layer);
     if (auto leading = indicatorLeadingConstraint())
-        leading->setConstant(indentationForLayer(layer));
+        leading->setConstant(indentation_);
     if (textView_)
         textView_->invalidateInstrinsicSizeIfNecessary();
     if (notesTextView_)
@@ -526,6 +600,8 @@ void KQItemViewController::setTheme(KQThemeKind theme)
 {
     if (indicator_)
         indicator_->setTheme(theme);
+    if (modelReady_ || indicator_)
+        indicatorTheme_ = theme;
     currentThemeColor_ = theme;
     refreshCategoryColor();
 }
@@ -533,6 +609,8 @@ void KQItemViewController::setTheme(KQThemeKind theme)
 void KQItemViewController::setAccentColor(const Color& color)
 {
     setLook(changedLook(*look_, &KQItemLook::accent, color));
+    if (modelReady_ || indicator_)
+        indicatorHasAccent_ = true;
     if (indicator_)
         indicator_->setAccentColor(color);
     if (auto checkbox = btnCheckbox_.lock())
@@ -560,10 +638,10 @@ void KQItemViewController::outlineStyleDidChange(const KQOutlineStyle& style)
     bool changed = depth != indentationDepth_ || maxLevel != maxAllowedLevel_;
     indentationDepth_ = depth;
     maxAllowedLevel_ = maxLevel;
-    if (indicator_) {
-        changed = changed || indicator_->hiddenFromLevel() != hideFrom;
+    changed = changed || hideIndicatorsFromLevel_ != hideFrom;
+    hideIndicatorsFromLevel_ = hideFrom;
+    if (indicator_)
         indicator_->setHiddenFromLevel(hideFrom);
-    }
     changed = applyStyleFonts(style) || changed;
     // Every row hears every change of the style (a theme applied to the
     // window among them); a row the change leaves as it was is not laid
@@ -615,7 +693,16 @@ std::optional<Color> KQItemViewController::backgroundColor() const
     // The ground asked for is the one the row shows once it is drawn.
     const_cast<KQItemViewController*>(this)->settleStripe();
     auto row = backView();
-    std::optional<Color> color = row ? row->backgroundColor() : std::nullopt;
+    std::optional<Color> color;
+    if (row) {
+        color = row->backgroundColor();
+    } else if (const int current = rank(); current >= 0 && current % 2 != 0) {
+        // A row not built yet shows what it will be given when it is.
+        auto ed = editor();
+        auto style = ed ? ed->outlineStyle() : nullptr;
+        if (style && !(style->itemBackgroundColorOddIndex() == Color::colorWithDeviceWhite(0, 0)))
+            color = style->itemBackgroundColorOddIndex();
+    }
     // A cleared row holds a fully transparent colour: it shows none.
     if (color && color->alphaComponent() == 0)
         return std::nullopt;

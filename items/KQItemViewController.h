@@ -75,6 +75,11 @@ public:
     void viewDidLayout() override;
     const platform::ActionTable& actionTable() const override;
     void setUp();
+    // The item's model without its row: the text view (which holds the
+    // text) and the item's settings. The row's other views are made when
+    // the row is first asked for (view()), and read the settings then.
+    void loadModel();
+    bool rowIsBuilt() const { return itemView_ != nullptr; }
     void setEditor(const std::shared_ptr<KQItemEditor>& editor);
     std::shared_ptr<KQItemEditor> editor() const { return editor_.lock(); }
     void loadAppearanceDataFromEditor();
@@ -285,6 +290,7 @@ public:
     // Every item after the document window's live resize: the row is laid
     // out again and text changes reach the statistics again.
     void windowDidEndLiveResize();
+    void rowContentSizeMayHaveChanged() override;
 
     // Editing life cycle. The end-editing mode: 0 only ends editing, 1 adds
     // an item after this one, 2 activates the previous visible item, 3 the
@@ -394,7 +400,9 @@ public:
     float spaceTop_TextView() const { return spaceTop_TextView_; }
     float spaceTop_Indicator() const { return spaceTop_Indicator_; }
 
-    // Views.
+    // Views. The text view (and a note's) exist with the model; the row,
+    // indicator, triangle and container only once the row is built, and
+    // are null before.
     std::shared_ptr<platform::View> itemView() const override { return itemView_; }
     void setItemView(const std::shared_ptr<platform::View>& view) { itemView_ = view; }
     std::shared_ptr<KQItemTextView> textView() const override { return textView_; }
@@ -444,6 +452,17 @@ private:
     void setLook(const KQItemLook& look);
     static platform::AttributedString unified(const platform::TextView& view, float size);
     void setCheckedAlpha(double alpha);
+    void setUpModel();
+    // Brings a row built late up to what the item's settings say.
+    void applyModelToRow();
+    // What the attachment container holds, or would hold once built.
+    std::vector<std::shared_ptr<platform::View>> attachmentsInOrder() const;
+    std::vector<std::shared_ptr<platform::View>> attachmentsOfModel() const;
+    // The category colour as the categories give it now.
+    std::optional<platform::Color> categoryColorFromCategories() const;
+    // An unbuilt row has no view to hear of its size changing; the editor
+    // is told directly.
+    void noteHeightChangeOfUnbuiltRow();
 
     // Identity and position.
     QString localUuid_;
@@ -482,6 +501,14 @@ private:
     std::shared_ptr<const KQItemLook> look_;
     float indentationDepth_ = 0;
     int maxAllowedLevel_ = 0;
+    // What the row's views show, kept while they are not built: the
+    // indicator's offset for the level, the level its marks are hidden
+    // from, the theme and whether an accent was given to it.
+    float indentation_ = 0;
+    long hideIndicatorsFromLevel_ = 10000;
+    KQThemeKind indicatorTheme_ = KQThemeKindLight;
+    bool indicatorHasAccent_ = false;
+    bool modelReady_ = false;
 
     // What a row shows only while the user works with it (separator tiles,
     // insert line, highlight and its blinking, the show-item button): most

@@ -106,7 +106,7 @@ void KQItemViewController::reloadRepresentationDictSetIndex(bool setIndex)
 std::shared_ptr<KQItemViewController> KQItemViewController::copy() const
 {
     auto item = make();
-    item->loadView();
+    item->loadModel();
     if (auto ed = editor()) {
         item->setEditor(ed);
         item->loadAppearanceDataFromEditor();
@@ -158,7 +158,7 @@ std::shared_ptr<KQItemViewController> KQItemViewController::initWithPasteboardPr
     if (!root || !root->isDictionary())
         return nullptr;
     auto item = make();
-    item->loadView();
+    item->loadModel();
     item->representationToLoad_ = root->dictionary();
     item->loadRepresenationDict_setIndex(*item->representationToLoad_, false);
     return item;

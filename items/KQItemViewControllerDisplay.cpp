@@ -61,6 +61,9 @@ void KQItemViewController::updateContentBoundingRect()
 
 void KQItemViewController::redrawDisclosureInterface()
 {
+    // A row not built yet shows the fold state when it is.
+    if (!itemView_)
+        return;
     if (disclosureTriangle_)
         disclosureTriangle_->setHidden(!(hasSubitems() && !drawForCategoryFilter_));
     const bool shown = subitemsAreHidden_ && !drawForCategoryFilter_;

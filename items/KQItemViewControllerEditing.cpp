@@ -83,8 +83,11 @@ void KQItemViewController::beginEditing()
             showShowItemButton(true);
     }
     updateTouchbarContent();
-    if (auto window = ed->docWindow())
+    if (auto window = ed->docWindow()) {
+        // The text takes the keys in its row.
+        view();
         window->makeFirstResponder(textView_);
+    }
 }
 
 void KQItemViewController::endItemEditing(unsigned mode)

@@ -87,6 +87,8 @@ KQItemViewController::ImageViewPtr KQItemViewController::attachImageData_withTyp
             for (size_t i = at + 1; i < n; ++i)
                 container->moveAttachment(view, false);
         }
+    } else {
+        noteHeightChangeOfUnbuiltRow();
     }
     return view;
 }
@@ -95,6 +97,8 @@ std::optional<Dictionary> KQItemViewController::detachImageView(const ImageViewP
 {
     if (auto container = attachmentContainer())
         container->removeAttachment(view);
+    else
+        noteHeightChangeOfUnbuiltRow();
     const long i = indexOfImageView(view);
     if (i < 0)
         return std::nullopt;
@@ -142,6 +146,7 @@ void KQItemViewController::scaleImageWithView_to(const ImageViewPtr& view, float
         return;
     view->scaleToFactor(scale);
     images().scales[size_t(i)] = scale;
+    noteHeightChangeOfUnbuiltRow();
     KQ_ASSERT(attachedImageViews().size() == getAttachedImagesScales().size(), "Correct number of entries");
 }
 

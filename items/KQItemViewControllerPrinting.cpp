@@ -123,7 +123,7 @@ void KQItemViewController::redrawPrintingViewForWidth_includeImages(float width,
     print.indicator->setImageScaling(platform::ImageScaling::ProportionallyUpOrDown);
     const float markSide = float(9 * z);
     print.indicator->setFrameSize(Size{markSide, markSide});
-    print.indicator->setHidden(indicator_ && indicator_->hiddenFromLevel() <= long(layer_));
+    print.indicator->setHidden((indicator_ ? indicator_->hiddenFromLevel() : hideIndicatorsFromLevel_) <= long(layer_));
 
     const float TW = W - X - sR;
     float y = sT;

@@ -67,23 +67,37 @@ void KQItemViewController::refreshCategoryColor()
     auto categories = ed ? ed->categoriesController() : nullptr;
     if (!categories)
         return;
-    const platform::Array records = categories->categoriesArray();
-    Color color = categories->categoryColorForId(records.at(categoryID_)[QStringLiteral("colorId")]);
-    if (currentThemeColor_ == KQThemeKindDark)
-        color = color.colorWithAlphaComponent(0.7);
-    const auto current = categoryColor();
-    if (current && *current == color)
-        return;
-    if (auto row = backView())
+    const Color color = *categoryColorFromCategories();
+    if (auto row = backView()) {
+        const auto current = row->categoryColor();
+        if (current && *current == color)
+            return;
         row->setCategoryColor(color);
+    }
     if (categoryLabelView_)
         categoryLabelView_->setColor(color);
 }
 
+std::optional<Color> KQItemViewController::categoryColorFromCategories() const
+{
+    if (!hasCategory())
+        return std::nullopt;
+    auto ed = editor();
+    auto categories = ed ? ed->categoriesController() : nullptr;
+    if (!categories)
+        return std::nullopt;
+    const platform::Array records = categories->categoriesArray();
+    Color color = categories->categoryColorForId(records.at(categoryID_)[QStringLiteral("colorId")]);
+    if (currentThemeColor_ == KQThemeKindDark)
+        color = color.colorWithAlphaComponent(0.7);
+    return color;
+}
+
 std::optional<Color> KQItemViewController::categoryColor() const
 {
-    auto row = backView();
-    return row ? row->categoryColor() : std::nullopt;
+    if (auto row = backView())
+        return row->categoryColor();
+    return categoryColorFromCategories();
 }
 
 void KQItemViewController::refreshCategory()

@@ -182,12 +182,16 @@ void KQItemViewController::addToContainer(const std::shared_ptr<platform::View>&
 {
     if (auto container = attachmentContainer())
         container->addAttachment(view);
+    else
+        noteHeightChangeOfUnbuiltRow();
 }
 
 void KQItemViewController::removeFromContainer(const std::shared_ptr<platform::View>& view)
 {
     if (auto container = attachmentContainer())
         container->removeAttachment(view);
+    else
+        noteHeightChangeOfUnbuiltRow();
 }
 
 void KQItemViewController::addNote()
