@@ -399,10 +399,16 @@ void TextView::drawRect(Painter& painter, Rect)
     }
     const Point origin = textContainerOrigin();
     const double padding = textContainer_->lineFragmentPadding();
+    // Drawing lays the text out again in the rectangle and leaves out a line
+    // that doesn't fit it whole. A view sized to its text's height rounded to
+    // whole points can be a fraction shorter than its last line, so the
+    // rectangle is never shorter than the lines laid out; the view's bounds
+    // clip whatever reaches past them.
+    const double height = std::max(bounds().height() - origin.y, usedTextHeight());
     painter.drawAttributedStringInRect(textStorage_->attributedString(),
                                        Rect(origin.x + padding, origin.y,
                                             std::max(0.0, textContainer_->size().width - 2 * padding),
-                                            std::max(bounds().height() - origin.y, 0.0)));
+                                            std::max(height, 0.0)));
 }
 
 void TextView::mouseDown(const Event& event)
