@@ -143,7 +143,7 @@ void buildItemInterface(platform::InterfaceFile& file)
 std::shared_ptr<platform::Button> makeNoteButton(const std::shared_ptr<KQItemViewController>& owner)
 {
     auto button = rowButton(Rect{568, 7, 16, 16}, "moreButton", owner, "pushaddAndEditNote:");
-    button->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
+    button->setAutoresizingMask(platform::AutoresizingMask::MinXMargin | platform::AutoresizingMask::MinYMargin);
     button->setHidden(true);
     return button;
 }
@@ -151,7 +151,7 @@ std::shared_ptr<platform::Button> makeNoteButton(const std::shared_ptr<KQItemVie
 std::shared_ptr<platform::Button> makeHoistButton(const std::shared_ptr<KQItemViewController>& owner)
 {
     auto button = rowButton(Rect{548, 7, 16, 16}, "hoist", owner, "pushLock:");
-    button->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
+    button->setAutoresizingMask(platform::AutoresizingMask::MinXMargin | platform::AutoresizingMask::MinYMargin);
     button->setHidden(true);
     return button;
 }
@@ -161,6 +161,7 @@ std::shared_ptr<KQCheckboxButton> makeCheckbox(const std::shared_ptr<KQItemViewC
     auto checkbox = std::make_shared<KQCheckboxButton>(Rect{0, 7, 16, 16});
     checkbox->setTarget(owner);
     checkbox->setAction(QStringLiteral("pushCheckbox:"));
+    checkbox->setAutoresizingMask(platform::AutoresizingMask::MinYMargin);
     checkbox->setHidden(true);
     return checkbox;
 }
@@ -176,7 +177,7 @@ std::shared_ptr<platform::TextField> makeCountLabel()
     count->setDrawsBackground(false);
     count->setTextColor(platform::Color::lightGrayColor());
     count->setFont(platform::Font::fontWithName(QStringLiteral("Helvetica Neue"), 11));
-    count->setAutoresizingMask(platform::AutoresizingMask::MinXMargin);
+    count->setAutoresizingMask(platform::AutoresizingMask::MinXMargin | platform::AutoresizingMask::MinYMargin);
     count->setHidden(true);
     return count;
 }
@@ -745,11 +746,15 @@ void KQItemViewController::windowDidEndLiveResize()
 void KQItemViewController::addRowPart(const std::shared_ptr<platform::View>& part)
 {
     // The part's frame is where it stands in a row of the interface file's
-    // width; one kept at the right edge moves along with the row's width.
-    if (part->autoresizingMask() & platform::AutoresizingMask::MinXMargin) {
-        const platform::Point origin = part->frame().origin;
-        part->setFrameOrigin(platform::Point{origin.x + itemView_->frame().width() - InterfaceRowWidth, origin.y});
-    }
+    // size; one kept at the right edge moves along with the row's width, and
+    // one kept at the top with the row's height (the row's origin is at the
+    // bottom), so that it sits beside the first line of a row of many.
+    platform::Point origin = part->frame().origin;
+    if (part->autoresizingMask() & platform::AutoresizingMask::MinXMargin)
+        origin.x += itemView_->frame().width() - InterfaceRowWidth;
+    if (part->autoresizingMask() & platform::AutoresizingMask::MinYMargin)
+        origin.y += itemView_->frame().height() - RowFrame.size.height;
+    part->setFrameOrigin(origin);
     // The buttons and the count at the right end lie over the end of the
     // text area: they stand above the text so that a click reaches them,
     // and below whatever the row lays over everything (masks, highlights).
