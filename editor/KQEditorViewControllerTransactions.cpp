@@ -73,9 +73,14 @@ void KQEditorViewController::moveItemInOutline(size_t from, size_t to)
     if (from >= outlineItems_.size() || to >= outlineItems_.size() || from == to)
         return;
     noteShownStretch(std::min(from, to), outlineItems_.size() - std::max(from, to) - 1);
-    ItemPtr item = outlineItems_[from];
-    outlineItems_.erase(outlineItems_.begin() + long(from));
-    outlineItems_.insert(outlineItems_.begin() + long(to), std::move(item));
+    // A rotation of the stretch between the two places: an erase and an
+    // insert would each shift everything after them, the whole tail of a
+    // long outline for a move by one row.
+    const auto begin = outlineItems_.begin();
+    if (from < to)
+        std::rotate(begin + long(from), begin + long(from) + 1, begin + long(to) + 1);
+    else
+        std::rotate(begin + long(to), begin + long(from), begin + long(from) + 1);
     places_->indices.moved(from, to);
     // Only the stretch between the two places changes hands.
     touchedFrom_ = std::min(touchedFrom_, std::min(from, to));
@@ -208,9 +213,16 @@ bool KQEditorViewController::updateDisplayListInPlace()
     places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
     for (const ItemPtr& item : middle)
         item->enterNumbering(places_, true);
-    display.erase(from, to);
-    display.insert(display.begin() + long(shownHead), std::make_move_iterator(middle.begin()),
-                   std::make_move_iterator(middle.end()));
+    // A stretch as long as the one it replaces (a move, a shown item for a
+    // hidden one) goes into its place; only a change of length shifts the
+    // tail of the list.
+    if (size_t(to - from) == middle.size()) {
+        std::move(middle.begin(), middle.end(), from);
+    } else {
+        display.erase(from, to);
+        display.insert(display.begin() + long(shownHead), std::make_move_iterator(middle.begin()),
+                       std::make_move_iterator(middle.end()));
+    }
     displayListValid_ = true;
     displayStillAsFound_ = false;
     return true;
