@@ -32,8 +32,12 @@ namespace {
 // follow the log when read.
 constexpr size_t EagerRenumbering = 64;
 // Beyond this many logged edits an end writes every number and starts the
-// log afresh, so reading a number never follows a long log.
+// log afresh, so reading a number never follows a long log. That pass
+// touches every item; in a long outline the log may grow with the outline,
+// one edit for every LogItemsPerEdit items, so that the pass costs each
+// edit the same few item writes at any length.
 constexpr size_t LongestLog = 1024;
+constexpr size_t LogItemsPerEdit = 16;
 
 }  // namespace
 
@@ -402,15 +406,24 @@ void KQEditorViewController::renumberAfterTransaction(const ItemList& display, b
             editorTableView_->setNeedsDisplayInRect(editorTableView_->visibleRect());
     }
 
-    if (places_->indices.pendingEdits() > LongestLog) {
+    const size_t longest = std::max(LongestLog, outlineItems_.size() / LogItemsPerEdit);
+    if (places_->indices.pendingEdits() > longest || places_->ranks.pendingEdits() > longest) {
+        // Both logs start afresh in one pass: an item of a long outline costs
+        // a trip to memory, paid once for its index and its rank together.
         places_->indices.restart();
-        for (size_t position = 0; position < outlineItems_.size(); ++position)
-            outlineItems_[position]->setIndex(int(position));
-    }
-    if (places_->ranks.pendingEdits() > LongestLog) {
         places_->ranks.restart();
-        for (size_t position = 0; position < display.size(); ++position)
-            display[position]->setRankWithoutRedraw(int(position));
+        size_t rank = 0;
+        for (size_t position = 0; position < outlineItems_.size(); ++position) {
+            const ItemPtr& item = outlineItems_[position];
+            item->setIndex(int(position));
+            if (rank < display.size() && display[rank] == item) {
+                item->setRankWithoutRedraw(int(rank));
+                ++rank;
+            }
+        }
+        // Whatever the walk did not meet in order is ranked on its own.
+        for (; rank < display.size(); ++rank)
+            display[rank]->setRankWithoutRedraw(int(rank));
     }
 }
 
