@@ -35,7 +35,10 @@ constexpr size_t EagerRenumbering = 64;
 // log afresh, so reading a number never follows a long log. That pass
 // touches every item; in a long outline the log may grow with the outline,
 // one edit for every LogItemsPerEdit items, so that the pass costs each
-// edit the same few item writes at any length.
+// edit the same few item writes at any length. Where reads have walked
+// through more edits in all than the outline has items (a run over many
+// items that had not been read for long), the pass is cheaper than keeping
+// the log, and an end starts afresh then too.
 constexpr size_t LongestLog = 1024;
 constexpr size_t LogItemsPerEdit = 16;
 
@@ -407,7 +410,9 @@ void KQEditorViewController::renumberAfterTransaction(const ItemList& display, b
     }
 
     const size_t longest = std::max(LongestLog, outlineItems_.size() / LogItemsPerEdit);
-    if (places_->indices.pendingEdits() > longest || places_->ranks.pendingEdits() > longest) {
+    const size_t followed = places_->indices.followedEdits() + places_->ranks.followedEdits();
+    if (places_->indices.pendingEdits() > longest || places_->ranks.pendingEdits() > longest ||
+        followed > outlineItems_.size()) {
         // Both logs start afresh in one pass: an item of a long outline costs
         // a trip to memory, paid once for its index and its rank together.
         places_->indices.restart();
