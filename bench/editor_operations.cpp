@@ -132,19 +132,37 @@ struct Bench {
         editor->removeMultipleSelection();
         editor->setActiveItem(chosen);
     }
-    // Times the key, or with timeUndo its undo, one per iteration.
-    void runKey(benchmark::State& state, bool timeUndo, const std::function<void(KQEditorViewController&)>& press)
+    // Times the key, or with timeUndo its undo, one per iteration. changed,
+    // asked untimed after the key (true) and after its undo (false), tells
+    // whether each did what it should; the run stops with an error if not.
+    void runKey(benchmark::State& state, bool timeUndo, const std::function<void(KQEditorViewController&)>& press,
+                const std::function<bool(bool)>& changed = {})
     {
+        auto check = [&](bool pressed) {
+            if (changed && !changed(pressed)) {
+                state.SkipWithError(pressed ? "the key changed nothing" : "the undo left the change");
+                return false;
+            }
+            return true;
+        };
         for (auto _ : state) {
             if (timeUndo) {
                 state.PauseTiming();
                 event([&] { press(*editor); });
+                const bool pressed = check(true);
                 state.ResumeTiming();
                 undo();
+                state.PauseTiming();
+                if (!pressed || !check(false))
+                    break;
+                state.ResumeTiming();
             } else {
                 event([&] { press(*editor); });
                 state.PauseTiming();
+                const bool pressed = check(true);
                 undo();
+                if (!pressed || !check(false))
+                    break;
                 state.ResumeTiming();
             }
         }
@@ -257,32 +275,46 @@ void BM_Batch_UndoMove(benchmark::State& state)
     });
 }
 
-// Tab may indent an item whose predecessor is at least as deep; Shift-Tab
-// any item below level 0.
-void tabKey(benchmark::State& state, bool timeUndo)
+// Tab and Shift-Tab act at every size on the same kind of item: a
+// displayed level-2 item past the middle whose predecessor is a sibling and
+// which has no subitems, so Tab may indent it and Shift-Tab outdent it and
+// either moves that one item. Each iteration checks that the key changed
+// the level and that the undo put it back; a refused key would time
+// nothing.
+void levelKey(benchmark::State& state, bool indent, bool timeUndo)
 {
     Bench& bench = benchFor(int(state.range(0)));
     const auto& list = bench.editor->outlineList();
-    bench.activateMiddleItem([&](size_t i) { return i > 0 && list[i - 1]->layer() >= list[i]->layer(); });
-    bench.runKey(state, timeUndo, [](KQEditorViewController& editor) { editor.shiftLayerOfSelected(true); });
+    constexpr int level = 2;
+    bench.activateMiddleItem([&](size_t i) {
+        return i > 0 && i + 1 < list.size() && list[i]->layer() == level && list[i - 1]->layer() == level &&
+               list[i + 1]->layer() <= level;
+    });
+    const auto item = bench.editor->activeItem();
+    if (item->layer() != level) {
+        state.SkipWithError("no item of the chosen kind");
+        return;
+    }
+    const int shifted = indent ? level + 1 : level - 1;
+    bench.runKey(
+        state, timeUndo, [&](KQEditorViewController& editor) { editor.shiftLayerOfSelected(indent); },
+        [&](bool pressed) { return item->layer() == (pressed ? shifted : level); });
 }
 
-void BM_Key_Tab(benchmark::State& state) { tabKey(state, false); }
-void BM_Key_UndoTab(benchmark::State& state) { tabKey(state, true); }
-
-void BM_Key_ShiftTab(benchmark::State& state)
-{
-    Bench& bench = benchFor(int(state.range(0)));
-    const auto& list = bench.editor->outlineList();
-    bench.activateMiddleItem([&](size_t i) { return list[i]->layer() > 0; });
-    bench.runKey(state, false, [](KQEditorViewController& editor) { editor.shiftLayerOfSelected(false); });
-}
+void BM_Key_Tab(benchmark::State& state) { levelKey(state, true, false); }
+void BM_Key_UndoTab(benchmark::State& state) { levelKey(state, true, true); }
+void BM_Key_ShiftTab(benchmark::State& state) { levelKey(state, false, false); }
+void BM_Key_UndoShiftTab(benchmark::State& state) { levelKey(state, false, true); }
 
 void moveDownKey(benchmark::State& state, bool timeUndo)
 {
     Bench& bench = benchFor(int(state.range(0)));
     bench.activateMiddleItem([](size_t) { return true; });
-    bench.runKey(state, timeUndo, [](KQEditorViewController& editor) { editor.moveSelectedInDirectionDown(true); });
+    const auto item = bench.editor->activeItem();
+    const int before = item->getItemIndex();
+    bench.runKey(
+        state, timeUndo, [](KQEditorViewController& editor) { editor.moveSelectedInDirectionDown(true); },
+        [&](bool pressed) { return (item->getItemIndex() != before) == pressed; });
 }
 
 void BM_Key_MoveDown(benchmark::State& state) { moveDownKey(state, false); }
@@ -305,7 +337,7 @@ void foldKey(benchmark::State& state, bool timeUndo)
         fold->setItem(group);
         fold->setUndoable(true);
         editor.performEditorOperation(fold);
-    });
+    }, [&](bool pressed) { return group->subitemsAreHidden() == pressed; });
 }
 
 void BM_Key_Fold(benchmark::State& state) { foldKey(state, false); }
@@ -339,6 +371,7 @@ BENCHMARK(BM_Key_UndoDelete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 BENCHMARK(BM_Key_Tab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_UndoTab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_ShiftTab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_UndoShiftTab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_MoveDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_UndoMoveDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Batch_Delete)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -83,6 +83,8 @@ void KQEditorViewController::moveSelectedInDirectionDown_animated_registerUndo(b
     }
     if (!anchor)
         return;
+    // What the run disturbs, for the repair after its last member.
+    const auto run = std::make_shared<KQMoveItemEditorOperation::Run>();
     for (size_t i = 0; i < items.size(); ++i) {
         const bool last = i + 1 == items.size();
         auto move = std::make_shared<KQMoveItemEditorOperation>();
@@ -94,6 +96,7 @@ void KQEditorViewController::moveSelectedInDirectionDown_animated_registerUndo(b
         move->setRelativeItem(i == 0 ? anchor : items[i - 1]);
         move->setSkipHiddenItemsInRelativeMode(i == 0);
         move->setMightInvalidateOutline(last);
+        move->setRun(run);
         if (!performEditorOperation(move))
             break;
     }

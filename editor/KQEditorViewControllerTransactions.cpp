@@ -32,8 +32,15 @@ namespace {
 // follow the log when read.
 constexpr size_t EagerRenumbering = 64;
 // Beyond this many logged edits an end writes every number and starts the
-// log afresh, so reading a number never follows a long log.
+// log afresh, so reading a number never follows a long log. That pass
+// touches every item; in a long outline the log may grow with the outline,
+// one edit for every LogItemsPerEdit items, so that the pass costs each
+// edit the same few item writes at any length. Where reads have walked
+// through more edits in all than the outline has items (a run over many
+// items that had not been read for long), the pass is cheaper than keeping
+// the log, and an end starts afresh then too.
 constexpr size_t LongestLog = 1024;
+constexpr size_t LogItemsPerEdit = 16;
 
 }  // namespace
 
@@ -73,9 +80,14 @@ void KQEditorViewController::moveItemInOutline(size_t from, size_t to)
     if (from >= outlineItems_.size() || to >= outlineItems_.size() || from == to)
         return;
     noteShownStretch(std::min(from, to), outlineItems_.size() - std::max(from, to) - 1);
-    ItemPtr item = outlineItems_[from];
-    outlineItems_.erase(outlineItems_.begin() + long(from));
-    outlineItems_.insert(outlineItems_.begin() + long(to), std::move(item));
+    // A rotation of the stretch between the two places: an erase and an
+    // insert would each shift everything after them, the whole tail of a
+    // long outline for a move by one row.
+    const auto begin = outlineItems_.begin();
+    if (from < to)
+        std::rotate(begin + long(from), begin + long(from) + 1, begin + long(to) + 1);
+    else
+        std::rotate(begin + long(to), begin + long(from), begin + long(from) + 1);
     places_->indices.moved(from, to);
     // Only the stretch between the two places changes hands.
     touchedFrom_ = std::min(touchedFrom_, std::min(from, to));
@@ -208,9 +220,16 @@ bool KQEditorViewController::updateDisplayListInPlace()
     places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
     for (const ItemPtr& item : middle)
         item->enterNumbering(places_, true);
-    display.erase(from, to);
-    display.insert(display.begin() + long(shownHead), std::make_move_iterator(middle.begin()),
-                   std::make_move_iterator(middle.end()));
+    // A stretch as long as the one it replaces (a move, a shown item for a
+    // hidden one) goes into its place; only a change of length shifts the
+    // tail of the list.
+    if (size_t(to - from) == middle.size()) {
+        std::move(middle.begin(), middle.end(), from);
+    } else {
+        display.erase(from, to);
+        display.insert(display.begin() + long(shownHead), std::make_move_iterator(middle.begin()),
+                       std::make_move_iterator(middle.end()));
+    }
     displayListValid_ = true;
     displayStillAsFound_ = false;
     return true;
@@ -390,15 +409,26 @@ void KQEditorViewController::renumberAfterTransaction(const ItemList& display, b
             editorTableView_->setNeedsDisplayInRect(editorTableView_->visibleRect());
     }
 
-    if (places_->indices.pendingEdits() > LongestLog) {
+    const size_t longest = std::max(LongestLog, outlineItems_.size() / LogItemsPerEdit);
+    const size_t followed = places_->indices.followedEdits() + places_->ranks.followedEdits();
+    if (places_->indices.pendingEdits() > longest || places_->ranks.pendingEdits() > longest ||
+        followed > outlineItems_.size()) {
+        // Both logs start afresh in one pass: an item of a long outline costs
+        // a trip to memory, paid once for its index and its rank together.
         places_->indices.restart();
-        for (size_t position = 0; position < outlineItems_.size(); ++position)
-            outlineItems_[position]->setIndex(int(position));
-    }
-    if (places_->ranks.pendingEdits() > LongestLog) {
         places_->ranks.restart();
-        for (size_t position = 0; position < display.size(); ++position)
-            display[position]->setRankWithoutRedraw(int(position));
+        size_t rank = 0;
+        for (size_t position = 0; position < outlineItems_.size(); ++position) {
+            const ItemPtr& item = outlineItems_[position];
+            item->setIndex(int(position));
+            if (rank < display.size() && display[rank] == item) {
+                item->setRankWithoutRedraw(int(rank));
+                ++rank;
+            }
+        }
+        // Whatever the walk did not meet in order is ranked on its own.
+        for (; rank < display.size(); ++rank)
+            display[rank]->setRankWithoutRedraw(int(rank));
     }
 }
 

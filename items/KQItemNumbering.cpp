@@ -28,7 +28,10 @@ long KQItemNumbering::follow(long position, quint32 stamp, quint32 until) const
         return -1;
     const size_t last = std::min<size_t>(size_t(until - base_), edits_.size());
     size_t p = size_t(position);
-    for (size_t i = size_t(stamp - base_); i < last; ++i) {
+    const size_t first = size_t(stamp - base_);
+    if (last > first)
+        followed_ += last - first;
+    for (size_t i = first; i < last; ++i) {
         const Edit& e = edits_[i];
         switch (e.kind) {
         case Kind::Insert:

@@ -29,8 +29,16 @@ public:
     // Whether a stamp is still inside what the log can follow.
     bool reaches(quint32 stamp) const { return stamp >= base_; }
     size_t pendingEdits() const { return edits_.size(); }
+    // How many edits the reads since the last restart have walked through
+    // in all: what keeping the log has cost so far.
+    size_t followedEdits() const { return followed_; }
     // Forgets every edit; positions stored before can't be followed after.
-    void restart() { base_ = now(); edits_.clear(); }
+    void restart()
+    {
+        base_ = now();
+        edits_.clear();
+        followed_ = 0;
+    }
 
 private:
     enum class Kind : quint8 { Insert, Remove, Move, Replace };
@@ -42,4 +50,5 @@ private:
     };
     quint32 base_ = 1;
     std::vector<Edit> edits_;
+    mutable size_t followed_ = 0;
 };

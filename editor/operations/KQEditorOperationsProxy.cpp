@@ -62,8 +62,8 @@ void KQEditorOperationsProxy::limitRepair(KQEditorViewController& editor, KQEdit
         return;
     // Hoisting and the category filter hide items away from any change, so
     // only a walk over the whole outline sees what a repair has to see.
-    const bool local = operation.firstPositionToRepair() >= 0 && wholeOutlineRepaired_ && !editor.hoistedItem() &&
-                       !editor.categoryFilterActive();
+    const bool local = repairsAroundChanges_ && operation.firstPositionToRepair() >= 0 && wholeOutlineRepaired_ &&
+                       !editor.hoistedItem() && !editor.categoryFilterActive();
     if (!local) {
         operation.setPositionsToRepair(-1, -1);
         wholeOutlineRepaired_ = true;

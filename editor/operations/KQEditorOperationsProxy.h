@@ -30,6 +30,11 @@ public:
     qint64 operationsStackHeight() const { return operationsStackHeight_; }
     bool logEditorOperations() const { return logEditorOperations_; }
     void setLogEditorOperations(bool on) { logEditorOperations_ = on; }
+    // Where a change names the positions it touched, the repair after it
+    // walks only around them; switched off, every repair walks the whole
+    // outline, which is what a local walk must come to.
+    bool repairsAroundChanges() const { return repairsAroundChanges_; }
+    void setRepairsAroundChanges(bool on) { repairsAroundChanges_ = on; }
 
 private:
     void limitRepair(KQEditorViewController& editor, KQEditorOperation& operation);
@@ -41,6 +46,7 @@ private:
     void registerUndo(const PendingUndo& pending);
 
     bool logEditorOperations_ = false;
+    bool repairsAroundChanges_ = true;
     qint64 operationsStackHeight_ = 0;
     // Whether a repair has walked the whole outline since it was loaded:
     // until then nothing says that the outline is in line away from a

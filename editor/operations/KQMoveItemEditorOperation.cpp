@@ -48,6 +48,7 @@ bool KQMoveItemEditorOperation::readyToExecuteOn(KQEditorViewController& editor)
 bool KQMoveItemEditorOperation::executeOn(KQEditorViewController& editor)
 {
     const ItemPtr formerSuper = superItemOf(editor, item());
+    movedFirst_ = movedLast_ = -1;
     bool answer = false;
     if (destinationIndex_ != -1)
         answer = moveItemBasedOnDestinationIndexInEditor(editor);
@@ -59,8 +60,32 @@ bool KQMoveItemEditorOperation::executeOn(KQEditorViewController& editor)
         if (formerSuper)
             editor.iterativSubitemsChangedFromItem(formerSuper);
         editor.iterativSubitemsChangedFromSubitem(item());
+        namePositionsToRepair();
     }
     return answer;
+}
+
+void KQMoveItemEditorOperation::namePositionsToRepair()
+{
+    // A move changes the predecessor of the item moved, of the item that
+    // took its old place and of the item after its new place, all inside the
+    // stretch between its two places and the position after it; the rest of
+    // the outline keeps its order. A member of a run names what the whole
+    // run disturbed; a run that shares no record names nothing, and the
+    // repair walks everything.
+    qint64 first = -1;
+    qint64 last = -1;
+    if (firstToMove_ && lastToMove_) {
+        first = movedFirst_;
+        last = movedLast_;
+    } else if (run_) {
+        first = run_->first;
+        last = run_->last;
+    }
+    if (first < 0)
+        setPositionsToRepair(-1, -1);
+    else
+        setPositionsToRepair(first, last + 1);
 }
 
 bool KQMoveItemEditorOperation::moveItemBasedOnDestinationIndexInEditor(KQEditorViewController& editor)
@@ -139,6 +164,16 @@ void KQMoveItemEditorOperation::moveTo(KQEditorViewController& editor, long from
     if (from < 0 || to < 0)
         return;
     editor.moveItemInOutline(size_t(from), size_t(to));
+    const qint64 first = std::min(from, to);
+    const qint64 last = std::max(from, to);
+    movedFirst_ = movedFirst_ < 0 ? first : std::min(movedFirst_, first);
+    movedLast_ = std::max(movedLast_, last);
+    if (run_) {
+        // An earlier member's stretch is still where it was unless this
+        // move overlaps it, and then the two together cover what both moved.
+        run_->first = run_->first < 0 ? first : std::min(run_->first, first);
+        run_->last = std::max(run_->last, last);
+    }
 }
 
 void KQMoveItemEditorOperation::updateItemIndicesChangedInEditor(KQEditorViewController& editor)

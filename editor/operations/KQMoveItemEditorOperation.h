@@ -3,6 +3,7 @@
 #include "editor/operations/KQItemEditorOperation.h"
 
 #include <QtGlobal>
+#include <memory>
 
 // Moves one item to an index of the outline list, or before or after
 // another item as the user sees the outline: hidden items and whole groups
@@ -11,6 +12,14 @@
 // it disturbed, so that the next finds its item where its index says.
 class KQMoveItemEditorOperation : public KQItemEditorOperation {
 public:
+    // The outline positions a run of moves has disturbed so far, first to
+    // last, shared by its members so that the last one can hand the whole
+    // stretch to the repair that follows it.
+    struct Run {
+        qint64 first = -1;
+        qint64 last = -1;
+    };
+
     KQMoveItemEditorOperation();
     QString className() const override { return QStringLiteral("KQMoveItemEditorOperation"); }
     bool readyToExecuteOn(KQEditorViewController& editor) override;
@@ -39,10 +48,13 @@ public:
     void setDestinationIndex(qint64 index) { destinationIndex_ = index; }
     const ItemPtr& relativeItem() const { return relativeItem_; }
     void setRelativeItem(const ItemPtr& item) { relativeItem_ = item; }
+    const std::shared_ptr<Run>& run() const { return run_; }
+    void setRun(const std::shared_ptr<Run>& run) { run_ = run; }
 
 private:
     ItemPtr adjustedTarget(KQEditorViewController& editor) const;
     void moveTo(KQEditorViewController& editor, long from, long to);
+    void namePositionsToRepair();
 
     bool moveRelativeBefore_ = false;
     bool skipHiddenItemsInRelativeMode_ = true;
@@ -54,4 +66,8 @@ private:
     ItemPtr relativeItem_;
     // Where the item stood before it moved, for the range renumbering.
     long originPosition_ = -1;
+    // The stretch this move itself disturbed, -1 while it moved nothing.
+    qint64 movedFirst_ = -1;
+    qint64 movedLast_ = -1;
+    std::shared_ptr<Run> run_;
 };

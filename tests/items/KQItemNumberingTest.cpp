@@ -107,6 +107,29 @@ TEST(ItemNumbering, WhatCantBeFollowedSaysSo)
     EXPECT_EQ(log.pendingEdits(), 0u);
 }
 
+// What reads have walked through is what keeping the log costs; a fresh
+// log has cost nothing yet.
+TEST(ItemNumbering, FollowedEditsAddUpWhatReadsWalked)
+{
+    KQItemNumbering log;
+    const quint32 start = log.now();
+    log.inserted(0);
+    log.moved(1, 4);
+    const quint32 middle = log.now();
+    log.inserted(9);
+    EXPECT_EQ(log.followedEdits(), 0u);
+    EXPECT_EQ(log.follow(2, start, log.now()), 2);
+    EXPECT_EQ(log.followedEdits(), 3u);
+    EXPECT_EQ(log.follow(2, middle, log.now()), 2);
+    EXPECT_EQ(log.followedEdits(), 4u);
+    // Up to date already, or stopped where it was stored: nothing walked.
+    EXPECT_EQ(log.follow(2, log.now(), log.now()), 2);
+    EXPECT_EQ(log.follow(2, middle, middle), 2);
+    EXPECT_EQ(log.followedEdits(), 4u);
+    log.restart();
+    EXPECT_EQ(log.followedEdits(), 0u);
+}
+
 TEST(ItemNumbering, RandomEditsFollowedFromAnyStamp)
 {
     std::mt19937 random(7);

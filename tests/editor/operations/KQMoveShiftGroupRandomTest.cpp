@@ -25,7 +25,7 @@ protected:
             ASSERT_LE(list[i]->layer(), allowed + 1) << list[i]->getItemString().toStdString();
             allowed = list[i]->layer();
         }
-        // A shift of one item repairs only around it; a repair of the whole
+        // A shift or a move repairs only around it; a repair of the whole
         // outline must find nothing left to do, levels or folds.
         const QStringList repaired = outline();
         editor->performEditorOperation(std::make_shared<KQRepairOutlineEditorOperation>());
@@ -80,11 +80,14 @@ protected:
             const QStringList after = shape(folds);
             if (after == before)
                 continue;
-            // A change is one undo step.
+            // A change is one undo step; undo and redo leave the outline
+            // in line too.
             undoStep();
             ASSERT_EQ(shape(folds), before);
+            ASSERT_NO_FATAL_FAILURE(checkInvariants());
             redoStep();
             ASSERT_EQ(shape(folds), after);
+            ASSERT_NO_FATAL_FAILURE(checkInvariants());
         }
         const QStringList end = shape(folds);
         while (undo().canUndo()) {
