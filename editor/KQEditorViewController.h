@@ -130,6 +130,8 @@ public:
     const ItemList& outlineList() const { return outlineItems_; }
     // Changing it; only inside a transaction, whose end renumbers.
     void insertItemIntoOutline(const ItemPtr& item, size_t index);
+    // Items that go in together at one place, in their order.
+    void insertItemsIntoOutline(const ItemList& items, size_t index);
     void removeItemFromOutlineAtIndex(size_t index);
     void moveItemInOutline(size_t from, size_t to);
     const ItemList& explicitlyHiddenItems() const { return explicitlyHiddenItems_; }
