@@ -179,6 +179,10 @@ public:
     // only as the stretch it had there.
     void orderItemViewsOfChangedStretch(const ItemPtr* previousStretch, size_t previousCount,
                                         const ItemList& display, size_t head, size_t displayCount);
+    // Its case of rows that only leave or only come; false when some rows
+    // change places, which it leaves to the general form.
+    bool orderOnlyLeavingOrComingRows(const ItemPtr* previousStretch, size_t previousCount, const ItemList& display,
+                                      size_t head, size_t displayCount);
 
     // Table data source and delegate.
     long numberOfRowsInTableView(platform::TableView* tableView) override;

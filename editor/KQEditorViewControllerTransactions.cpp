@@ -60,6 +60,29 @@ void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t i
     invalidateDisplayList();
 }
 
+void KQEditorViewController::insertItemsIntoOutline(const ItemList& items, size_t index)
+{
+    if (items.empty())
+        return;
+    if (items.size() == 1) {
+        insertItemIntoOutline(items.front(), index);
+        return;
+    }
+    // One shift of the items below and one logged edit for the whole run,
+    // where inserting each alone would shift them all once per item.
+    index = std::min(index, outlineItems_.size());
+    noteShownStretch(index, outlineItems_.size() - index);
+    outlineItems_.insert(outlineItems_.begin() + long(index), items.begin(), items.end());
+    places_->indices.replaced(index, 0, items.size());
+    for (const ItemPtr& item : items) {
+        item->enterNumbering(places_, false);
+        insertedInTransaction_.push_back(item);
+    }
+    touchedFrom_ = std::min(touchedFrom_, index);
+    touchedTo_ = outlineItems_.size();
+    invalidateDisplayList();
+}
+
 void KQEditorViewController::removeItemFromOutlineAtIndex(size_t index)
 {
     if (index >= outlineItems_.size())
