@@ -644,6 +644,7 @@ private:
     void cleanUpEditorArea();
     void buildTable();
     void appendHiddenItem(Item* item);
+    void appendHiddenItem(const ItemPtr& item);
     void removeHiddenItem(Item* item);
     void invalidateDisplayList();
     // Notes that outline positions before sameHead and the last sameTail
