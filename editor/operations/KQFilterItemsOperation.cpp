@@ -126,11 +126,21 @@ bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& edito
     for (const ItemPtr& item : list)
         positions.push_back(item.get());
     const auto fetcher = editor.itemsFetcher();
-    runHideOperation(editor, [&insideFold, &positions, &fetcher](const ItemPtr& item) {
-        long index = item->index();
-        // Inside a caller's transaction a stored index may lag behind.
-        if ((index < 0 || size_t(index) >= positions.size() || positions[size_t(index)] != item.get()) && fetcher)
-            index = fetcher->positionOfItem(item);
+    // Asked in outline order, the items are found by a cursor that follows
+    // along; only one asked out of turn is looked up by its stored index.
+    size_t cursor = 0;
+    runHideOperation(editor, [&insideFold, &positions, &fetcher, cursor](const ItemPtr& item) mutable {
+        long index;
+        if (cursor < positions.size() && positions[cursor] == item.get()) {
+            index = long(cursor);
+        } else {
+            index = item->index();
+            // Inside a caller's transaction a stored index may lag behind.
+            if ((index < 0 || size_t(index) >= positions.size() || positions[size_t(index)] != item.get()) && fetcher)
+                index = fetcher->positionOfItem(item);
+        }
+        if (index >= 0)
+            cursor = size_t(index) + 1;
         return index >= 0 && size_t(index) < insideFold.size() && insideFold[size_t(index)];
     });
 
