@@ -44,6 +44,10 @@ public:
     void erase(Row* row);
     // Erases these rows (each once): many at once in one pass over the blocks.
     void eraseRows(const std::vector<Row*>& rows);
+    // New rows (height 0, no view) at these ascending indexes, each counted
+    // with the new rows before it; many at once in one pass over the blocks.
+    // The new rows, in index order.
+    std::vector<Row*> insertRows(const std::vector<long>& indexes);
     void move(long from, long to);
     void clear();
 

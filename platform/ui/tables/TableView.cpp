@@ -280,8 +280,9 @@ bool TableView::applyHeight(Row* row, long index, double height) const
 // records; those near what shows then get their row views.
 void TableView::announceAdded(const IndexSet& rows)
 {
-    for (long r : rows)
-        rows_.setHeight(rows_.at(r), askHeight(r));
+    auto index = rows.begin();
+    for (Row* row : rowsAt(rows))
+        rows_.setHeight(row, askHeight(*index++));
     rowsChanged();
     updateRealizedRows();
 }
@@ -480,10 +481,13 @@ void TableView::insertRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
 {
     if (indexes.isEmpty())
         return;
+    // Each index counts the new rows before it.
+    long earlier = 0;
     for (long index : indexes) {
-        KQ_ASSERT(index >= 0 && index <= numberOfRows(), "Inserted table row index within the rows");
-        makeRow(index);
+        KQ_ASSERT(index >= 0 && index <= numberOfRows() + earlier, "Inserted table row index within the rows");
+        ++earlier;
     }
+    rows_.insertRows(indexes.indexes());
     // Later selected rows shift down, past every new row at or above them.
     IndexSet shifted;
     auto inserted = indexes.begin();
