@@ -94,7 +94,9 @@ bool KQInsertItemEditorOperation::insertManually()
         ed->insertItemsIntoOutline(items_, size_t(index_));
     int position = int(index_);
     for (const ItemPtr& member : items_.empty() ? std::vector<ItemPtr>{item()} : items_) {
-        if (level_ != -1)
+        // The first item takes the level a lone insert would give it; the
+        // ones after it keep theirs, the group's shape as it came.
+        if (level_ != -1 && member == item())
             member->setLayerIndexAndRedrawForLayer_animated(int(level_), false);
         member->setItemIndex(position++);
         ed->iterativSubitemsChangedFromSubitem(member);

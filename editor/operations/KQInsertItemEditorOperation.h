@@ -13,8 +13,8 @@
 // inverse does the same for the undone run.
 //
 // Given several items, one insert puts them all in together: the first
-// where a lone item would go, the others after it in their order, at the
-// first one's level. The outline shifts once for them, and undoing deletes
+// where and at the level a lone item would go, the others after it in
+// their order, at the levels they have. The outline shifts once for them, and undoing deletes
 // them as one run. That form is always a run of its own (first and last).
 class KQInsertItemEditorOperation : public KQItemEditorOperation {
 public:
