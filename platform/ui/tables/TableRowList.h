@@ -85,6 +85,8 @@ private:
     // The block holding the row at index (< count) and its place there.
     std::pair<size_t, size_t> locate(long index) const;
     static size_t offsetIn(const Row* row);
+    void layIntoFreshBlocks(Row* row, double height);
+    void finishFreshBlocks();
     long rowsBeforeBlock(size_t block) const;
     double heightBeforeBlock(size_t block) const;
     long rowsEndingBy(double y, double spacing, bool strictlyAbove) const;
