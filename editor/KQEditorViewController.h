@@ -130,6 +130,8 @@ public:
     const ItemList& outlineList() const { return outlineItems_; }
     // Changing it; only inside a transaction, whose end renumbers.
     void insertItemIntoOutline(const ItemPtr& item, size_t index);
+    // Items that go in together at one place, in their order.
+    void insertItemsIntoOutline(const ItemList& items, size_t index);
     void removeItemFromOutlineAtIndex(size_t index);
     void moveItemInOutline(size_t from, size_t to);
     const ItemList& explicitlyHiddenItems() const { return explicitlyHiddenItems_; }
@@ -177,6 +179,10 @@ public:
     // only as the stretch it had there.
     void orderItemViewsOfChangedStretch(const ItemPtr* previousStretch, size_t previousCount,
                                         const ItemList& display, size_t head, size_t displayCount);
+    // Its case of rows that only leave or only come; false when some rows
+    // change places, which it leaves to the general form.
+    bool orderOnlyLeavingOrComingRows(const ItemPtr* previousStretch, size_t previousCount, const ItemList& display,
+                                      size_t head, size_t displayCount);
 
     // Table data source and delegate.
     long numberOfRowsInTableView(platform::TableView* tableView) override;
@@ -638,6 +644,7 @@ private:
     void cleanUpEditorArea();
     void buildTable();
     void appendHiddenItem(Item* item);
+    void appendHiddenItem(const ItemPtr& item);
     void removeHiddenItem(Item* item);
     void invalidateDisplayList();
     // Notes that outline positions before sameHead and the last sameTail

@@ -50,22 +50,16 @@ void KQEditorViewController::pasteAfterActive()
     if (pasted.empty())
         return;
 
-    ItemPtr previous = anchor;
-    for (size_t i = 0; i < pasted.size(); ++i) {
-        const ItemPtr& item = pasted[i];
-        const bool first = i == 0;
-        const bool last = i + 1 == pasted.size();
-        auto insert = std::make_shared<KQInsertItemEditorOperation>();
-        insert->setItem(item);
-        insert->setUndoable(true);
-        insert->setRelativeItem(first ? anchor : previous);
-        insert->setMode(first ? KQInsertItemEditorOperation::InsertRelativeAfterSubitems
-                              : KQInsertItemEditorOperation::InsertRelativeAfter);
-        insert->setMakeActive(last);
-        insert->setFirstToInsert(first);
-        insert->setLastToInsert(last);
-        performEditorOperation(insert);
-
+    // All the items go in with one insert: the outline and the display
+    // list shift once for them, not once per item.
+    auto insert = std::make_shared<KQInsertItemEditorOperation>();
+    insert->setItems(pasted);
+    insert->setUndoable(true);
+    insert->setRelativeItem(anchor);
+    insert->setMode(KQInsertItemEditorOperation::InsertRelativeAfterSubitems);
+    insert->setMakeActive(true);
+    performEditorOperation(insert);
+    for (const ItemPtr& item : pasted) {
         // The stored level, text, note, check mark, fold flag and images come
         // back now that the item has this editor; the category does not, as
         // category ids belong to the document they came from.
@@ -74,7 +68,6 @@ void KQEditorViewController::pasteAfterActive()
         item->reloadRepresentationDictSetIndex(false);
         item->setCategoryByID(-1);
         item->setDontInformOthersAboutTextChanges(false);
-        previous = item;
     }
 
     auto repair = std::make_shared<KQRepairOutlineEditorOperation>();

@@ -212,17 +212,25 @@ void KQEditorViewController::fadeInRowsOutsideGroup(const std::vector<ItemPtr>& 
     for (const ItemPtr& member : group)
         inGroup.insert(member.get());
     // Only rows on screen are worth animating: every animated change is
-    // tracked until it ends, and the rows out of sight are many.
-    const platform::Rect visible = editorTableView_ ? editorTableView_->visibleRect() : platform::Rect();
+    // tracked until it ends, and the rows out of sight are many. Only the
+    // rows the table has realised can be on screen, so those are the ones
+    // walked, not every item's views.
+    if (!editorTableView_)
+        return;
+    const platform::Rect visible = editorTableView_->visibleRect();
+    const ItemList& display = displayRelevantOutlineItems();
     std::vector<std::shared_ptr<platform::View>> faded;
-    for (const ItemPtr& item : outlineItems_) {
+    editorTableView_->enumerateAvailableRowViewsUsingBlock([&](platform::TableRowView*, long r) {
+        if (r < 1 || size_t(r) > display.size())
+            return;
+        const ItemPtr& item = display[size_t(r - 1)];
         if (inGroup.contains(item.get()))
-            continue;
+            return;
         if (const auto row = rowOf(item); row && row->frame().intersects(visible)) {
             row->setAlphaValue(0);
             faded.push_back(row);
         }
-    }
+    });
     if (faded.empty())
         return;
     platform::AnimationContext::runAnimationGroup([&](platform::AnimationContext& context) {

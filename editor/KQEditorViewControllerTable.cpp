@@ -219,6 +219,38 @@ void KQEditorViewController::orderItemViewsOfChangedItems(const ItemList& previo
                                    display.size() - tail - head);
 }
 
+bool KQEditorViewController::orderOnlyLeavingOrComingRows(const ItemPtr* previousStretch, size_t previousCount,
+                                                          const ItemList& display, size_t head, size_t displayCount)
+{
+    // The shorter list must be the longer one with some items taken out;
+    // items are unique, so matching each in turn to the next equal one
+    // finds that if it is so.
+    const bool leaving = displayCount <= previousCount;
+    const ItemPtr* longer = leaving ? previousStretch : display.data() + head;
+    const ItemPtr* shorter = leaving ? display.data() + head : previousStretch;
+    const size_t longerCount = leaving ? previousCount : displayCount;
+    const size_t shorterCount = leaving ? displayCount : previousCount;
+    platform::IndexSet rows;
+    size_t matched = 0;
+    for (size_t k = 0; k < longerCount; ++k) {
+        if (matched < shorterCount && longer[k] == shorter[matched])
+            ++matched;
+        else
+            rows.addIndex(long(head + k) + 1);
+    }
+    if (matched != shorterCount)
+        return false;
+    if (rows.isEmpty())
+        return true;
+    TableView* table = editorTableView_.get();
+    if (leaving)
+        table->removeRowsAtIndexes_withAnimation(rows, platform::TableViewAnimation::EffectNone);
+    else
+        table->insertRowsAtIndexes_withAnimation(rows, platform::TableViewAnimation::EffectNone);
+    table->layoutSubtreeIfNeeded();
+    return true;
+}
+
 void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previousStretch, size_t previousCount,
                                                             const ItemList& display, size_t head, size_t displayCount)
 {
@@ -230,6 +262,12 @@ void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previ
     auto previous = [&](size_t p) -> const ItemPtr& { return previousStretch[p - head]; };
     const size_t previousEnd = head + previousCount;
     const size_t displayEnd = head + displayCount;
+
+    // Rows that only leave (hiding, folding) or only come (showing,
+    // unfolding) leave the others in their order: one walk along both
+    // lists tells them apart, without a lookup table of either.
+    if (orderOnlyLeavingOrComingRows(previousStretch, previousCount, display, head, displayCount))
+        return;
 
     QHash<const Item*, size_t> inDisplay;
     inDisplay.reserve(qsizetype(displayEnd - head));

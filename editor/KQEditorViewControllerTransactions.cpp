@@ -60,6 +60,29 @@ void KQEditorViewController::insertItemIntoOutline(const ItemPtr& item, size_t i
     invalidateDisplayList();
 }
 
+void KQEditorViewController::insertItemsIntoOutline(const ItemList& items, size_t index)
+{
+    if (items.empty())
+        return;
+    if (items.size() == 1) {
+        insertItemIntoOutline(items.front(), index);
+        return;
+    }
+    // One shift of the items below and one logged edit for the whole run,
+    // where inserting each alone would shift them all once per item.
+    index = std::min(index, outlineItems_.size());
+    noteShownStretch(index, outlineItems_.size() - index);
+    outlineItems_.insert(outlineItems_.begin() + long(index), items.begin(), items.end());
+    places_->indices.replaced(index, 0, items.size());
+    for (const ItemPtr& item : items) {
+        item->enterNumbering(places_, false);
+        insertedInTransaction_.push_back(item);
+    }
+    touchedFrom_ = std::min(touchedFrom_, index);
+    touchedTo_ = outlineItems_.size();
+    invalidateDisplayList();
+}
+
 void KQEditorViewController::removeItemFromOutlineAtIndex(size_t index)
 {
     if (index >= outlineItems_.size())
@@ -220,16 +243,16 @@ bool KQEditorViewController::updateDisplayListInPlace()
     places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
     for (const ItemPtr& item : middle)
         item->enterNumbering(places_, true);
-    // A stretch as long as the one it replaces (a move, a shown item for a
-    // hidden one) goes into its place; only a change of length shifts the
-    // tail of the list.
-    if (size_t(to - from) == middle.size()) {
-        std::move(middle.begin(), middle.end(), from);
-    } else {
-        display.erase(from, to);
-        display.insert(display.begin() + long(shownHead), std::make_move_iterator(middle.begin()),
+    // The new stretch takes the old one's places first; only the difference
+    // in length shifts the rest of the list, once.
+    const size_t common = std::min(replacedOld_, middle.size());
+    std::move(middle.begin(), middle.begin() + long(common), from);
+    const auto end = display.begin() + long(shownHead + common);
+    if (middle.size() > common)
+        display.insert(end, std::make_move_iterator(middle.begin() + long(common)),
                        std::make_move_iterator(middle.end()));
-    }
+    else
+        display.erase(end, end + long(replacedOld_ - common));
     displayListValid_ = true;
     displayStillAsFound_ = false;
     return true;
@@ -239,9 +262,15 @@ bool KQEditorViewController::updateDisplayListInPlace()
 
 void KQEditorViewController::appendHiddenItem(Item* item)
 {
+    appendHiddenItem(item->sharedAs<Item>());
+}
+
+void KQEditorViewController::appendHiddenItem(const ItemPtr& shared)
+{
+    Item* item = shared.get();
     noteShownChangeOf(item);
     hiddenPositions_.insert(item, explicitlyHiddenItems_.size());
-    explicitlyHiddenItems_.push_back(item->sharedAs<Item>());
+    explicitlyHiddenItems_.push_back(shared);
     item->setItemIsHidden(true);
     invalidateDisplayList();
 }
@@ -275,7 +304,8 @@ bool KQEditorViewController::hideItem(const ItemPtr& item)
         return false;
     if (hiddenPositions_.contains(item.get()))
         return true;
-    appendHiddenItem(item.get());
+    // Handed on shared: the item need not be asked for itself.
+    appendHiddenItem(item);
     return true;
 }
 

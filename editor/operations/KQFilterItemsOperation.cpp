@@ -76,9 +76,23 @@ bool KQFilterItemsOperation::enableFilterItemGroupInEditor(KQEditorViewControlle
     const qint32 first = qint32(itemGroup_->index());
     const qint32 after = fetcher ? qint32(fetcher->getIndexAfterSubitemsOf(itemGroup_)) : first + 1;
     // Inside the group every item keeps its state, so folded subgroups stay
-    // folded.
-    runHideOperation(editor, [first, after](const ItemPtr& item) {
-        const qint32 index = qint32(item->index());
+    // folded. The items are asked in outline order, so a cursor that
+    // follows along gives each one's position without reading the item
+    // itself: outside the group nothing but the list is touched. An item
+    // asked out of turn falls back to its stored index.
+    const auto& list = editor.outlineList();
+    size_t cursor = 0;
+    runHideOperation(editor, [first, after, &list, cursor](const ItemPtr& item) mutable {
+        qint32 index;
+        if (cursor < list.size() && list[cursor] == item)
+            index = qint32(cursor++);
+        else if (const long stored = item->index(); stored >= 0 && size_t(stored) < list.size() &&
+                                                    list[size_t(stored)] == item) {
+            index = qint32(stored);
+            cursor = size_t(stored) + 1;
+        } else {
+            index = qint32(item->index());
+        }
         return index < first || index >= after || item->itemIsHidden();
     });
     return true;
@@ -112,11 +126,21 @@ bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& edito
     for (const ItemPtr& item : list)
         positions.push_back(item.get());
     const auto fetcher = editor.itemsFetcher();
-    runHideOperation(editor, [&insideFold, &positions, &fetcher](const ItemPtr& item) {
-        long index = item->index();
-        // Inside a caller's transaction a stored index may lag behind.
-        if ((index < 0 || size_t(index) >= positions.size() || positions[size_t(index)] != item.get()) && fetcher)
-            index = fetcher->positionOfItem(item);
+    // Asked in outline order, the items are found by a cursor that follows
+    // along; only one asked out of turn is looked up by its stored index.
+    size_t cursor = 0;
+    runHideOperation(editor, [&insideFold, &positions, &fetcher, cursor](const ItemPtr& item) mutable {
+        long index;
+        if (cursor < positions.size() && positions[cursor] == item.get()) {
+            index = long(cursor);
+        } else {
+            index = item->index();
+            // Inside a caller's transaction a stored index may lag behind.
+            if ((index < 0 || size_t(index) >= positions.size() || positions[size_t(index)] != item.get()) && fetcher)
+                index = fetcher->positionOfItem(item);
+        }
+        if (index >= 0)
+            cursor = size_t(index) + 1;
         return index >= 0 && size_t(index) < insideFold.size() && insideFold[size_t(index)];
     });
 

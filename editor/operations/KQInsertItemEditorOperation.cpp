@@ -4,11 +4,19 @@
 #include "editor/KQItemsFetcher.h"
 #include "editor/KQQuickStatsService.h"
 #include "editor/operations/KQDeleteItemEditorOperation.h"
+#include "editor/operations/KQSequenceEditorOperation.h"
 #include "items/KQItemViewController.h"
 
 KQInsertItemEditorOperation::KQInsertItemEditorOperation()
 {
     setRegisterUndoAfterExecutionNotBefore(true);
+}
+
+void KQInsertItemEditorOperation::setItems(const std::vector<ItemPtr>& items)
+{
+    // One item is the plain form.
+    items_ = items.size() > 1 ? items : std::vector<ItemPtr>{};
+    setItem(items.empty() ? nullptr : items.front());
 }
 
 bool KQInsertItemEditorOperation::readyToExecuteOn(KQEditorViewController&)
@@ -20,12 +28,14 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
 {
     editor_ = editor.sharedAs<KQEditorViewController>();
     const auto stats = editor.quickStatsController();
-    if (item()) {
+    for (const ItemPtr& member : items_.empty() ? std::vector<ItemPtr>{item()} : items_) {
+        if (!member)
+            continue;
         // An item of this editor (new, or coming back from a deletion) is
         // given it again only when it belongs to another one.
-        if (item()->editor().get() != static_cast<KQItemEditor*>(&editor))
-            item()->setEditor(editor_.lock());
-        item()->loadAppearanceDataFromEditor();
+        if (member->editor().get() != static_cast<KQItemEditor*>(&editor))
+            member->setEditor(editor_.lock());
+        member->loadAppearanceDataFromEditor();
     }
     if (firstToInsert_) {
         editor.beginEditingOutlineOrder();
@@ -43,7 +53,8 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
         default: inserted = insertManually(); break;
         }
     }
-    KQItemEditor::ItemPtr toActivate = inserted && makeActive_ ? item() : nullptr;
+    const ItemPtr& lastItem = items_.empty() ? item() : items_.back();
+    KQItemEditor::ItemPtr toActivate = inserted && makeActive_ ? lastItem : nullptr;
     if (lastToInsert_) {
         editor.endEditingOutlineOrder();
         if (stats)
@@ -54,7 +65,7 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
         // Inside a run the rows are not up to date yet, and a later member
         // activates again: the member that closes the run activates the
         // last item asked for.
-        editor.setItemToActivateAfterRun(item());
+        editor.setItemToActivateAfterRun(lastItem);
         toActivate = nullptr;
     }
     if (toActivate)
@@ -68,7 +79,7 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
     }
     inserted_ = true;
     if (stats)
-        stats->updateItemsRelatedStatsWithChangeHintAdded({item()});
+        stats->updateItemsRelatedStatsWithChangeHintAdded(items_.empty() ? std::vector<ItemPtr>{item()} : items_);
     return true;
 }
 
@@ -77,20 +88,28 @@ bool KQInsertItemEditorOperation::insertManually()
     auto ed = editor();
     if (!ed || !item() || index_ > ed->outlineList().size())
         return false;
-    ed->insertItemIntoOutline(item(), size_t(index_));
-    if (level_ != -1)
-        item()->setLayerIndexAndRedrawForLayer_animated(int(level_), false);
-    item()->setItemIndex(int(index_));
-    ed->iterativSubitemsChangedFromSubitem(item());
-    if (item()->itemIsHidden())
-        ed->addExplicitlyHiddenItem(item());
-    if (item()->drawSeperatorLine()) {
-        item()->setDrawSeperatorLine(false);
-        item()->redrawSeperatorLine();
-    }
-    if (item()->drawForCategoryFilter()) {
-        item()->drawItemForCategoryFilter(false);
-        item()->redrawDisclosureInterface();
+    if (items_.empty())
+        ed->insertItemIntoOutline(item(), size_t(index_));
+    else
+        ed->insertItemsIntoOutline(items_, size_t(index_));
+    int position = int(index_);
+    for (const ItemPtr& member : items_.empty() ? std::vector<ItemPtr>{item()} : items_) {
+        // The first item takes the level a lone insert would give it; the
+        // ones after it keep theirs, the group's shape as it came.
+        if (level_ != -1 && member == item())
+            member->setLayerIndexAndRedrawForLayer_animated(int(level_), false);
+        member->setItemIndex(position++);
+        ed->iterativSubitemsChangedFromSubitem(member);
+        if (member->itemIsHidden())
+            ed->addExplicitlyHiddenItem(member);
+        if (member->drawSeperatorLine()) {
+            member->setDrawSeperatorLine(false);
+            member->redrawSeperatorLine();
+        }
+        if (member->drawForCategoryFilter()) {
+            member->drawItemForCategoryFilter(false);
+            member->redrawDisclosureInterface();
+        }
     }
     return true;
 }
@@ -141,6 +160,29 @@ KQEditorOperation::Ptr KQInsertItemEditorOperation::inverseOperation()
 {
     if (!inserted_ && !bracketOnly_)
         return nullptr;
+    if (inserted_ && !items_.empty()) {
+        // The items leave last to first as one run of deletes, as a run of
+        // single inserts is undone; the first item's delete, the run's last
+        // member, activates. The several-items form is a run of its own.
+        auto run = std::make_shared<KQSequenceEditorOperation>();
+        for (size_t k = items_.size(); k-- > 0;) {
+            auto deletion = std::make_shared<KQDeleteItemEditorOperation>();
+            deletion->setItem(items_[k]);
+            deletion->setUndoable(undoable());
+            deletion->setFirstToDelete(k + 1 == items_.size());
+            deletion->setLastToDelete(k == 0);
+            deletion->setActivateItem(k == 0);
+            deletion->setMightInvalidateOutline(false);
+            run->addOperation(deletion);
+        }
+        run->setName(run->operationsSequence().front()->actionName());
+        run->setUndoable(undoable());
+        run->setRegisterUndoAfterExecutionNotBefore(true);
+        run->setRemovesMutlipleSelection(true);
+        run->setDisablesCategoryFilter(true);
+        run->setMightInvalidateOutline(true);
+        return run;
+    }
     auto inverse = std::make_shared<KQDeleteItemEditorOperation>();
     if (inserted_)
         inverse->setItem(item());

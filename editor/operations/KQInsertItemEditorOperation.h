@@ -3,6 +3,7 @@
 #include "editor/operations/KQItemEditorOperation.h"
 
 #include <QtGlobal>
+#include <vector>
 
 // Puts an existing item (new, pasted or coming back from a deletion) into
 // the outline list, at an index or relative to another item. Runs of
@@ -10,6 +11,11 @@
 // batch. An insert that fails inserts nothing, activates nothing and
 // reports nothing, but still opens or closes its run's bracket, and its
 // inverse does the same for the undone run.
+//
+// Given several items, one insert puts them all in together: the first
+// where and at the level a lone item would go, the others after it in
+// their order, at the levels they have. The outline shifts once for them, and undoing deletes
+// them as one run. That form is always a run of its own (first and last).
 class KQInsertItemEditorOperation : public KQItemEditorOperation {
 public:
     enum Mode : quint64 {
@@ -48,6 +54,8 @@ public:
     void setIndex(quint64 index) { index_ = index; }
     qint64 level() const { return level_; }
     void setLevel(qint64 level) { level_ = level; }
+    const std::vector<ItemPtr>& items() const { return items_; }
+    void setItems(const std::vector<ItemPtr>& items);
     const ItemPtr& relativeItem() const { return relativeItem_; }
     void setRelativeItem(const ItemPtr& item) { relativeItem_ = item; }
 
@@ -60,6 +68,8 @@ private:
     quint64 index_ = 0;
     qint64 level_ = -1;
     ItemPtr relativeItem_;
+    // More than one only in the several-items form.
+    std::vector<ItemPtr> items_;
     bool inserted_ = false;
     bool bracketOnly_ = false;
 };

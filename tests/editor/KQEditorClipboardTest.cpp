@@ -114,6 +114,90 @@ TEST_F(KQEditorClipboardTest, SeveralItemsGoAfterTheActiveGroupInOrder)
     EXPECT_EQ(outline(), before);
 }
 
+// Runs of 1, 2 and 10 items pasted at the start, in the middle, at the end,
+// after a folded group and inside a hoisted group go in as one row insert
+// at the place single inserts would have put them, leave every index, rank
+// and row right, activate the last one, and undo and redo as one step.
+TEST_F(KQEditorClipboardTest, RunsOfPastedItemsGoInTogetherAndUndoAsOneStep)
+{
+    struct Case {
+        const char* name;
+        const char* anchor;
+        int level;  // of the pasted items
+        bool foldD;
+        bool hoistA;
+    };
+    const Case cases[] = {
+        {"start", "A", 0, false, false},     {"middle", "E", 1, false, false},
+        {"end", "F", 0, false, false},       {"after a folded group", "D", 0, true, false},
+        {"inside the hoisted group", "B", 1, false, true},
+    };
+    for (const Case& c : cases) {
+        for (int count : {1, 2, 10}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << count << " items");
+            undo().removeAllActions();
+            auto items = fill({{"A", 0}, {"B", 1}, {"C", 1}, {"D", 0}, {"E", 1}, {"F", 0}});
+            if (c.foldD)
+                foldDirectly(items[3]);
+            if (c.hoistA) {
+                event([&] { editor->hoistItem(items[0]); });
+                undo().removeAllActions();
+            }
+
+            auto source = KQEditorViewController::make();
+            source->view();
+            platform::Array copied;
+            for (int i = 0; i < count; ++i)
+                copied.append(platform::Dictionary{{QStringLiteral("itemText"), QStringLiteral("p%1").arg(i)},
+                                                   {QStringLiteral("layer"), c.level}});
+            source->loadOutlineData(copied);
+            source->setActiveItem(source->outlineList().front());
+            source->setSelectionEndItem(source->outlineList().back());
+            event([&] { source->copySelected(); });
+
+            const QStringList before = outline();
+            const QStringList rowsBefore = rowTexts();
+            // Where single inserts put the first one: after the anchor's group.
+            const ItemPtr anchorItem = byText(QString::fromUtf8(c.anchor));
+            int at = anchorItem->index() + 1;
+            while (at < editor->getItemCount() && editor->itemAtIndex(at)->layer() > anchorItem->layer())
+                ++at;
+            QStringList expected = before;
+            for (int i = 0; i < count; ++i)
+                expected.insert(at + i, QStringLiteral("p%1:%2").arg(i).arg(c.level));
+            table()->clearUpdateLog();
+
+            pasteAfter(anchorItem);
+
+            const QStringList pasted = outline();
+            EXPECT_EQ(pasted, expected);
+            EXPECT_EQ(rowCalls().filter(QStringLiteral("insert")).size(), 1) << rowCalls().join(QStringLiteral("; ")).toStdString();
+            EXPECT_EQ(editor->activeItem(), editor->itemAtIndex(at + count - 1));
+            for (int i = 0; i < editor->getItemCount(); ++i)
+                EXPECT_EQ(editor->itemAtIndex(i)->index(), i);
+            const auto& display = editor->displayRelevantOutlineItems();
+            for (size_t r = 0; r < display.size(); ++r)
+                EXPECT_EQ(display[r]->rank(), int(r));
+            EXPECT_EQ(rowTexts(), displayTexts());
+            EXPECT_EQ(undo().undoActionName(), QStringLiteral("Insert Items"));
+
+            undoStep();
+            EXPECT_EQ(outline(), before);
+            EXPECT_EQ(rowTexts(), rowsBefore);
+            EXPECT_EQ(editor->hoistedItem(), c.hoistA ? items[0] : nullptr);
+            for (int i = 0; i < editor->getItemCount(); ++i)
+                EXPECT_EQ(editor->itemAtIndex(i)->index(), i);
+            EXPECT_FALSE(undo().canUndo());
+
+            redoStep();
+            EXPECT_EQ(outline(), pasted);
+            EXPECT_EQ(rowTexts(), displayTexts());
+            if (c.hoistA)
+                event([&] { editor->unhoist(); });
+        }
+    }
+}
+
 TEST_F(KQEditorClipboardTest, PastedLevelsThatJumpAreRepaired)
 {
     auto items = fill({{"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}, {"E", 0}});

@@ -13,8 +13,14 @@ public:
     IndexSet(std::initializer_list<long> indexes);
     static IndexSet indexSetWithIndex(long index) { return IndexSet{index}; }
     static IndexSet indexSetWithIndexesInRange(long location, long length);
+    // Takes indexes in any order, with repeats; sorted once, not one
+    // insert at a time.
+    static IndexSet withIndexes(std::vector<long> indexes);
 
+    // Adding past the last index appends; only an index that falls among
+    // the others shifts the ones after it.
     void addIndex(long index);
+    // One merge for the whole range, however many indexes it holds.
     void addIndexesInRange(long location, long length);
     void removeIndex(long index);
     bool containsIndex(long index) const;

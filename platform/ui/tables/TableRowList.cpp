@@ -213,31 +213,79 @@ void TableRowList::eraseRows(const std::vector<Row*>& rows)
         row->block_ = nullptr;
     std::vector<std::unique_ptr<Block>> old = std::move(blocks_);
     blocks_.clear();
-    const size_t fill = MaxBlockRows * 3 / 4;
-    for (const auto& block : old) {
-        for (size_t i = 0; i < block->rows.size(); ++i) {
-            Row* row = block->rows[i];
-            if (!row->block_)
-                continue;
-            if (blocks_.empty() || blocks_.back()->rows.size() >= fill) {
-                blocks_.push_back(std::make_unique<Block>());
-                blocks_.back()->rows.reserve(fill);
-                blocks_.back()->heights.reserve(fill);
-            }
-            Block& into = *blocks_.back();
-            into.rows.push_back(row);
-            into.heights.push_back(block->heights[i]);
-            row->block_ = &into;
-        }
-    }
+    for (const auto& block : old)
+        for (size_t i = 0; i < block->rows.size(); ++i)
+            if (block->rows[i]->block_)
+                layIntoFreshBlocks(block->rows[i], block->heights[i]);
     for (Row* row : rows)
         delete row;
+    finishFreshBlocks();
+}
+
+// Rows laid out anew: each block filled three-quarters, so that inserts
+// after it don't split at once.
+void TableRowList::layIntoFreshBlocks(Row* row, double height)
+{
+    const size_t fill = MaxBlockRows * 3 / 4;
+    if (blocks_.empty() || blocks_.back()->rows.size() >= fill) {
+        blocks_.push_back(std::make_unique<Block>());
+        blocks_.back()->rows.reserve(fill);
+        blocks_.back()->heights.reserve(fill);
+    }
+    Block& into = *blocks_.back();
+    into.rows.push_back(row);
+    into.heights.push_back(height);
+    row->block_ = &into;
+}
+
+void TableRowList::finishFreshBlocks()
+{
     count_ = 0;
     for (const auto& block : blocks_) {
         block->sum = sumOfHeights(block->heights, block->heights.size());
         count_ += long(block->rows.size());
     }
     rebuildTree();
+}
+
+std::vector<TableRowList::Row*> TableRowList::insertRows(const std::vector<long>& indexes)
+{
+    std::vector<Row*> made;
+    made.reserve(indexes.size());
+    if (indexes.size() < MinBlockRows) {
+        for (long index : indexes)
+            made.push_back(insert(index, nullptr));
+        return made;
+    }
+    const long total = count_ + long(indexes.size());
+    KQ_ASSERT(indexes.front() >= 0 && indexes.back() < total, "Table rows inserted within the rows");
+    // The rows there are and the new ones are laid out in order into fresh
+    // blocks, as erasing many does.
+    std::vector<std::unique_ptr<Block>> old = std::move(blocks_);
+    blocks_.clear();
+    long out = 0;
+    auto next = indexes.begin();
+    auto place = [&](Row* row, double height) {
+        layIntoFreshBlocks(row, height);
+        ++out;
+    };
+    auto placeNewRowsDueHere = [&] {
+        while (next != indexes.end() && *next == out) {
+            made.push_back(new Row);
+            place(made.back(), 0);
+            ++next;
+        }
+    };
+    for (const auto& block : old) {
+        for (size_t i = 0; i < block->rows.size(); ++i) {
+            placeNewRowsDueHere();
+            place(block->rows[i], block->heights[i]);
+        }
+    }
+    placeNewRowsDueHere();
+    KQ_ASSERT(next == indexes.end() && out == total, "Inserted table row indexes ascending and within the rows");
+    finishFreshBlocks();
+    return made;
 }
 
 void TableRowList::move(long from, long to)

@@ -44,6 +44,10 @@ public:
     void erase(Row* row);
     // Erases these rows (each once): many at once in one pass over the blocks.
     void eraseRows(const std::vector<Row*>& rows);
+    // New rows (height 0, no view) at these ascending indexes, each counted
+    // with the new rows before it; many at once in one pass over the blocks.
+    // The new rows, in index order.
+    std::vector<Row*> insertRows(const std::vector<long>& indexes);
     void move(long from, long to);
     void clear();
 
@@ -81,6 +85,8 @@ private:
     // The block holding the row at index (< count) and its place there.
     std::pair<size_t, size_t> locate(long index) const;
     static size_t offsetIn(const Row* row);
+    void layIntoFreshBlocks(Row* row, double height);
+    void finishFreshBlocks();
     long rowsBeforeBlock(size_t block) const;
     double heightBeforeBlock(size_t block) const;
     long rowsEndingBy(double y, double spacing, bool strictlyAbove) const;

@@ -280,8 +280,9 @@ bool TableView::applyHeight(Row* row, long index, double height) const
 // records; those near what shows then get their row views.
 void TableView::announceAdded(const IndexSet& rows)
 {
-    for (long r : rows)
-        rows_.setHeight(rows_.at(r), askHeight(r));
+    auto index = rows.begin();
+    for (Row* row : rowsAt(rows))
+        rows_.setHeight(row, askHeight(*index++));
     rowsChanged();
     updateRealizedRows();
 }
@@ -294,10 +295,13 @@ void TableView::forgetRow(Row* row)
 
 void TableView::unlinkRow(Row* row)
 {
-    if (row->view)
+    // Only a row with a view is realised; most rows that leave have none.
+    if (row->view) {
         rowOfView_.remove(row->view.get());
-    realized_.remove(row);
-    rowsToMeasure_.remove(row);
+        realized_.remove(row);
+    }
+    if (!rowsToMeasure_.isEmpty())
+        rowsToMeasure_.remove(row);
 }
 
 // After any change of rows or heights: the rows in view are placed again
@@ -477,18 +481,23 @@ void TableView::insertRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
 {
     if (indexes.isEmpty())
         return;
+    // Each index counts the new rows before it.
+    long earlier = 0;
     for (long index : indexes) {
-        KQ_ASSERT(index >= 0 && index <= numberOfRows(), "Inserted table row index within the rows");
-        makeRow(index);
+        KQ_ASSERT(index >= 0 && index <= numberOfRows() + earlier, "Inserted table row index within the rows");
+        ++earlier;
     }
-    // Later selected rows shift down.
+    rows_.insertRows(indexes.indexes());
+    // Later selected rows shift down, past every new row at or above them.
     IndexSet shifted;
+    auto inserted = indexes.begin();
+    long before = 0;
     for (long s : selection_) {
-        long moved = s;
-        for (long index : indexes)
-            if (index <= moved)
-                ++moved;
-        shifted.addIndex(moved);
+        while (inserted != indexes.end() && *inserted <= s + before) {
+            ++before;
+            ++inserted;
+        }
+        shifted.addIndex(s + before);
     }
     selection_ = shifted;
     updateLog_.push_back(TableUpdate{TableUpdate::Kind::Insert, indexes, -1, -1});
@@ -504,23 +513,23 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
     for (long index : indexes)
         checkRow(index, "Removed table row index within the rows");
     std::vector<std::pair<long, TableRowViewPtr>> removed;
-    std::vector<Row*> leaving;
-    for (long index : indexes) {
-        leaving.push_back(rows_.at(index));
-        if (leaving.back()->view)
-            removed.emplace_back(index, leaving.back()->view);
+    const std::vector<Row*> leaving = rowsAt(indexes);
+    auto index = indexes.begin();
+    for (Row* row : leaving) {
+        if (row->view)
+            removed.emplace_back(*index, row->view);
+        ++index;
     }
     for (Row* row : leaving)
         unlinkRow(row);
     rows_.eraseRows(leaving);
     IndexSet kept;
+    const std::vector<long>& gone = indexes.indexes();
     for (long s : selection_) {
-        if (indexes.containsIndex(s))
+        const auto at = std::lower_bound(gone.begin(), gone.end(), s);
+        if (at != gone.end() && *at == s)
             continue;
-        long before = 0;
-        for (long index : indexes)
-            before += index < s ? 1 : 0;
-        kept.addIndex(s - before);
+        kept.addIndex(s - long(at - gone.begin()));
     }
     selection_ = kept;
     updateLog_.push_back(TableUpdate{TableUpdate::Kind::Remove, indexes, -1, -1});
@@ -534,6 +543,30 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
     updateRealizedRows();
     if (updateDepth_ == 0)
         endBatch(false);
+}
+
+// The rows at the indexes, in order: rows lying close together are picked
+// up in one walk over the stretch they span; a few far apart are looked up
+// one by one.
+std::vector<TableView::Row*> TableView::rowsAt(const IndexSet& indexes) const
+{
+    std::vector<Row*> rows;
+    rows.reserve(size_t(indexes.count()));
+    const long first = indexes.firstIndex();
+    const long span = indexes.lastIndex() - first + 1;
+    if (span <= indexes.count() * 8) {
+        auto next = indexes.begin();
+        rows_.forEach(first, span, [&](Row* row, long index) {
+            if (next != indexes.end() && *next == index) {
+                rows.push_back(row);
+                ++next;
+            }
+        });
+    } else {
+        for (long index : indexes)
+            rows.push_back(rows_.at(index));
+    }
+    return rows;
 }
 
 void TableView::moveRowAtIndex_toIndex(long from, long to)

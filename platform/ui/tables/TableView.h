@@ -193,6 +193,7 @@ private:
     void forgetRow(Row* row);
     // The table's own records of a row (view, realised, to measure), dropped.
     void unlinkRow(Row* row);
+    std::vector<Row*> rowsAt(const IndexSet& indexes) const;
     void rowsChanged();
     void updateFrameHeight();
     void frameRow(Row* row, double y) const;

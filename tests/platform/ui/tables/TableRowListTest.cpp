@@ -133,6 +133,55 @@ TEST_F(TableRowListTest, EmptyListAndZeroSpacing)
 // Rows erased together, few (one by one) or many (the blocks laid out
 // afresh), leave the same list as erasing them singly; the list then takes
 // further edits, and everything erased at once leaves it empty and usable.
+// Rows put in together land where inserting them one by one, lowest index
+// first, would put them: spread out, in a run, at the start and at the end.
+TEST_F(TableRowListTest, InsertingManyRowsAtOnceMatchesThePlainSums)
+{
+    for (int i = 0; i < 3000; ++i)
+        insert(anyIndex(list.count() + 1));
+    for (const long take : {5L, 63L, 64L, 900L, 1500L}) {
+        const long total = list.count() + take;
+        std::vector<long> indexes;
+        // Every third position from 10 on, then a run up to the very end.
+        for (long i = 0; i < total && long(indexes.size()) < take; ++i)
+            if ((i >= 10 && i % 3 == 0 && long(indexes.size()) < take / 2) || i >= total - (take - take / 2))
+                indexes.push_back(i);
+        if (take == 64)
+            indexes.front() = 0;  // the very first position too
+        ASSERT_EQ(long(indexes.size()), take);
+        const std::vector<TableRowList::Row*> made = list.insertRows(indexes);
+        ASSERT_EQ(made.size(), indexes.size());
+        for (size_t k = 0; k < indexes.size(); ++k) {
+            EXPECT_EQ(made[k]->height(), 0.0);
+            EXPECT_EQ(made[k]->view, nullptr);
+            plain.insert(plain.begin() + indexes[k], Plain{made[k], 0});
+        }
+        expectSameAsPlain();
+        ASSERT_FALSE(HasFailure()) << "after inserting " << take;
+        for (int step = 0; step < 300; ++step) {
+            changeHeight(anyIndex(list.count()));
+            if (step % 3 == 0)
+                erase(anyIndex(list.count()));
+            if (step % 5 == 0)
+                move(anyIndex(list.count()), anyIndex(list.count()));
+        }
+        expectSameAsPlain();
+        ASSERT_FALSE(HasFailure()) << "editing after inserting " << take;
+    }
+    // Into an empty list: every row new.
+    std::vector<TableRowList::Row*> all;
+    for (const Plain& p : plain)
+        all.push_back(p.row);
+    list.eraseRows(all);
+    plain.clear();
+    std::vector<long> first100(100);
+    for (long i = 0; i < 100; ++i)
+        first100[size_t(i)] = i;
+    for (TableRowList::Row* row : list.insertRows(first100))
+        plain.push_back(Plain{row, 0});
+    expectSameAsPlain();
+}
+
 TEST_F(TableRowListTest, ErasingManyRowsAtOnceMatchesThePlainSums)
 {
     for (int i = 0; i < 3000; ++i)
