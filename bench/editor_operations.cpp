@@ -1,10 +1,10 @@
-// Single-key operations (Return, Delete, Tab, Shift-Tab, Option-Down), a
-// batch delete and a batch move on generated outlines of 1,000,
-// 10,000 and 100,000 items, each through the operations proxy with its undo
-// registration and the repair that follows, and each undo. Levels follow a
-// random walk between 0 and 6 and 30% of the items are folded. Every timed
-// step runs as one top-level event; the step that restores the outline for
-// the next iteration runs untimed.
+// Single-key operations (Return, Delete, Tab, Shift-Tab, Option-Down and
+// Option-Up, fold, check), a batch delete and a batch move on generated
+// outlines of 1,000, 10,000 and 100,000 items, each through the operations
+// proxy with its undo registration and the repair that follows, and each
+// undo. Levels follow a random walk between 0 and 6 and 30% of the items are
+// folded. Every timed step runs as one top-level event; the step that
+// restores the outline for the next iteration runs untimed.
 
 #include "bench/BenchEditors.h"
 #include "bench/BenchGuiMain.h"
@@ -306,19 +306,40 @@ void BM_Key_UndoTab(benchmark::State& state) { levelKey(state, true, true); }
 void BM_Key_ShiftTab(benchmark::State& state) { levelKey(state, false, false); }
 void BM_Key_UndoShiftTab(benchmark::State& state) { levelKey(state, false, true); }
 
-void moveDownKey(benchmark::State& state, bool timeUndo)
+// Option-Down or Option-Up on a displayed item past the middle.
+void moveKey(benchmark::State& state, bool down, bool timeUndo)
 {
     Bench& bench = benchFor(int(state.range(0)));
     bench.activateMiddleItem([](size_t) { return true; });
     const auto item = bench.editor->activeItem();
     const int before = item->getItemIndex();
     bench.runKey(
-        state, timeUndo, [](KQEditorViewController& editor) { editor.moveSelectedInDirectionDown(true); },
+        state, timeUndo, [down](KQEditorViewController& editor) { editor.moveSelectedInDirectionDown(down); },
         [&](bool pressed) { return (item->getItemIndex() != before) == pressed; });
 }
 
-void BM_Key_MoveDown(benchmark::State& state) { moveDownKey(state, false); }
-void BM_Key_UndoMoveDown(benchmark::State& state) { moveDownKey(state, true); }
+void BM_Key_MoveDown(benchmark::State& state) { moveKey(state, true, false); }
+void BM_Key_UndoMoveDown(benchmark::State& state) { moveKey(state, true, true); }
+void BM_Key_MoveUp(benchmark::State& state) { moveKey(state, false, false); }
+void BM_Key_UndoMoveUp(benchmark::State& state) { moveKey(state, false, true); }
+
+// Checks an unchecked item without subitems past the middle, as a click on
+// its checkbox does; its undo unchecks it.
+void checkKey(benchmark::State& state, bool timeUndo)
+{
+    Bench& bench = benchFor(int(state.range(0)));
+    const auto& list = bench.editor->outlineList();
+    bench.activateMiddleItem([&](size_t i) {
+        return !list[i]->isChecked() && (i + 1 == list.size() || list[i + 1]->layer() <= list[i]->layer());
+    });
+    const auto item = bench.editor->activeItem();
+    bench.runKey(
+        state, timeUndo, [&](KQEditorViewController&) { item->pushCheckbox(); },
+        [&](bool pressed) { return item->isChecked() == pressed; });
+}
+
+void BM_Key_Check(benchmark::State& state) { checkKey(state, false); }
+void BM_Key_UndoCheck(benchmark::State& state) { checkKey(state, true); }
 
 // Folds a displayed, unfolded group of one subitem past the middle, so that
 // the size of the outline, not of the group, is what varies; its undo
@@ -374,6 +395,10 @@ BENCHMARK(BM_Key_ShiftTab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK(BM_Key_UndoShiftTab)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_MoveDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Key_UndoMoveDown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_MoveUp)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_UndoMoveUp)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_Check)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Key_UndoCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Batch_Delete)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Batch_UndoDelete)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Batch_Move)->Arg(100000)->Unit(benchmark::kMillisecond);
