@@ -55,12 +55,14 @@ struct Bench {
         delegate->undo->removeAllActions();
     }
 
-    // A displayed item in the middle of the outline.
+    // A displayed item without subitems in the middle of the outline: the
+    // same kind of item at every size, so a key deleting it or adding after
+    // it never carries a group along whose size depends on the outline.
     KQEditorViewController::ItemPtr middleItem() const
     {
         const auto& list = editor->outlineList();
-        for (size_t i = list.size() / 2; i < list.size(); ++i)
-            if (!list[i]->itemIsHidden())
+        for (size_t i = list.size() / 2; i + 1 < list.size(); ++i)
+            if (!list[i]->itemIsHidden() && list[i + 1]->layer() <= list[i]->layer())
                 return list[i];
         return list.front();
     }
