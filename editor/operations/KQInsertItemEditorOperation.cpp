@@ -19,6 +19,11 @@ void KQInsertItemEditorOperation::setItems(const std::vector<ItemPtr>& items)
     setItem(items.empty() ? nullptr : items.front());
 }
 
+std::vector<KQInsertItemEditorOperation::ItemPtr> KQInsertItemEditorOperation::members() const
+{
+    return items_.empty() ? std::vector<ItemPtr>{item()} : items_;
+}
+
 bool KQInsertItemEditorOperation::readyToExecuteOn(KQEditorViewController&)
 {
     return item() || firstToInsert_ != lastToInsert_;
@@ -28,7 +33,8 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
 {
     editor_ = editor.sharedAs<KQEditorViewController>();
     const auto stats = editor.quickStatsController();
-    for (const ItemPtr& member : items_.empty() ? std::vector<ItemPtr>{item()} : items_) {
+    const std::vector<ItemPtr> inserting = members();
+    for (const ItemPtr& member : inserting) {
         if (!member)
             continue;
         // An item of this editor (new, or coming back from a deletion) is
@@ -79,7 +85,7 @@ bool KQInsertItemEditorOperation::executeOn(KQEditorViewController& editor)
     }
     inserted_ = true;
     if (stats)
-        stats->updateItemsRelatedStatsWithChangeHintAdded(items_.empty() ? std::vector<ItemPtr>{item()} : items_);
+        stats->updateItemsRelatedStatsWithChangeHintAdded(inserting);
     return true;
 }
 
@@ -93,7 +99,7 @@ bool KQInsertItemEditorOperation::insertManually()
     else
         ed->insertItemsIntoOutline(items_, size_t(index_));
     int position = int(index_);
-    for (const ItemPtr& member : items_.empty() ? std::vector<ItemPtr>{item()} : items_) {
+    for (const ItemPtr& member : members()) {
         // The first item takes the level a lone insert would give it; the
         // ones after it keep theirs, the group's shape as it came.
         if (level_ != -1 && member == item())

@@ -14,8 +14,9 @@
 //
 // Given several items, one insert puts them all in together: the first
 // where and at the level a lone item would go, the others after it in
-// their order, at the levels they have. The outline shifts once for them, and undoing deletes
-// them as one run. That form is always a run of its own (first and last).
+// their order, at the levels they have. The outline shifts once for them,
+// and undoing deletes them as one run. That form is always a run of its own
+// (first and last).
 class KQInsertItemEditorOperation : public KQItemEditorOperation {
 public:
     enum Mode : quint64 {
@@ -68,6 +69,8 @@ private:
     quint64 index_ = 0;
     qint64 level_ = -1;
     ItemPtr relativeItem_;
+    // The items going in: the one item, or those of the several-items form.
+    std::vector<ItemPtr> members() const;
     // More than one only in the several-items form.
     std::vector<ItemPtr> items_;
     bool inserted_ = false;
