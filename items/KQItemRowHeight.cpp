@@ -77,9 +77,29 @@ double KQItemViewController::rowHeightForWidth(double rowWidth) const
 {
     if (!textView_)
         return platform::ViewNoIntrinsicMetric;
+    const double textWidth = textWidthForRowWidth(rowWidth);
+    if (rowHeightTextWidth_ == textWidth)
+        return rowHeight_;
+    // Measuring can itself tell that the text's layout changes (its
+    // container takes the width): the height is kept only afterwards.
+    const double height = measureRowHeightForWidth(rowWidth);
+    rowHeight_ = height;
+    rowHeightTextWidth_ = textWidth;
+    return height;
+}
+
+double KQItemViewController::textWidthForRowWidth(double rowWidth) const
+{
     const auto leading = indicatorLeadingConstraint();
     const double textX = double(baseLayerIndent_TextView_) + (leading ? leading->constant() : double(indentation_));
-    const double textWidth = std::max(0.0, rowWidth - textX - double(spaceRight_TextView_));
+    return std::max(0.0, rowWidth - textX - double(spaceRight_TextView_));
+}
+
+double KQItemViewController::measureRowHeightForWidth(double rowWidth) const
+{
+    if (!textView_)
+        return platform::ViewNoIntrinsicMetric;
+    const double textWidth = textWidthForRowWidth(rowWidth);
     const double textHeight = std::max(MinimumTextHeight, textHeightAtWidth(*textView_, textWidth));
     double height = double(spaceTop_TextView_) + textHeight + double(frameSpaceHeight_);
     const std::vector<platform::ViewPtr> attachments = attachmentsInOrder();

@@ -363,6 +363,7 @@ std::vector<platform::ViewPtr> KQItemViewController::attachmentsOfModel() const
 
 void KQItemViewController::noteHeightChangeOfUnbuiltRow()
 {
+    forgetRowHeight();
     if (itemView_)
         return;
     if (auto ed = editor())
@@ -605,6 +606,7 @@ void KQItemViewController::setTheme(KQThemeKind theme)
         indicatorTheme_ = theme;
     currentThemeColor_ = theme;
     refreshCategoryColor();
+    forgetRowHeight();
 }
 
 void KQItemViewController::setAccentColor(const Color& color)
@@ -644,6 +646,8 @@ void KQItemViewController::outlineStyleDidChange(const KQOutlineStyle& style)
     if (indicator_)
         indicator_->setHiddenFromLevel(hideFrom);
     changed = applyStyleFonts(style) || changed;
+    // The category label's and the attachments' measures follow the style.
+    forgetRowHeight();
     // Every row hears every change of the style (a theme applied to the
     // window among them); a row the change leaves as it was is not laid
     // out again, which on a long outline would mean measuring every text.

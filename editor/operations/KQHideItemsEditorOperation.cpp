@@ -21,26 +21,38 @@ bool KQHideItemsEditorOperation::executeOn(KQEditorViewController& editor)
             end = cut < list.size() ? cut + 1 : list.size();
         }
     }
-    std::vector<ItemPtr> toHide;
-    KQEditorViewController::ItemList toShow;
+    // Positions, not shared copies: on a long outline each copy, and its
+    // release afterwards, is one more trip to every item's memory. Hiding
+    // and showing leave the outline's order as it is, so the positions
+    // hold throughout.
+    std::vector<size_t> toHide;
+    std::vector<size_t> toShow;
     for (size_t i = begin; i < end; ++i) {
-        const ItemPtr& item = list[i];
-        if (condition_ && condition_(item)) {
-            toHide.push_back(item);
+        if (condition_ && condition_(list[i])) {
+            toHide.push_back(i);
             if (terminateAfterFirstMatch_)
                 break;
         } else {
-            toShow.push_back(item);
+            toShow.push_back(i);
         }
     }
     if (!toHide.empty()) {
         editor.beginEditingOutlineOrder();
-        for (const ItemPtr& item : toHide)
-            hideItem(item, editor);
+        for (size_t i : toHide)
+            if (i < list.size())
+                hideItem(list[i], editor);
         editor.endEditingOutlineOrder();
     }
     visibleCount_ = qint64(toShow.size());
-    editor.makeManyItemsPresent(toShow);
+    if (!toShow.empty()) {
+        // What makeManyItemsPresent does, without first copying the items
+        // into a list of their own.
+        editor.beginEditingOutlineOrder();
+        for (size_t i : toShow)
+            if (i < list.size())
+                editor.makeItemPresent(list[i]);
+        editor.endEditingOutlineOrder();
+    }
     if (!itemsToRetryHiding_.empty()) {
         // Take the list first: an item refused again stays displayed and
         // must not be queued onto the list being walked.
