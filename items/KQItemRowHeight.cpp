@@ -77,14 +77,15 @@ double KQItemViewController::rowHeightForWidth(double rowWidth) const
 {
     if (!textView_)
         return platform::ViewNoIntrinsicMetric;
-    const double textWidth = textWidthForRowWidth(rowWidth);
-    if (rowHeightTextWidth_ == textWidth)
+    // Keyed by the row's width alone: a new level or new measures of the
+    // row drop what is kept, as every change of content does.
+    if (rowHeightRowWidth_ == rowWidth)
         return rowHeight_;
     // Measuring can itself tell that the text's layout changes (its
     // container takes the width): the height is kept only afterwards.
     const double height = measureRowHeightForWidth(rowWidth);
     rowHeight_ = height;
-    rowHeightTextWidth_ = textWidth;
+    rowHeightRowWidth_ = rowWidth;
     return height;
 }
 

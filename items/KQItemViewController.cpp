@@ -295,6 +295,7 @@ void KQItemViewController::setUpModel()
     baseLayerIndent_Indicator_ = float(IndicatorFrame.origin.x);
     spaceTop_Indicator_ = float(RowFrame.size.height - IndicatorFrame.size.height - IndicatorFrame.origin.y);
     spaceItemTxtNotes_ = 3;
+    forgetRowHeight();
 
     loadAppearanceDataFromEditor();
     if (representationToLoad_)
@@ -317,6 +318,7 @@ void KQItemViewController::setUp()
 
 void KQItemViewController::applyModelToRow()
 {
+    forgetRowHeight();
     if (auto leading = indicatorLeadingConstraint())
         leading->setConstant(indentation_);
     if (indicator_) {
@@ -588,6 +590,7 @@ void KQItemViewController::drawForLayer_Animate(int layer, bool /*animate*/)
     if (indicator_)
         indicator_->updateForItem(self(), editor());
     indentation_ = indentationForLayer(layer);
+    forgetRowHeight();
     if (auto leading = indicatorLeadingConstraint())
         leading->setConstant(indentation_);
     if (textView_)

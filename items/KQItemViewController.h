@@ -333,7 +333,7 @@ public:
     double rowHeightForWidth(double rowWidth) const;
     // The same, always worked out afresh (nothing kept or dropped).
     double measureRowHeightForWidth(double rowWidth) const;
-    void forgetRowHeight() const { rowHeightTextWidth_ = -1; }
+    void forgetRowHeight() const { rowHeightRowWidth_ = -1; }
     // Whether the row's views were last laid out for a row of this width.
     bool isLaidOutForRowWidth(double rowWidth) const;
     // The text view never gets shorter than a single line of the interface.
@@ -545,10 +545,6 @@ private:
     float spaceRight_TextView_ = 0;
     float spaceTop_TextView_ = 0;
     float spaceTop_Indicator_ = 0;
-    // The last height rowHeightForWidth worked out and the text width it
-    // was for (negative: none).
-    mutable double rowHeightTextWidth_ = -1;
-    mutable double rowHeight_ = 0;
 
     std::optional<platform::Dictionary> representationToLoad_;
     struct PrintViews;
@@ -569,6 +565,11 @@ private:
     std::weak_ptr<KQItemEditor> editor_;
     std::shared_ptr<platform::View> itemView_;
     std::shared_ptr<KQItemTextView> textView_;
+    // The last height rowHeightForWidth worked out and the row width it was
+    // for (negative: none); beside the text view, which is read first, so
+    // that answering from them reads no other part of the item.
+    mutable double rowHeightRowWidth_ = -1;
+    mutable double rowHeight_ = 0;
     std::shared_ptr<KQNotesTextView> notesTextView_;
     std::shared_ptr<KQNotesTextView> removedNotesTextView_;
     std::shared_ptr<KQCategoryLabelView> categoryLabelView_;
