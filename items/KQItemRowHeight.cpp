@@ -75,12 +75,13 @@ double attachmentHeightAtWidth(const platform::ViewPtr& attachment, double width
 
 double KQItemViewController::rowHeightForWidth(double rowWidth) const
 {
-    if (!textView_)
-        return platform::ViewNoIntrinsicMetric;
     // Keyed by the row's width alone: a new level or new measures of the
-    // row drop what is kept, as every change of content does.
+    // row drop what is kept, as every change of content does. Only a
+    // height measured from a text view is kept.
     if (rowHeightRowWidth_ == rowWidth)
         return rowHeight_;
+    if (!textView_)
+        return platform::ViewNoIntrinsicMetric;
     // Measuring can itself tell that the text's layout changes (its
     // container takes the width): the height is kept only afterwards.
     const double height = measureRowHeightForWidth(rowWidth);

@@ -331,7 +331,7 @@ public:
     // gives it without laying its text out again; every change that can
     // alter the height lets it go (forgetRowHeight).
     double rowHeightForWidth(double rowWidth) const;
-    // The same, always worked out afresh (nothing kept or dropped).
+    // The same, always worked out afresh; it keeps nothing.
     double measureRowHeightForWidth(double rowWidth) const;
     void forgetRowHeight() const { rowHeightRowWidth_ = -1; }
     // Whether the row's views were last laid out for a row of this width.
@@ -502,6 +502,12 @@ private:
     bool drawForCategoryFilter_ = false;
     bool dontInformOthersAboutTextChanges_ = false;
     bool inBeginEditing_ = false;
+    // The last height rowHeightForWidth worked out and the row width it was
+    // for (negative: none). Beside the level and the hidden flags, which
+    // hiding and showing read anyway: rows coming back in their thousands
+    // answer from memory already at hand.
+    mutable double rowHeightRowWidth_ = -1;
+    mutable double rowHeight_ = 0;
     qint64 lastWordsCount_ = 0;
     qint64 lastCharactersCount_ = 0;
 
@@ -565,11 +571,6 @@ private:
     std::weak_ptr<KQItemEditor> editor_;
     std::shared_ptr<platform::View> itemView_;
     std::shared_ptr<KQItemTextView> textView_;
-    // The last height rowHeightForWidth worked out and the row width it was
-    // for (negative: none); beside the text view, which is read first, so
-    // that answering from them reads no other part of the item.
-    mutable double rowHeightRowWidth_ = -1;
-    mutable double rowHeight_ = 0;
     std::shared_ptr<KQNotesTextView> notesTextView_;
     std::shared_ptr<KQNotesTextView> removedNotesTextView_;
     std::shared_ptr<KQCategoryLabelView> categoryLabelView_;
