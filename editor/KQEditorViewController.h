@@ -150,6 +150,9 @@ public:
     bool hideItem(const ItemPtr& item);
     void makeItemPresent(const ItemPtr& item);
     void makeManyItemsPresent(const ItemList& items);
+    // Room for this many more hidden items: hiding most of a long outline
+    // then grows the hidden list once, not step by step.
+    void reserveHiddenItems(size_t more);
 
     // Outline-order transactions.
     void beginEditingOutlineOrder();

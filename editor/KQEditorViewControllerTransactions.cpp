@@ -328,6 +328,13 @@ void KQEditorViewController::makeManyItemsPresent(const ItemList& items)
     endEditingOutlineOrder();
 }
 
+void KQEditorViewController::reserveHiddenItems(size_t more)
+{
+    const size_t wanted = std::min(explicitlyHiddenItems_.size() + more, outlineItems_.size());
+    explicitlyHiddenItems_.reserve(wanted);
+    hiddenPositions_.reserve(qsizetype(wanted));
+}
+
 // Transactions
 
 void KQEditorViewController::beginEditingOutlineOrder()

@@ -60,6 +60,12 @@ void KQEditorTextView::contentSizeDidChangeInDetachedTree()
         owner->rowContentSizeMayHaveChanged();
 }
 
+void KQEditorTextView::textLayoutMayChange()
+{
+    if (auto owner = item())
+        owner->textLayoutMayHaveChanged();
+}
+
 void KQEditorTextView::setUp()
 {
     if (!textViewMask_)

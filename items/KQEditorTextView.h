@@ -43,6 +43,8 @@ public:
     // An item's text view before its row is built hangs in no row: its
     // size changes reach the item from here.
     void contentSizeDidChangeInDetachedTree() override;
+    // Heights the item worked out from this text no longer hold.
+    void textLayoutMayChange() override;
 
     bool redraw() const { return redraw_; }
     void setRedraw(bool redraw) { redraw_ = redraw; }

@@ -46,6 +46,9 @@ public:
     virtual void redrawItem() = 0;
     // A text view hanging in no row changed size.
     virtual void rowContentSizeMayHaveChanged() {}
+    // The item's or the note's text (or the width it is laid out at) is
+    // about to change.
+    virtual void textLayoutMayHaveChanged() {}
 
     // Touch Bar and the mask.
     virtual bool hasSubitems() const = 0;

@@ -221,9 +221,11 @@ void KQItemBackView::contentSizeDidChangeInDetachedTree()
 {
     // Off screen the row is not laid out, so its table learns of a new
     // height only from here.
-    if (auto owner = item())
+    if (auto owner = item()) {
+        owner->forgetRowHeight();
         if (auto ed = owner->editor())
             ed->itemRowHeightMayHaveChanged(owner);
+    }
 }
 
 void KQItemBackView::layoutSubtreeIfNeeded()

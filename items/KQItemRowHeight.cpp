@@ -75,11 +75,33 @@ double attachmentHeightAtWidth(const platform::ViewPtr& attachment, double width
 
 double KQItemViewController::rowHeightForWidth(double rowWidth) const
 {
+    // Keyed by the row's width alone: a new level or new measures of the
+    // row drop what is kept, as every change of content does. Only a
+    // height measured from a text view is kept.
+    if (rowHeightRowWidth_ == rowWidth)
+        return rowHeight_;
     if (!textView_)
         return platform::ViewNoIntrinsicMetric;
+    // Measuring can itself tell that the text's layout changes (its
+    // container takes the width): the height is kept only afterwards.
+    const double height = measureRowHeightForWidth(rowWidth);
+    rowHeight_ = height;
+    rowHeightRowWidth_ = rowWidth;
+    return height;
+}
+
+double KQItemViewController::textWidthForRowWidth(double rowWidth) const
+{
     const auto leading = indicatorLeadingConstraint();
     const double textX = double(baseLayerIndent_TextView_) + (leading ? leading->constant() : double(indentation_));
-    const double textWidth = std::max(0.0, rowWidth - textX - double(spaceRight_TextView_));
+    return std::max(0.0, rowWidth - textX - double(spaceRight_TextView_));
+}
+
+double KQItemViewController::measureRowHeightForWidth(double rowWidth) const
+{
+    if (!textView_)
+        return platform::ViewNoIntrinsicMetric;
+    const double textWidth = textWidthForRowWidth(rowWidth);
     const double textHeight = std::max(MinimumTextHeight, textHeightAtWidth(*textView_, textWidth));
     double height = double(spaceTop_TextView_) + textHeight + double(frameSpaceHeight_);
     const std::vector<platform::ViewPtr> attachments = attachmentsInOrder();

@@ -295,6 +295,7 @@ void KQItemViewController::setUpModel()
     baseLayerIndent_Indicator_ = float(IndicatorFrame.origin.x);
     spaceTop_Indicator_ = float(RowFrame.size.height - IndicatorFrame.size.height - IndicatorFrame.origin.y);
     spaceItemTxtNotes_ = 3;
+    forgetRowHeight();
 
     loadAppearanceDataFromEditor();
     if (representationToLoad_)
@@ -317,6 +318,7 @@ void KQItemViewController::setUp()
 
 void KQItemViewController::applyModelToRow()
 {
+    forgetRowHeight();
     if (auto leading = indicatorLeadingConstraint())
         leading->setConstant(indentation_);
     if (indicator_) {
@@ -363,6 +365,7 @@ std::vector<platform::ViewPtr> KQItemViewController::attachmentsOfModel() const
 
 void KQItemViewController::noteHeightChangeOfUnbuiltRow()
 {
+    forgetRowHeight();
     if (itemView_)
         return;
     if (auto ed = editor())
@@ -587,6 +590,7 @@ void KQItemViewController::drawForLayer_Animate(int layer, bool /*animate*/)
     if (indicator_)
         indicator_->updateForItem(self(), editor());
     indentation_ = indentationForLayer(layer);
+    forgetRowHeight();
     if (auto leading = indicatorLeadingConstraint())
         leading->setConstant(indentation_);
     if (textView_)
@@ -605,6 +609,7 @@ void KQItemViewController::setTheme(KQThemeKind theme)
         indicatorTheme_ = theme;
     currentThemeColor_ = theme;
     refreshCategoryColor();
+    forgetRowHeight();
 }
 
 void KQItemViewController::setAccentColor(const Color& color)
@@ -644,6 +649,8 @@ void KQItemViewController::outlineStyleDidChange(const KQOutlineStyle& style)
     if (indicator_)
         indicator_->setHiddenFromLevel(hideFrom);
     changed = applyStyleFonts(style) || changed;
+    // The category label's and the attachments' measures follow the style.
+    forgetRowHeight();
     // Every row hears every change of the style (a theme applied to the
     // window among them); a row the change leaves as it was is not laid
     // out again, which on a long outline would mean measuring every text.

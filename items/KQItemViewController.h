@@ -291,6 +291,7 @@ public:
     // out again and text changes reach the statistics again.
     void windowDidEndLiveResize();
     void rowContentSizeMayHaveChanged() override;
+    void textLayoutMayHaveChanged() override { forgetRowHeight(); }
 
     // Editing life cycle. The end-editing mode: 0 only ends editing, 1 adds
     // an item after this one, 2 activates the previous visible item, 3 the
@@ -325,7 +326,14 @@ public:
     // at the width the row's constraints give its text view, without laying
     // the row out (KQItemRowHeight.cpp). A row that has been laid out at
     // this width gets exactly this height.
+    // The height last worked out is kept with the text width it was for, so
+    // a row coming back to the table (unhoisting, unfolding, a filter off)
+    // gives it without laying its text out again; every change that can
+    // alter the height lets it go (forgetRowHeight).
     double rowHeightForWidth(double rowWidth) const;
+    // The same, always worked out afresh; it keeps nothing.
+    double measureRowHeightForWidth(double rowWidth) const;
+    void forgetRowHeight() const { rowHeightRowWidth_ = -1; }
     // Whether the row's views were last laid out for a row of this width.
     bool isLaidOutForRowWidth(double rowWidth) const;
     // The text view never gets shorter than a single line of the interface.
@@ -463,6 +471,7 @@ private:
     // An unbuilt row has no view to hear of its size changing; the editor
     // is told directly.
     void noteHeightChangeOfUnbuiltRow();
+    double textWidthForRowWidth(double rowWidth) const;
 
     // Identity and position.
     QString localUuid_;
@@ -493,6 +502,12 @@ private:
     bool drawForCategoryFilter_ = false;
     bool dontInformOthersAboutTextChanges_ = false;
     bool inBeginEditing_ = false;
+    // The last height rowHeightForWidth worked out and the row width it was
+    // for (negative: none). Beside the level and the hidden flags, which
+    // hiding and showing read anyway: rows coming back in their thousands
+    // answer from memory already at hand.
+    mutable double rowHeightRowWidth_ = -1;
+    mutable double rowHeight_ = 0;
     qint64 lastWordsCount_ = 0;
     qint64 lastCharactersCount_ = 0;
 

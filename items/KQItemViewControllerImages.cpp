@@ -80,6 +80,7 @@ KQItemViewController::ImageViewPtr KQItemViewController::attachImageData_withTyp
         view->heightAnchor().constraintEqualToAnchor(view->widthAnchor(), size.height / size.width, 0)->setActive(true);
     view->scaleToFactor(scaling);
 
+    forgetRowHeight();
     if (auto container = attachmentContainer()) {
         container->addAttachment(view);
         if (position) {
@@ -95,6 +96,7 @@ KQItemViewController::ImageViewPtr KQItemViewController::attachImageData_withTyp
 
 std::optional<Dictionary> KQItemViewController::detachImageView(const ImageViewPtr& view)
 {
+    forgetRowHeight();
     if (auto container = attachmentContainer())
         container->removeAttachment(view);
     else
@@ -206,6 +208,8 @@ void KQItemViewController::requestMoveImageWithView(const ImageViewPtr& view, bo
 
 void KQItemViewController::imageScalingDidChange(const ImageViewPtr& view, float scale)
 {
+    // The view already shows the new size the drag gave it.
+    forgetRowHeight();
     if (auto ed = editor())
         ed->changeScaleOfAttachedImageWithView_ofItem_to(view, self(), scale);
 }

@@ -56,6 +56,7 @@ void KQItemViewController::setCategoryByID(int categoryId)
     categoryLabelView_->setCategoryName_withColor(
         categories->nameForCategoryId(categoryId).value_or(QString()),
         categories->categoryColorForId(records.at(categoryId)[QStringLiteral("colorId")]));
+    forgetRowHeight();
     updateTouchbarContent();
 }
 
@@ -140,6 +141,7 @@ void KQItemViewController::setIsChecked(bool checked)
 void KQItemViewController::showCheckbox(bool show)
 {
     showCheckbox_ = show;
+    forgetRowHeight();
     if (auto checkbox = show ? btnCheckbox() : btnCheckbox_.lock())
         checkbox->setHidden(!show);
     if (show)

@@ -180,6 +180,7 @@ std::shared_ptr<KQNotesTextView> KQItemViewController::makeNotesTextView()
 
 void KQItemViewController::addToContainer(const std::shared_ptr<platform::View>& view)
 {
+    forgetRowHeight();
     if (auto container = attachmentContainer())
         container->addAttachment(view);
     else
@@ -188,6 +189,7 @@ void KQItemViewController::addToContainer(const std::shared_ptr<platform::View>&
 
 void KQItemViewController::removeFromContainer(const std::shared_ptr<platform::View>& view)
 {
+    forgetRowHeight();
     if (auto container = attachmentContainer())
         container->removeAttachment(view);
     else

@@ -4,6 +4,9 @@
 #include "editor/KQItemsFetcher.h"
 #include "items/KQItemViewController.h"
 
+#include <algorithm>
+#include <vector>
+
 bool KQHideItemsEditorOperation::executeOn(KQEditorViewController& editor)
 {
     const auto& list = editor.outlineList();
@@ -21,26 +24,44 @@ bool KQHideItemsEditorOperation::executeOn(KQEditorViewController& editor)
             end = cut < list.size() ? cut + 1 : list.size();
         }
     }
-    std::vector<ItemPtr> toHide;
-    KQEditorViewController::ItemList toShow;
+    // One mark per position, not a list of shared copies: on a long outline
+    // each copy, and its release afterwards, is one more trip to every
+    // item's memory. Hiding and showing leave the outline's order as it is,
+    // so the positions hold throughout.
+    enum : char { Unasked, Hide, Show };
+    std::vector<char> marks(end - begin, Unasked);
+    size_t hiding = 0;
+    size_t showing = 0;
     for (size_t i = begin; i < end; ++i) {
-        const ItemPtr& item = list[i];
-        if (condition_ && condition_(item)) {
-            toHide.push_back(item);
+        if (condition_ && condition_(list[i])) {
+            marks[i - begin] = Hide;
+            ++hiding;
             if (terminateAfterFirstMatch_)
                 break;
         } else {
-            toShow.push_back(item);
+            marks[i - begin] = Show;
+            ++showing;
         }
     }
-    if (!toHide.empty()) {
+    const size_t marked = std::min(marks.size(), list.size() - std::min(begin, list.size()));
+    if (hiding > 0) {
+        editor.reserveHiddenItems(hiding);
         editor.beginEditingOutlineOrder();
-        for (const ItemPtr& item : toHide)
-            hideItem(item, editor);
+        for (size_t k = 0; k < marked; ++k)
+            if (marks[k] == Hide)
+                hideItem(list[begin + k], editor);
         editor.endEditingOutlineOrder();
     }
-    visibleCount_ = qint64(toShow.size());
-    editor.makeManyItemsPresent(toShow);
+    visibleCount_ = qint64(showing);
+    if (showing > 0) {
+        // What makeManyItemsPresent does, without first copying the items
+        // into a list of their own.
+        editor.beginEditingOutlineOrder();
+        for (size_t k = 0; k < marked; ++k)
+            if (marks[k] == Show)
+                editor.makeItemPresent(list[begin + k]);
+        editor.endEditingOutlineOrder();
+    }
     if (!itemsToRetryHiding_.empty()) {
         // Take the list first: an item refused again stays displayed and
         // must not be queued onto the list being walked.

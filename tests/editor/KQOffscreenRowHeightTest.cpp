@@ -29,6 +29,10 @@ void expectRecordsMatch(platform::TableView* table, const std::vector<KQEditorVi
         if (std::abs(recorded - worked) > 1e-3 && wrong++ < 3)
             ADD_FAILURE() << what << ": row " << row << " recorded " << recorded << ", its content needs " << worked
                           << (table->isRowRealized(row) ? " (on screen)" : " (off screen)");
+        // The height the item keeps must be the one measured now.
+        const double fresh = items[i]->measureRowHeightForWidth(width);
+        if (fresh != worked && wrong++ < 3)
+            ADD_FAILURE() << what << ": row " << row << " kept " << worked << ", measured afresh " << fresh;
     }
     EXPECT_EQ(wrong, 0) << what;
 }

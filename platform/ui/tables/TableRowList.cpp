@@ -35,10 +35,35 @@ void TableRowList::clear()
 {
     for (const auto& block : blocks_)
         for (Row* row : block->rows)
-            delete row;
+            dropRow(row);
     blocks_.clear();
     count_ = 0;
     rebuildTree();
+}
+
+TableRowList::Row* TableRowList::makeRow()
+{
+    if (freeRows_.empty()) {
+        // Chunks grow with the table, from a few rows to a few thousand.
+        const size_t size = std::clamp<size_t>(rowsMade_, 32, 4096);
+        rowChunks_.push_back(std::make_unique<Row[]>(size));
+        Row* chunk = rowChunks_.back().get();
+        freeRows_.reserve(freeRows_.size() + size);
+        for (size_t i = size; i-- > 0;)
+            freeRows_.push_back(chunk + i);
+        rowsMade_ += size;
+    }
+    Row* row = freeRows_.back();
+    freeRows_.pop_back();
+    return row;
+}
+
+void TableRowList::dropRow(Row* row)
+{
+    row->view.reset();
+    row->height_ = 0;
+    row->block_ = nullptr;
+    freeRows_.push_back(row);
 }
 
 // ---- the tree over the blocks ----
@@ -188,7 +213,7 @@ void TableRowList::detach(Row* row)
 TableRowList::Row* TableRowList::insert(long index, TableRowViewPtr view)
 {
     KQ_ASSERT(index >= 0 && index <= count_, "Table row inserted within the rows");
-    auto* row = new Row;
+    Row* row = makeRow();
     row->view = std::move(view);
     attach(index, row);
     return row;
@@ -197,7 +222,7 @@ TableRowList::Row* TableRowList::insert(long index, TableRowViewPtr view)
 void TableRowList::erase(Row* row)
 {
     detach(row);
-    delete row;
+    dropRow(row);
 }
 
 void TableRowList::eraseRows(const std::vector<Row*>& rows)
@@ -218,7 +243,7 @@ void TableRowList::eraseRows(const std::vector<Row*>& rows)
             if (block->rows[i]->block_)
                 layIntoFreshBlocks(block->rows[i], block->heights[i]);
     for (Row* row : rows)
-        delete row;
+        dropRow(row);
     finishFreshBlocks();
 }
 
@@ -271,7 +296,7 @@ std::vector<TableRowList::Row*> TableRowList::insertRows(const std::vector<long>
     };
     auto placeNewRowsDueHere = [&] {
         while (next != indexes.end() && *next == out) {
-            made.push_back(new Row);
+            made.push_back(makeRow());
             place(made.back(), 0);
             ++next;
         }
@@ -317,6 +342,35 @@ void TableRowList::setHeight(Row* row, double height)
     row->height_ = height;
     row->block_->heights[offsetIn(row)] = height;
     blockChanged(row->block_->index);
+}
+
+void TableRowList::setHeights(const std::vector<Row*>& rows, const std::vector<double>& heights)
+{
+    KQ_ASSERT(rows.size() == heights.size(), "A height for every table row");
+    Block* open = nullptr;
+    size_t offset = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row* row = rows[i];
+        if (row->height_ == heights[i])
+            continue;
+        if (row->block_ != open) {
+            if (open)
+                blockChanged(open->index);
+            open = row->block_;
+            offset = 0;
+        }
+        // Rows come in order, so each is found from the last one on.
+        const auto& inBlock = open->rows;
+        const auto from = inBlock.begin() + static_cast<std::ptrdiff_t>(offset);
+        auto found = std::find(from, inBlock.end(), row);
+        if (found == inBlock.end())
+            found = std::find(inBlock.begin(), from, row);
+        offset = size_t(found - inBlock.begin());
+        row->height_ = heights[i];
+        open->heights[offset] = heights[i];
+    }
+    if (open)
+        blockChanged(open->index);
 }
 
 // ---- geometry ----

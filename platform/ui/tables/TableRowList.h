@@ -54,6 +54,9 @@ public:
     Row* at(long index) const;  // null out of range
     long indexOf(const Row* row) const;
     void setHeight(Row* row, double height);
+    // Heights of many rows, given in index order: each block's sums are
+    // worked out once, not once per row.
+    void setHeights(const std::vector<Row*>& rows, const std::vector<double>& heights);
     // Calls f(row, index) for `length` rows from `first` on, in order.
     template <class F>
     void forEach(long first, long length, F f) const
@@ -96,6 +99,8 @@ private:
     void removeBlock(size_t block);
     void blockChanged(size_t block);
     void rebuildTree();
+    Row* makeRow();
+    void dropRow(Row* row);
 
     std::vector<std::unique_ptr<Block>> blocks_;
     // A binary tree over the blocks, in arrays: leaves from leaves_ on.
@@ -103,6 +108,12 @@ private:
     std::vector<double> treeSums_;
     size_t leaves_ = 1;
     long count_ = 0;
+    // Row records come from chunks kept for the list's life and go back to
+    // a free list: hiding and showing most rows of a long table would
+    // otherwise free and allocate each record.
+    std::vector<std::unique_ptr<Row[]>> rowChunks_;
+    std::vector<Row*> freeRows_;
+    size_t rowsMade_ = 0;
 };
 
 }  // namespace platform

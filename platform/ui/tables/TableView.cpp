@@ -280,9 +280,12 @@ bool TableView::applyHeight(Row* row, long index, double height) const
 // records; those near what shows then get their row views.
 void TableView::announceAdded(const IndexSet& rows)
 {
-    auto index = rows.begin();
-    for (Row* row : rowsAt(rows))
-        rows_.setHeight(row, askHeight(*index++));
+    const std::vector<Row*> added = rowsAt(rows);
+    std::vector<double> heights;
+    heights.reserve(added.size());
+    for (long index : rows)
+        heights.push_back(askHeight(index));
+    rows_.setHeights(added, heights);
     rowsChanged();
     updateRealizedRows();
 }
@@ -293,14 +296,14 @@ void TableView::forgetRow(Row* row)
     rows_.erase(row);
 }
 
-void TableView::unlinkRow(Row* row)
+void TableView::unlinkRow(Row* row, bool stopMeasuring)
 {
     // Only a row with a view is realised; most rows that leave have none.
     if (row->view) {
         rowOfView_.remove(row->view.get());
         realized_.remove(row);
     }
-    if (!rowsToMeasure_.isEmpty())
+    if (stopMeasuring && !rowsToMeasure_.isEmpty())
         rowsToMeasure_.remove(row);
 }
 
@@ -520,11 +523,21 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
             removed.emplace_back(*index, row->view);
         ++index;
     }
-    for (Row* row : leaving)
-        unlinkRow(row);
+    const std::vector<long>& gone = indexes.indexes();
+    if (!rowsToMeasure_.isEmpty() && rowsToMeasure_.size() < qsizetype(leaving.size())) {
+        // Few rows wait to be measured and many leave: each waiting row
+        // is asked whether it leaves, not each leaving row whether it waits.
+        for (auto it = rowsToMeasure_.begin(); it != rowsToMeasure_.end();)
+            it = std::binary_search(gone.begin(), gone.end(), rows_.indexOf(*it)) ? rowsToMeasure_.erase(it)
+                                                                                   : std::next(it);
+        for (Row* row : leaving)
+            unlinkRow(row, false);
+    } else {
+        for (Row* row : leaving)
+            unlinkRow(row);
+    }
     rows_.eraseRows(leaving);
     IndexSet kept;
-    const std::vector<long>& gone = indexes.indexes();
     for (long s : selection_) {
         const auto at = std::lower_bound(gone.begin(), gone.end(), s);
         if (at != gone.end() && *at == s)

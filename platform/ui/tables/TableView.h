@@ -192,7 +192,9 @@ private:
     void announceAdded(const IndexSet& rows);
     void forgetRow(Row* row);
     // The table's own records of a row (view, realised, to measure), dropped.
-    void unlinkRow(Row* row);
+    // Lets go of the row's view; unless told otherwise, of its pending
+    // measurement too.
+    void unlinkRow(Row* row, bool stopMeasuring = true);
     std::vector<Row*> rowsAt(const IndexSet& indexes) const;
     void rowsChanged();
     void updateFrameHeight();

@@ -39,6 +39,7 @@ void LayoutManager::removeTextContainerAtIndex(size_t index)
 
 void LayoutManager::textStorage_edited(TextStorage* storage, unsigned, Range newCharacterRange, qint64 changeInLength)
 {
+    layoutMayChange();
     if (!layout_)
         return;
     if (!storage || storage != textStorage().get()) {
@@ -50,6 +51,7 @@ void LayoutManager::textStorage_edited(TextStorage* storage, unsigned, Range new
 
 void LayoutManager::textContainerChangedGeometry(TextContainer*)
 {
+    layoutMayChange();
     invalidate();
 }
 

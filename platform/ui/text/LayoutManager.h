@@ -70,6 +70,12 @@ public:
     // The line fragments of the first container, in order.
     const std::vector<LineFragment>& lineFragments();
 
+protected:
+    // Before the text or its container changes in a way that can change
+    // what the layout answers: a holder of measurements made from it can
+    // let them go.
+    virtual void layoutMayChange() {}
+
 private:
     const IncrementalTextLayout* layout();
     const IncrementalTextLayout* layoutFor(const TextContainer* container);

@@ -45,6 +45,13 @@ public:
     }
     void viewGone() { view_ = nullptr; }
 
+protected:
+    void layoutMayChange() override
+    {
+        if (view_)
+            view_->textLayoutMayChange();
+    }
+
 private:
     TextView* view_;  // the view owns this manager; it clears the pointer when it goes
 };

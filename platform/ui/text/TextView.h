@@ -117,6 +117,10 @@ public:
         return shouldChangeTextInRange_replacementString(range, &replacement);
     }
     virtual void didChangeText();
+    // Before any change to the text (an edit of the storage, by anyone) or
+    // to its container's geometry: what was measured from the layout may
+    // no longer hold.
+    virtual void textLayoutMayChange() {}
     // Replaces without asking or telling anyone (the programmatic form).
     void replaceCharactersInRange_withString(Range range, const QString& string);
     // Typing: replaces the selection with the text in the typing attributes.

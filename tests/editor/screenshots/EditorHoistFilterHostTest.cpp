@@ -6,6 +6,7 @@
 #include "editor/operations/KQEditorOperationsProxy.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
+#include "platform/core/runtime/RunLoop.h"
 #include "platform/core/runtime/UndoManager.h"
 #include "platform/ui/controls/Button.h"
 #include "tests/editor/FilteringFixture.h"
@@ -146,6 +147,40 @@ TEST_F(EditorHoistFilterHostTest, ACategoryFilterShowsItsItemsWithSeparatorsBelo
             if (qGray(before.pixel(x, y)) < 200)
                 ++dotsBefore;
     EXPECT_EQ(dotsBefore, 0);
+}
+
+TEST_F(EditorHoistFilterHostTest, ARowEditedWhileHoistedOutComesBackAtItsNewHeight)
+{
+    host::HostWindow* h = host();
+    ASSERT_NE(h, nullptr);
+    const QRect echoBefore = *rowRect(items[4]);
+    platform::RunLoop::main().dispatchEvent([&] { editor->hoistItem(items[1]); });
+    settle();
+    ASSERT_TRUE(items[4]->itemIsHidden());
+    // Echo, out of sight, gets a text that wraps and a note below it.
+    items[4]->setItemString(QStringLiteral(
+        "Echo, now with a text long enough to wrap onto a second line in a window of this width, and a "
+        "little more"));
+    items[4]->setNote(QStringLiteral("and a note"));
+    platform::RunLoop::main().dispatchEvent([&] { editor->unhoist(); });
+    settle();
+    for (size_t i = 0; i < items.size(); ++i)
+        ASSERT_TRUE(rowRect(items[i])) << "every row is back: " << i;
+
+    const QImage back = grab("editor-row-edited-while-hoisted-out");
+    const QRect echo = *rowRect(items[4]);
+    const QRect foxtrot = *rowRect(items[5]);
+    // As tall as its content needs now: two lines of text and a note.
+    const double needed = items[4]->measureRowHeightForWidth(editor->editorTableView()->frame().width());
+    EXPECT_NEAR(echo.height(), needed, 1.0);
+    EXPECT_GT(echo.height(), echoBefore.height() * 3 / 2);
+    // Foxtrot follows right below, clear of Echo's lines.
+    EXPECT_EQ(foxtrot.top(), echo.bottom() + 1);
+    // Ink on Echo's second line and on its (grey) note, inside Echo's row.
+    const int line = echoBefore.height() / 2;
+    EXPECT_GT(inkIn(back, QRect(echo.left(), echo.top() + line + 4, echo.width(), line)), 0) << "second line";
+    EXPECT_GT(darkPixels(back, QRect(echo.left(), echo.bottom() - 14, 200, 12), 200), 0) << "note";
+    EXPECT_GT(inkIn(back, foxtrot), 0);
 }
 
 }  // namespace

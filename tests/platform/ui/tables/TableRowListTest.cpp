@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -218,3 +220,68 @@ TEST_F(TableRowListTest, ErasingManyRowsAtOnceMatchesThePlainSums)
         insert(anyIndex(list.count() + 1));
     expectSameAsPlain();
 }
+
+namespace {
+
+TEST_F(TableRowListTest, HeightsOfManyRowsAtOnceMatchThePlainSums)
+{
+    for (int i = 0; i < 3000; ++i)
+        insert(anyIndex(list.count() + 1));
+    struct Case {
+        const char* name;
+        std::function<bool(size_t)> picks;
+    };
+    const std::vector<Case> cases = {
+        {"none", [](size_t) { return false; }},
+        {"one", [](size_t i) { return i == 1234; }},
+        {"the first and the last", [&](size_t i) { return i == 0 || i + 1 == plain.size(); }},
+        {"every other", [](size_t i) { return i % 2 == 0; }},
+        {"a run across blocks", [](size_t i) { return i >= 700 && i < 1900; }},
+        {"all", [](size_t) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TableRowList::Row*> rows;
+        std::vector<double> heights;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            if (!c.picks(i))
+                continue;
+            // Some keep the height they have: those leave their block as it is.
+            plain[i].height = i % 7 == 0 ? plain[i].height : anyHeight();
+            rows.push_back(plain[i].row);
+            heights.push_back(plain[i].height);
+        }
+        list.setHeights(rows, heights);
+        expectSameAsPlain();
+        ASSERT_FALSE(HasFailure());
+    }
+}
+
+TEST_F(TableRowListTest, RowsErasedAndMadeAgainStartEmpty)
+{
+    // Records are reused: one made after many went must not carry anything
+    // of the row it replaces.
+    for (int i = 0; i < 600; ++i)
+        insert(anyIndex(list.count() + 1));
+    std::vector<TableRowList::Row*> all;
+    for (const Plain& p : plain)
+        all.push_back(p.row);
+    std::weak_ptr<TableRowView> oldView = plain.front().row->view;
+    list.eraseRows(all);
+    plain.clear();
+    EXPECT_TRUE(oldView.expired()) << "an erased row lets go of its view";
+    std::vector<long> indexes(700);
+    for (long i = 0; i < 700; ++i)
+        indexes[size_t(i)] = i;
+    for (TableRowList::Row* row : list.insertRows(indexes)) {
+        EXPECT_EQ(row->height(), 0.0);
+        EXPECT_EQ(row->view, nullptr);
+        plain.push_back(Plain{row, 0});
+    }
+    expectSameAsPlain();
+    for (int i = 0; i < 40; ++i)
+        insert(anyIndex(list.count() + 1));
+    expectSameAsPlain();
+}
+
+}  // namespace
