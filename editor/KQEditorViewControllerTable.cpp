@@ -240,6 +240,36 @@ void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previ
     if (orderOnlyLeavingOrComingRows(previousStretch, previousCount, display, head, displayCount))
         return;
 
+    // Only the rows out of order among the others move, each once: putting
+    // a group back below a long stretch moves the group's rows, not the
+    // stretch's.
+    auto reorder = [&](const std::vector<size_t>& source) {
+        const auto moves = KQRowReordering::moves(source);
+        if (moves.empty())
+            return;
+        table->beginUpdates();
+        for (const auto& [from, to] : moves)
+            table->moveRowAtIndex_toIndex(long(head + from) + 1, long(head + to) + 1);
+        table->endUpdates();
+    };
+    // The same items in another order (a move): the ranks the end has just
+    // written say where each row goes, without lookup tables.
+    if (previousCount == displayCount) {
+        std::vector<size_t> source(displayCount);
+        size_t matched = 0;
+        for (; matched < previousCount; ++matched) {
+            const ItemPtr& item = previousStretch[matched];
+            const int rank = item->rank();
+            if (rank < long(head) || size_t(rank) >= displayEnd || display[size_t(rank)] != item)
+                break;
+            source[size_t(rank) - head] = matched;
+        }
+        if (matched == previousCount) {
+            reorder(source);
+            return;
+        }
+    }
+
     QHash<const Item*, size_t> inDisplay;
     inDisplay.reserve(qsizetype(displayEnd - head));
     for (size_t q = head; q < displayEnd; ++q)
@@ -286,9 +316,6 @@ void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previ
     if (!reordered)
         return;
 
-    // Only the rows out of order among the others move, each once: putting
-    // a group back below a long stretch moves the group's rows, not the
-    // stretch's.
     QHash<const Item*, size_t> shownAt;
     shownAt.reserve(qsizetype(shown.size()));
     for (size_t j = 0; j < shown.size(); ++j)
@@ -296,10 +323,7 @@ void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previ
     std::vector<size_t> source(shown.size());
     for (size_t i = 0; i < shown.size(); ++i)
         source[i] = shownAt.value(display[head + i].get());
-    table->beginUpdates();
-    for (const auto& [from, to] : KQRowReordering::moves(source))
-        table->moveRowAtIndex_toIndex(long(head + from) + 1, long(head + to) + 1);
-    table->endUpdates();
+    reorder(source);
 }
 
 void KQEditorViewController::reloadEditor()
