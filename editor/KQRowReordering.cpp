@@ -53,6 +53,23 @@ std::vector<bool> rowsThatStay(const std::vector<size_t>& target)
 std::vector<std::pair<size_t, size_t>> KQRowReordering::moves(const std::vector<size_t>& source)
 {
     const size_t n = source.size();
+    std::vector<std::pair<size_t, size_t>> result;
+    // A move of one item or of a block leaves two parts that changed places;
+    // the shorter one moves, row by row, with nothing to search for.
+    const size_t first = n > 0 ? source[0] : 0;
+    size_t rotated = 1;
+    while (rotated < n && source[rotated] == (first + rotated) % n)
+        ++rotated;
+    if (rotated == n) {
+        const size_t head = first;  // the rows that go to the end
+        if (head <= n - head)
+            result.assign(head, {0, n - 1});
+        else
+            for (size_t k = 0; k < n - head; ++k)
+                result.emplace_back(head + k, k);
+        return result;
+    }
+
     std::vector<size_t> target(n);
     for (size_t i = 0; i < n; ++i)
         target[source[i]] = i;
@@ -88,7 +105,6 @@ std::vector<std::pair<size_t, size_t>> KQRowReordering::moves(const std::vector<
     UsedSlots used(slot);
     for (size_t row = 0; row < n; ++row)
         used.add(ownSlot[row], 1);
-    std::vector<std::pair<size_t, size_t>> result;
     for (size_t i = 0; i < n; ++i) {
         const size_t row = source[i];
         if (stays[row])
