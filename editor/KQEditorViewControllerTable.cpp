@@ -1,5 +1,6 @@
 #include "editor/KQEditorViewController.h"
 
+#include "editor/KQRowReordering.h"
 #include "editor/KQTableRowView.h"
 #include "foundation/ui/NSView_BackgroundColor.h"
 #include "items/KQItemBackView.h"
@@ -24,36 +25,6 @@ using platform::TableView;
 using platform::View;
 
 namespace {
-
-// Counts, among positions 0..n-1, those not yet taken, below a position:
-// how far down the rows still to be placed a given one stands.
-class OpenPositions {
-public:
-    explicit OpenPositions(size_t n) : tree_(n + 1, 0)
-    {
-        for (size_t i = 1; i <= n; ++i) {
-            tree_[i] += 1;
-            const size_t parent = i + (i & (~i + 1));
-            if (parent <= n)
-                tree_[parent] += tree_[i];
-        }
-    }
-    long openBelow(size_t position) const
-    {
-        long count = 0;
-        for (size_t i = position; i > 0; i -= i & (~i + 1))
-            count += tree_[i];
-        return count;
-    }
-    void take(size_t position)
-    {
-        for (size_t i = position + 1; i < tree_.size(); i += i & (~i + 1))
-            tree_[i] -= 1;
-    }
-
-private:
-    std::vector<long> tree_;
-};
 
 LayoutConstraints visualFormat(const QString& format, const std::shared_ptr<View>& view)
 {
@@ -269,6 +240,36 @@ void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previ
     if (orderOnlyLeavingOrComingRows(previousStretch, previousCount, display, head, displayCount))
         return;
 
+    // Only the rows out of order among the others move, each once: putting
+    // a group back below a long stretch moves the group's rows, not the
+    // stretch's.
+    auto reorder = [&](const std::vector<size_t>& source) {
+        const auto moves = KQRowReordering::moves(source);
+        if (moves.empty())
+            return;
+        table->beginUpdates();
+        for (const auto& [from, to] : moves)
+            table->moveRowAtIndex_toIndex(long(head + from) + 1, long(head + to) + 1);
+        table->endUpdates();
+    };
+    // The same items in another order (a move): the ranks the end has just
+    // written say where each row goes, without lookup tables.
+    if (previousCount == displayCount) {
+        std::vector<size_t> source(displayCount);
+        size_t matched = 0;
+        for (; matched < previousCount; ++matched) {
+            const ItemPtr& item = previousStretch[matched];
+            const int rank = item->rank();
+            if (rank < long(head) || size_t(rank) >= displayEnd || display[size_t(rank)] != item)
+                break;
+            source[size_t(rank) - head] = matched;
+        }
+        if (matched == previousCount) {
+            reorder(source);
+            return;
+        }
+    }
+
     QHash<const Item*, size_t> inDisplay;
     inDisplay.reserve(qsizetype(displayEnd - head));
     for (size_t q = head; q < displayEnd; ++q)
@@ -315,23 +316,14 @@ void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previ
     if (!reordered)
         return;
 
-    // Each display position in turn takes its item from further down. The
-    // rows not yet placed keep their current order, so the item's current
-    // row is the position plus the number of unplaced rows above it.
     QHash<const Item*, size_t> shownAt;
     shownAt.reserve(qsizetype(shown.size()));
     for (size_t j = 0; j < shown.size(); ++j)
         shownAt.insert(shown[j], j);
-    OpenPositions open(shown.size());
-    table->beginUpdates();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const size_t o = shownAt.value(display[head + i].get());
-        const size_t p = i + size_t(open.openBelow(o));
-        open.take(o);
-        if (p != i)
-            table->moveRowAtIndex_toIndex(long(head + p) + 1, long(head + i) + 1);
-    }
-    table->endUpdates();
+    std::vector<size_t> source(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        source[i] = shownAt.value(display[head + i].get());
+    reorder(source);
 }
 
 void KQEditorViewController::reloadEditor()

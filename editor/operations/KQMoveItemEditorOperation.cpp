@@ -37,8 +37,11 @@ bool KQMoveItemEditorOperation::readyToExecuteOn(KQEditorViewController& editor)
 {
     if (destinationIndex_ != -1 && relativeItem_)
         return false;
-    // Both modes need the item itself in the outline.
-    if (!item() || positionInOutline(editor, item()) < 0)
+    // Both modes need the item itself in the outline. Where it stands is
+    // kept for the inverse, asked next: inside a run the stored index of an
+    // item a member passed over lags behind until the run ends.
+    foundPosition_ = item() ? positionInOutline(editor, item()) : -1;
+    if (foundPosition_ < 0)
         return false;
     if (destinationIndex_ != -1)
         return destinationIndex_ >= 0 && destinationIndex_ < qint64(editor.outlineList().size());
@@ -181,19 +184,27 @@ void KQMoveItemEditorOperation::updateItemIndicesChangedInEditor(KQEditorViewCon
     if (originPosition_ < 0 || destinationIndex_ < 0)
         return;
     const auto& list = editor.outlineList();
-    const long last = std::min<long>(std::max<long>(originPosition_, long(destinationIndex_)), long(list.size()) - 1);
-    // Only the positions between the two ends changed; each is numbered
-    // straight from its place instead of being searched for.
-    for (long position = std::min<long>(originPosition_, long(destinationIndex_)); position <= last; ++position)
-        list[size_t(position)]->setItemIndex(int(position));
+    if (size_t(destinationIndex_) >= list.size())
+        return;
+    // Only the item moved is numbered here. The items it passed over are one
+    // off until the run ends and the log carries them; the next member still
+    // finds its own item at once, searching outwards from its stored index,
+    // and the inverse takes the place readiness found. Renumbering the whole
+    // stretch after every member would make a run of k moves past m items
+    // cost k times m.
+    list[size_t(destinationIndex_)]->setItemIndex(int(destinationIndex_));
 }
 
 KQEditorOperation::Ptr KQMoveItemEditorOperation::inverseOperation()
 {
     auto inverse = std::make_shared<KQMoveItemEditorOperation>();
     inverse->setItem(item());
-    inverse->destinationIndex_ = manuallySetOriginIndex_ != -1 ? manuallySetOriginIndex_
-                                                               : qint64(item() ? item()->getItemIndex() : -1);
+    if (manuallySetOriginIndex_ != -1)
+        inverse->destinationIndex_ = manuallySetOriginIndex_;
+    else if (foundPosition_ >= 0)
+        inverse->destinationIndex_ = foundPosition_;
+    else
+        inverse->destinationIndex_ = item() ? item()->getItemIndex() : -1;
     inverse->setUndoable(undoable());
     inverse->setRemovesMutlipleSelection(true);
     inverse->setMightInvalidateOutline(false);

@@ -8,8 +8,8 @@
 // Moves one item to an index of the outline list, or before or after
 // another item as the user sees the outline: hidden items and whole groups
 // are passed over. Runs of moves marked first and last share one
-// outline-order transaction; between them each member renumbers the range
-// it disturbed, so that the next finds its item where its index says.
+// outline-order transaction; between them each member numbers the item it
+// moved, and the next finds its own item searching from its stored index.
 class KQMoveItemEditorOperation : public KQItemEditorOperation {
 public:
     // The outline positions a run of moves has disturbed so far, first to
@@ -24,7 +24,8 @@ public:
     QString className() const override { return QStringLiteral("KQMoveItemEditorOperation"); }
     bool readyToExecuteOn(KQEditorViewController& editor) override;
     bool executeOn(KQEditorViewController& editor) override;
-    // Asked before execution: an index move back to where the item is now.
+    // Asked before execution, after readiness: an index move back to where
+    // the item is now.
     Ptr inverseOperation() override;
     QString actionName() const override { return QStringLiteral("Move Items"); }
 
@@ -64,7 +65,9 @@ private:
     qint64 manuallySetOriginIndex_ = -1;
     qint64 destinationIndex_ = -1;
     ItemPtr relativeItem_;
-    // Where the item stood before it moved, for the range renumbering.
+    // Where readiness found the item, for the inverse; -1 until asked.
+    long foundPosition_ = -1;
+    // Where the item stood before it moved.
     long originPosition_ = -1;
     // The stretch this move itself disturbed, -1 while it moved nothing.
     qint64 movedFirst_ = -1;

@@ -65,14 +65,14 @@ TEST_F(TableTest, RowUpdatesOfTheTypicalChanges)
          {"A", "E", "F"}},
         {"move one item down by three",
          [](KQEditorViewController& e, const std::vector<ItemPtr>&) { e.moveItemInOutline(0, 3); },
-         {"move 2 1", "move 3 2", "move 4 3"},
+         {"move 1 4"},
          {"B", "C", "D", "A", "E", "F"}},
         {"swap the first and the last",
          [](KQEditorViewController& e, const std::vector<ItemPtr>&) {
              e.moveItemInOutline(5, 0);
              e.moveItemInOutline(1, 5);
          },
-         {"move 6 1", "move 3 2", "move 4 3", "move 5 4", "move 6 5"},
+         {"move 6 1", "move 2 6"},
          {"F", "B", "C", "D", "E", "A"}},
         {"a level change", [](KQEditorViewController&, const std::vector<ItemPtr>& items) { items[4]->setLayer(1); },
          {},
@@ -106,34 +106,30 @@ TEST_F(TableTest, SwappingTheFirstAndLastOfThreeTakesTwoMoves)
     editor->moveItemInOutline(2, 0);
     editor->moveItemInOutline(1, 2);
     editor->endEditingOutlineOrder();
-    EXPECT_EQ(rowCalls(), QStringList({"move 3 1", "move 3 2"}));
+    EXPECT_EQ(rowCalls(), QStringList({"move 2 3", "move 1 3"}));
     EXPECT_EQ(rowTexts(), QStringList({"C", "B", "A"}));
     editor->checkOutlineConsistency();
 }
 
-// The reorder as plainly written: each display position takes its item
-// from wherever it stands in the simulated rows.
-QStringList referenceMoves(const std::vector<const void*>& shown, const std::vector<const void*>& display)
+// The rows as the table's move calls leave them, replayed on a plain list.
+std::vector<const void*> replayMoves(std::vector<const void*> rows, const QStringList& calls)
 {
-    QStringList moves;
-    std::vector<size_t> order;
-    for (const void* item : display)
-        order.push_back(size_t(std::find(shown.begin(), shown.end(), item) - shown.begin()));
-    std::vector<size_t> simulated(display.size());
-    for (size_t j = 0; j < simulated.size(); ++j)
-        simulated[j] = j;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const size_t p = size_t(std::find(simulated.begin(), simulated.end(), order[i]) - simulated.begin());
-        if (p == i)
-            continue;
-        simulated.erase(simulated.begin() + long(p));
-        simulated.insert(simulated.begin() + long(i), order[i]);
-        moves << QStringLiteral("move %1 %2").arg(p + 1).arg(i + 1);
+    for (const QString& call : calls) {
+        const QStringList parts = call.split(QLatin1Char(' '));
+        if (parts.size() != 3 || parts[0] != QStringLiteral("move"))
+            return {};
+        const long from = parts[1].toLong() - 1;
+        const long to = parts[2].toLong() - 1;
+        if (from < 0 || to < 0 || size_t(from) >= rows.size() || size_t(to) >= rows.size())
+            return {};
+        const void* row = rows[size_t(from)];
+        rows.erase(rows.begin() + from);
+        rows.insert(rows.begin() + to, row);
     }
-    return moves;
+    return rows;
 }
 
-TEST_F(TableTest, RandomReordersMoveRowsExactlyAsThePlainSimulationDoes)
+TEST_F(TableTest, RandomReordersMoveRowsIntoTheNewOrder)
 {
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
@@ -161,7 +157,7 @@ TEST_F(TableTest, RandomReordersMoveRowsExactlyAsThePlainSimulationDoes)
         for (const ItemPtr& item : shuffled)
             after.push_back(item.get());
         const QStringList moves = rowCalls();
-        EXPECT_EQ(moves, referenceMoves(before, after));
+        EXPECT_EQ(replayMoves(before, moves), after);
         EXPECT_LE(moves.size(), count - 1);
         editor->checkOutlineConsistency();
     }

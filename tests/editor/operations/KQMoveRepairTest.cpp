@@ -106,6 +106,12 @@ TEST_F(KQMoveRepairTest, LocalRepairAfterAMoveLeavesWhatAWholeRepairLeaves)
         {"a run up leaving a deeper subitem just past its stretch", "A0 B0 C0 D1 E2 F0", "C", "D", false,
          "A:0 C:0 D:1 B:0 E:1 F:0"},
         {"a run up past a folded group", "A0f B1 C0 D0", "C", "D", false, "C:0 D:0 A:0[f] B:1(h)"},
+        {"a group of three up to the start past a longer group", "A0 B1 C1 D2 E1 F0 G1 H2", "F", "", false,
+         "F:0 G:1 H:2 A:0 B:1 C:1 D:2 E:1"},
+        {"a group of three down to the end past a folded group", "A0 B1 C2 D0f E1 F2 G1", "A", "", true,
+         "D:0[f] E:1(h) F:2(h) G:1(h) A:0 B:1 C:2"},
+        {"a run of three down past a longer group to the end", "A0 B0 C0 D0 E1 F1 G2", "A", "C", true,
+         "D:0 E:1 F:1 G:2 A:0 B:0 C:0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
