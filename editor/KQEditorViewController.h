@@ -111,6 +111,7 @@ public:
     // The makers of the other subsystems' components; set before view().
     void setServices(const KQEditorServices& services) { services_ = services; }
     void setOperationsProxy(const std::shared_ptr<KQEditorOperationsPerformer>& proxy) { operationsProxy_ = proxy; }
+    const std::shared_ptr<KQEditorOperationsPerformer>& operationsProxy() const { return operationsProxy_; }
 
     // Loading: one item per item dictionary of the document dictionary's
     // "outlineContent", items inside folded groups hidden, all in one
@@ -649,6 +650,7 @@ private:
     void appendHiddenItem(Item* item);
     void appendHiddenItem(const ItemPtr& item);
     void removeHiddenItem(Item* item);
+    static bool inHiddenList(const Item* item);
     void invalidateDisplayList();
     // Notes that outline positions before sameHead and the last sameTail
     // ones still hold what they held when the transaction began.
@@ -660,10 +662,9 @@ private:
 
     // The lists.
     ItemList outlineItems_;
-    ItemList explicitlyHiddenItems_;
-    // Where each hidden item sits in explicitlyHiddenItems_, so that taking
+    // Each item in it knows its slot (Item::hiddenListSlot), so that taking
     // one off is a swap with the last: the list's order means nothing.
-    QHash<const Item*, size_t> hiddenPositions_;
+    ItemList explicitlyHiddenItems_;
     mutable ItemList displayItems_;
     mutable bool displayListValid_ = true;
     ItemList selectedItems_;

@@ -269,7 +269,7 @@ void KQEditorViewController::appendHiddenItem(const ItemPtr& shared)
 {
     Item* item = shared.get();
     noteShownChangeOf(item);
-    hiddenPositions_.insert(item, explicitlyHiddenItems_.size());
+    item->setHiddenListSlot(qint32(explicitlyHiddenItems_.size()));
     explicitlyHiddenItems_.push_back(shared);
     item->setItemIsHidden(true);
     invalidateDisplayList();
@@ -277,19 +277,23 @@ void KQEditorViewController::appendHiddenItem(const ItemPtr& shared)
 
 void KQEditorViewController::removeHiddenItem(Item* item)
 {
-    auto found = hiddenPositions_.find(item);
-    if (found == hiddenPositions_.end())
+    if (!inHiddenList(item))
         return;
     noteShownChangeOf(item);
-    const size_t position = found.value();
-    hiddenPositions_.erase(found);
+    const size_t position = size_t(item->hiddenListSlot());
+    item->setHiddenListSlot(-1);
     if (position + 1 != explicitlyHiddenItems_.size()) {
         explicitlyHiddenItems_[position] = std::move(explicitlyHiddenItems_.back());
-        hiddenPositions_[explicitlyHiddenItems_[position].get()] = position;
+        explicitlyHiddenItems_[position]->setHiddenListSlot(qint32(position));
     }
     explicitlyHiddenItems_.pop_back();
     item->setItemIsHidden(false);
     invalidateDisplayList();
+}
+
+bool KQEditorViewController::inHiddenList(const Item* item)
+{
+    return item->hiddenListSlot() >= 0;
 }
 
 bool KQEditorViewController::hideItem(const ItemPtr& item)
@@ -302,7 +306,7 @@ bool KQEditorViewController::hideItem(const ItemPtr& item)
     const long shown = long(outlineItems_.size()) - (long(explicitlyHiddenItems_.size()) + pagedOut);
     if (shown == 1)
         return false;
-    if (hiddenPositions_.contains(item.get()))
+    if (inHiddenList(item.get()))
         return true;
     // Handed on shared: the item need not be asked for itself.
     appendHiddenItem(item);
@@ -311,7 +315,7 @@ bool KQEditorViewController::hideItem(const ItemPtr& item)
 
 void KQEditorViewController::makeItemPresent(const ItemPtr& item)
 {
-    if (!item || !hiddenPositions_.contains(item.get()))
+    if (!item || !inHiddenList(item.get()))
         return;
     removeHiddenItem(item.get());
     // With paging off no item lies inside a paged-out stretch, so none is
@@ -512,7 +516,7 @@ void KQEditorViewController::checkOutlineConsistency() const
     bool consistent = transactionDepth_ == 0;
     for (size_t i = 0; consistent && i < outlineItems_.size(); ++i)
         consistent = outlineItems_[i]->index() == int(i) &&
-                     outlineItems_[i]->itemIsHidden() == hiddenPositions_.contains(outlineItems_[i].get());
+                     outlineItems_[i]->itemIsHidden() == inHiddenList(outlineItems_[i].get());
     const ItemList& display = displayRelevantOutlineItems();
     // The list kept up to date piecewise must be the one the outline gives.
     size_t shown = 0;
