@@ -187,6 +187,11 @@ public:
     // change places, which it leaves to the general form.
     bool orderOnlyLeavingOrComingRows(const ItemPtr* previousStretch, size_t previousCount, const ItemList& display,
                                       size_t head, size_t displayCount);
+    // Rows after a transaction that only hid and showed items: the earlier
+    // and the new list both follow the outline's order, so one walk along
+    // the outline from position from tells the leaving and the coming rows.
+    void orderRowsAfterHidingAndShowing(const ItemPtr* previousStretch, size_t previousCount, const ItemList& display,
+                                        size_t head, size_t displayCount, size_t from);
 
     // Table data source and delegate.
     long numberOfRowsInTableView(platform::TableView* tableView) override;

@@ -4,6 +4,7 @@
 #include "items/KQItemViewController.h"
 #include "platform/core/base/Assert.h"
 #include "platform/core/base/Log.h"
+#include "platform/ui/tables/IndexSet.h"
 #include "platform/ui/tables/TableView.h"
 
 #include <algorithm>
@@ -386,10 +387,18 @@ void KQEditorViewController::endEditingOutlineOrder()
     // The rows follow at once, with every number already right. Nothing
     // here runs the run loop, so no timer or input can reach the editor
     // while the transaction is still open.
+    // With no outline edit, only hiding and showing changed the rows.
+    const bool onlyShownChanged = touchedTo_ <= touchedFrom_;
     if (editorTableView_) {
-        if (inPlace)
+        if (inPlace && onlyShownChanged)
+            orderRowsAfterHidingAndShowing(previousStretch_.data(), previousStretch_.size(), display, replacedFrom_,
+                                           replacedNew_, sameHead_);
+        else if (inPlace)
             orderItemViewsOfChangedStretch(previousStretch_.data(), previousStretch_.size(), display, replacedFrom_,
                                            replacedNew_);
+        else if (onlyShownChanged)
+            orderRowsAfterHidingAndShowing(previousDisplayItems_.data(), previousDisplayItems_.size(), display, 0,
+                                           display.size(), 0);
         else
             orderItemViewsOfChangedItems(previousDisplayItems_, display);
     }
@@ -404,6 +413,47 @@ void KQEditorViewController::endEditingOutlineOrder()
 #ifndef NDEBUG
     checkOutlineConsistency();
 #endif
+}
+
+void KQEditorViewController::orderRowsAfterHidingAndShowing(const ItemPtr* previousStretch, size_t previousCount,
+                                                            const ItemList& display, size_t head, size_t displayCount,
+                                                            size_t from)
+{
+    // Both stretches are the shown items of one stretch of the outline, the
+    // earlier and the current ones, in the outline's order: walking the
+    // outline's pointers (never the items themselves) along both tells each
+    // row that left and each that came, as a lookup table of either list
+    // would, without one. Every row that stays keeps its order.
+    const ItemPtr* current = display.data() + head;
+    platform::IndexSet removedRows;
+    platform::IndexSet addedRows;
+    size_t k = 0;
+    size_t q = 0;
+    for (size_t p = from; p < outlineItems_.size() && (k < previousCount || q < displayCount); ++p) {
+        const Item* item = outlineItems_[p].get();
+        const bool before = k < previousCount && previousStretch[k].get() == item;
+        const bool now = q < displayCount && current[q].get() == item;
+        if (before && !now)
+            removedRows.addIndex(long(head + k) + 1);
+        else if (now && !before)
+            addedRows.addIndex(long(head + q) + 1);
+        k += before ? 1 : 0;
+        q += now ? 1 : 0;
+    }
+    if (k < previousCount || q < displayCount) {
+        // Not the outline's order after all: the general comparison.
+        orderItemViewsOfChangedStretch(previousStretch, previousCount, display, head, displayCount);
+        return;
+    }
+    platform::TableView* table = editorTableView_.get();
+    if (!removedRows.isEmpty()) {
+        table->removeRowsAtIndexes_withAnimation(removedRows, platform::TableViewAnimation::EffectNone);
+        table->layoutSubtreeIfNeeded();
+    }
+    if (!addedRows.isEmpty()) {
+        table->insertRowsAtIndexes_withAnimation(addedRows, platform::TableViewAnimation::EffectNone);
+        table->layoutSubtreeIfNeeded();
+    }
 }
 
 void KQEditorViewController::renumberAfterTransaction(const ItemList& display, bool inPlace)
@@ -517,6 +567,9 @@ void KQEditorViewController::checkOutlineConsistency() const
     for (size_t i = 0; consistent && i < outlineItems_.size(); ++i)
         consistent = outlineItems_[i]->index() == int(i) &&
                      outlineItems_[i]->itemIsHidden() == inHiddenList(outlineItems_[i].get());
+    // Each hidden item knows where the hidden list holds it.
+    for (size_t i = 0; consistent && i < explicitlyHiddenItems_.size(); ++i)
+        consistent = explicitlyHiddenItems_[i]->hiddenListSlot() == qint32(i);
     const ItemList& display = displayRelevantOutlineItems();
     // The list kept up to date piecewise must be the one the outline gives.
     size_t shown = 0;

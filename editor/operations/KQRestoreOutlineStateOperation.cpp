@@ -199,15 +199,15 @@ void KQRestoreOutlineStateOperation::restoreFoldingInOneWalk(KQEditorViewControl
         const bool foldedNow = item->subitemsAreHidden();
         bool hidden = item->itemIsHidden();
         if (!around.empty()) {
-            bool hiddenByGroup = false;
-            for (ChangedGroup& group : around) {
-                if (group.fold || (group.keepHiddenBelow >= 0 && level > group.keepHiddenBelow)) {
-                    hiddenByGroup = true;
-                    continue;
-                }
+            // Only the innermost group decides. An outer unfold would have
+            // noted the folded subgroups inside an inner changed group too,
+            // but past the inner group's subitems the level falls back to
+            // the inner group's and that note ends there anyway.
+            ChangedGroup& group = around.back();
+            const bool hiddenByGroup =
+                group.fold || (group.keepHiddenBelow >= 0 && level > group.keepHiddenBelow);
+            if (!hiddenByGroup)
                 group.keepHiddenBelow = foldedNow ? level : -1;
-                hiddenByGroup = false;
-            }
             if (hiddenByGroup != hidden)
                 (hiddenByGroup ? toHide : toShow).push_back(i);
             hidden = hiddenByGroup;
