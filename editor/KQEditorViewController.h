@@ -25,6 +25,7 @@
 namespace platform {
 class Button;
 class ClipView;
+class IndexSet;
 class Menu;
 class SearchField;
 class TextField;
@@ -192,6 +193,9 @@ public:
     // the outline from position from tells the leaving and the coming rows.
     void orderRowsAfterHidingAndShowing(const ItemPtr* previousStretch, size_t previousCount, const ItemList& display,
                                         size_t head, size_t displayCount, size_t from);
+    // Takes rows out and puts rows in, each set in one table call.
+    void changeRows(const platform::IndexSet& leaving, const platform::IndexSet& coming);
+    void changeRows(const std::vector<long>& leaving, const std::vector<long>& coming);
 
     // Table data source and delegate.
     long numberOfRowsInTableView(platform::TableView* tableView) override;
@@ -712,6 +716,13 @@ private:
     size_t replacedFrom_ = 0;
     size_t replacedOld_ = 0;
     size_t replacedNew_ = 0;
+    // When the in-place update found the rows that left and came itself
+    // (nothing but hiding and showing changed): their rows, earlier rows
+    // for the leaving ones and current rows for the coming ones.
+    bool rowsFoundInPlace_ = false;
+    std::vector<long> leavingRows_;
+    std::vector<long> comingRows_;
+    bool replaceShownStretchInOneWalk(size_t shownHead, size_t shownTail);
     void renumberAfterTransaction(const ItemList& display, bool inPlace);
 
     QString uuid_;

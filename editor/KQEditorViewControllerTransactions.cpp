@@ -229,6 +229,8 @@ bool KQEditorViewController::updateDisplayListInPlace()
     }
     if (shownHead + shownTail > display.size())
         return false;
+    if (touchedTo_ <= touchedFrom_ && replaceShownStretchInOneWalk(shownHead, shownTail))
+        return true;
     ItemList middle;
     for (size_t p = sameHead_; p < count - sameTail_; ++p)
         if (!outlineItems_[p]->itemIsHidden())
@@ -254,6 +256,74 @@ bool KQEditorViewController::updateDisplayListInPlace()
                        std::make_move_iterator(middle.end()));
     else
         display.erase(end, end + long(replacedOld_ - common));
+    displayListValid_ = true;
+    displayStillAsFound_ = false;
+    return true;
+}
+
+bool KQEditorViewController::replaceShownStretchInOneWalk(size_t shownHead, size_t shownTail)
+{
+    // Nothing but hiding and showing changed: the earlier stretch and the
+    // new one are the shown items of the same outline positions, in their
+    // order. One walk along the outline finds the new stretch, moves the
+    // items that stay over without touching their shared counts, renumbers
+    // the items that leave and come, and notes their rows for the table —
+    // in a long outline each item is a trip to memory, taken once here.
+    ItemList& display = displayItems_;
+    const size_t count = outlineItems_.size();
+    ItemPtr* previous = display.data() + shownHead;
+    const size_t previousCount = display.size() - shownTail - shownHead;
+    // Where each new item comes from: k + 1 for the earlier stretch's k-th,
+    // -(p + 1) for outline position p.
+    std::vector<long> sources;
+    sources.reserve(previousCount);
+    leavingRows_.clear();
+    comingRows_.clear();
+    size_t k = 0;
+    for (size_t p = sameHead_; p < count - sameTail_; ++p) {
+        const ItemPtr& item = outlineItems_[p];
+        const bool before = k < previousCount && previous[k].get() == item.get();
+        const bool now = !item->itemIsHidden();
+        if (before) {
+            item->leaveNumbering(true);
+            if (now)
+                sources.push_back(long(k) + 1);
+            else
+                leavingRows_.push_back(long(shownHead + k) + 1);
+            ++k;
+        } else if (now) {
+            comingRows_.push_back(long(shownHead + sources.size()) + 1);
+            sources.push_back(-long(p) - 1);
+        }
+        if (now)
+            item->enterNumbering(places_, true);
+    }
+    if (k != previousCount) {
+        // The stretch was not what the outline shows: left to the list built
+        // anew, which numbers every item again.
+        platform::log(QStringLiteral("Shown stretch out of step with the outline; the display list is built anew"));
+        leavingRows_.clear();
+        comingRows_.clear();
+        return false;
+    }
+    ItemList middle;
+    middle.reserve(sources.size());
+    for (long source : sources)
+        middle.push_back(source > 0 ? std::move(previous[source - 1]) : outlineItems_[size_t(-source - 1)]);
+    replacedFrom_ = shownHead;
+    replacedOld_ = previousCount;
+    replacedNew_ = middle.size();
+    places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
+    const auto from = display.begin() + long(shownHead);
+    const size_t common = std::min(replacedOld_, middle.size());
+    std::move(middle.begin(), middle.begin() + long(common), from);
+    const auto end = from + long(common);
+    if (middle.size() > common)
+        display.insert(end, std::make_move_iterator(middle.begin() + long(common)),
+                       std::make_move_iterator(middle.end()));
+    else
+        display.erase(end, end + long(replacedOld_ - common));
+    rowsFoundInPlace_ = true;
     displayListValid_ = true;
     displayStillAsFound_ = false;
     return true;
@@ -389,7 +459,9 @@ void KQEditorViewController::endEditingOutlineOrder()
     // while the transaction is still open.
     // With no outline edit, only hiding and showing changed the rows.
     const bool onlyShownChanged = touchedTo_ <= touchedFrom_;
-    if (editorTableView_) {
+    if (editorTableView_ && rowsFoundInPlace_) {
+        changeRows(leavingRows_, comingRows_);
+    } else if (editorTableView_) {
         if (inPlace && onlyShownChanged)
             orderRowsAfterHidingAndShowing(previousStretch_.data(), previousStretch_.size(), display, replacedFrom_,
                                            replacedNew_, sameHead_);
@@ -405,6 +477,9 @@ void KQEditorViewController::endEditingOutlineOrder()
     previousDisplayItems_.clear();
     previousDisplayItems_.shrink_to_fit();
     previousStretch_.clear();
+    rowsFoundInPlace_ = false;
+    leavingRows_.clear();
+    comingRows_.clear();
     previousSaved_ = false;
     removedInTransaction_.clear();
     displayHandedOver_ = false;
@@ -445,15 +520,33 @@ void KQEditorViewController::orderRowsAfterHidingAndShowing(const ItemPtr* previ
         orderItemViewsOfChangedStretch(previousStretch, previousCount, display, head, displayCount);
         return;
     }
+    changeRows(removedRows, addedRows);
+}
+
+void KQEditorViewController::changeRows(const platform::IndexSet& leaving, const platform::IndexSet& coming)
+{
+    // Removals first, numbered as the rows were; then insertions, numbered
+    // as they are now.
     platform::TableView* table = editorTableView_.get();
-    if (!removedRows.isEmpty()) {
-        table->removeRowsAtIndexes_withAnimation(removedRows, platform::TableViewAnimation::EffectNone);
+    if (!leaving.isEmpty()) {
+        table->removeRowsAtIndexes_withAnimation(leaving, platform::TableViewAnimation::EffectNone);
         table->layoutSubtreeIfNeeded();
     }
-    if (!addedRows.isEmpty()) {
-        table->insertRowsAtIndexes_withAnimation(addedRows, platform::TableViewAnimation::EffectNone);
+    if (!coming.isEmpty()) {
+        table->insertRowsAtIndexes_withAnimation(coming, platform::TableViewAnimation::EffectNone);
         table->layoutSubtreeIfNeeded();
     }
+}
+
+void KQEditorViewController::changeRows(const std::vector<long>& leaving, const std::vector<long>& coming)
+{
+    platform::IndexSet leavingRows;
+    for (long row : leaving)
+        leavingRows.addIndex(row);
+    platform::IndexSet comingRows;
+    for (long row : coming)
+        comingRows.addIndex(row);
+    changeRows(leavingRows, comingRows);
 }
 
 void KQEditorViewController::renumberAfterTransaction(const ItemList& display, bool inPlace)
