@@ -723,6 +723,8 @@ private:
     std::vector<long> leavingRows_;
     std::vector<long> comingRows_;
     bool replaceShownStretchInOneWalk(size_t shownHead, size_t shownTail);
+    // Puts middle in place of the replacedOld_ items from shownHead on.
+    void spliceShownStretch(size_t shownHead, ItemList& middle);
     void renumberAfterTransaction(const ItemList& display, bool inPlace);
 
     QString uuid_;

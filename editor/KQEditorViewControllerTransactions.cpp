@@ -246,19 +246,26 @@ bool KQEditorViewController::updateDisplayListInPlace()
     places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
     for (const ItemPtr& item : middle)
         item->enterNumbering(places_, true);
+    spliceShownStretch(shownHead, middle);
+    displayListValid_ = true;
+    displayStillAsFound_ = false;
+    return true;
+}
+
+void KQEditorViewController::spliceShownStretch(size_t shownHead, ItemList& middle)
+{
     // The new stretch takes the old one's places first; only the difference
     // in length shifts the rest of the list, once.
+    ItemList& display = displayItems_;
+    const auto from = display.begin() + long(shownHead);
     const size_t common = std::min(replacedOld_, middle.size());
     std::move(middle.begin(), middle.begin() + long(common), from);
-    const auto end = display.begin() + long(shownHead + common);
+    const auto end = from + long(common);
     if (middle.size() > common)
         display.insert(end, std::make_move_iterator(middle.begin() + long(common)),
                        std::make_move_iterator(middle.end()));
     else
         display.erase(end, end + long(replacedOld_ - common));
-    displayListValid_ = true;
-    displayStillAsFound_ = false;
-    return true;
 }
 
 bool KQEditorViewController::replaceShownStretchInOneWalk(size_t shownHead, size_t shownTail)
@@ -314,15 +321,7 @@ bool KQEditorViewController::replaceShownStretchInOneWalk(size_t shownHead, size
     replacedOld_ = previousCount;
     replacedNew_ = middle.size();
     places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
-    const auto from = display.begin() + long(shownHead);
-    const size_t common = std::min(replacedOld_, middle.size());
-    std::move(middle.begin(), middle.begin() + long(common), from);
-    const auto end = from + long(common);
-    if (middle.size() > common)
-        display.insert(end, std::make_move_iterator(middle.begin() + long(common)),
-                       std::make_move_iterator(middle.end()));
-    else
-        display.erase(end, end + long(replacedOld_ - common));
+    spliceShownStretch(shownHead, middle);
     rowsFoundInPlace_ = true;
     displayListValid_ = true;
     displayStillAsFound_ = false;
