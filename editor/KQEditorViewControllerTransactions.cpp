@@ -15,7 +15,8 @@
 //
 // Costs: membership in the hidden list is the item's own flag, which only
 // hideItem and makeItemPresent change, together with the list; the list's
-// order means nothing, so an item leaves it by a swap with the last. The
+// order means nothing, so an item leaves it by a swap with the last, found
+// by the slot the item keeps (no lookup table to grow with the outline). The
 // display list is computed in one pass when it is first asked for after a
 // change and kept until the next change. The list edits note the
 // stretch of positions they change, and an outermost end rebuilds only
