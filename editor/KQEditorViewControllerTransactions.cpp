@@ -407,7 +407,6 @@ void KQEditorViewController::reserveHiddenItems(size_t more)
 {
     const size_t wanted = std::min(explicitlyHiddenItems_.size() + more, outlineItems_.size());
     explicitlyHiddenItems_.reserve(wanted);
-    hiddenPositions_.reserve(qsizetype(wanted));
 }
 
 // Transactions
