@@ -276,8 +276,9 @@ void KQEditorViewController::cleanUp()
     editorTableView_.reset();
     tableViewWidthConstraint_.reset();
     outlineItems_.clear();
+    for (const ItemPtr& item : explicitlyHiddenItems_)
+        item->setHiddenListSlot(-1);
     explicitlyHiddenItems_.clear();
-    hiddenPositions_.clear();
     displayItems_.clear();
     selectedItems_.clear();
     previousDisplayItems_.clear();

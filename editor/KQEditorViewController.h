@@ -25,6 +25,7 @@
 namespace platform {
 class Button;
 class ClipView;
+class IndexSet;
 class Menu;
 class SearchField;
 class TextField;
@@ -111,6 +112,7 @@ public:
     // The makers of the other subsystems' components; set before view().
     void setServices(const KQEditorServices& services) { services_ = services; }
     void setOperationsProxy(const std::shared_ptr<KQEditorOperationsPerformer>& proxy) { operationsProxy_ = proxy; }
+    const std::shared_ptr<KQEditorOperationsPerformer>& operationsProxy() const { return operationsProxy_; }
 
     // Loading: one item per item dictionary of the document dictionary's
     // "outlineContent", items inside folded groups hidden, all in one
@@ -186,6 +188,14 @@ public:
     // change places, which it leaves to the general form.
     bool orderOnlyLeavingOrComingRows(const ItemPtr* previousStretch, size_t previousCount, const ItemList& display,
                                       size_t head, size_t displayCount);
+    // Rows after a transaction that only hid and showed items: the earlier
+    // and the new list both follow the outline's order, so one walk along
+    // the outline from position from tells the leaving and the coming rows.
+    void orderRowsAfterHidingAndShowing(const ItemPtr* previousStretch, size_t previousCount, const ItemList& display,
+                                        size_t head, size_t displayCount, size_t from);
+    // Takes rows out and puts rows in, each set in one table call.
+    void changeRows(const platform::IndexSet& leaving, const platform::IndexSet& coming);
+    void changeRows(const std::vector<long>& leaving, const std::vector<long>& coming);
 
     // Table data source and delegate.
     long numberOfRowsInTableView(platform::TableView* tableView) override;
@@ -649,6 +659,7 @@ private:
     void appendHiddenItem(Item* item);
     void appendHiddenItem(const ItemPtr& item);
     void removeHiddenItem(Item* item);
+    static bool inHiddenList(const Item* item);
     void invalidateDisplayList();
     // Notes that outline positions before sameHead and the last sameTail
     // ones still hold what they held when the transaction began.
@@ -660,10 +671,9 @@ private:
 
     // The lists.
     ItemList outlineItems_;
-    ItemList explicitlyHiddenItems_;
-    // Where each hidden item sits in explicitlyHiddenItems_, so that taking
+    // Each item in it knows its slot (Item::hiddenListSlot), so that taking
     // one off is a swap with the last: the list's order means nothing.
-    QHash<const Item*, size_t> hiddenPositions_;
+    ItemList explicitlyHiddenItems_;
     mutable ItemList displayItems_;
     mutable bool displayListValid_ = true;
     ItemList selectedItems_;
@@ -706,6 +716,15 @@ private:
     size_t replacedFrom_ = 0;
     size_t replacedOld_ = 0;
     size_t replacedNew_ = 0;
+    // When the in-place update found the rows that left and came itself
+    // (nothing but hiding and showing changed): their rows, earlier rows
+    // for the leaving ones and current rows for the coming ones.
+    bool rowsFoundInPlace_ = false;
+    std::vector<long> leavingRows_;
+    std::vector<long> comingRows_;
+    bool replaceShownStretchInOneWalk(size_t shownHead, size_t shownTail);
+    // Puts middle in place of the replacedOld_ items from shownHead on.
+    void spliceShownStretch(size_t shownHead, ItemList& middle);
     void renumberAfterTransaction(const ItemList& display, bool inPlace);
 
     QString uuid_;

@@ -20,7 +20,7 @@ void KQEditorViewController::removeItemFromAllModels(const ItemPtr& item)
         removeItemFromOutlineAtIndex(size_t(position));
         item->setIndex(int(position));
     }
-    if (hiddenPositions_.contains(item.get())) {
+    if (inHiddenList(item.get())) {
         // The flag stays with the item, so that putting it back hides it again.
         removeHiddenItem(item.get());
         item->setItemIsHidden(true);
@@ -32,7 +32,7 @@ void KQEditorViewController::removeItemFromAllModels(const ItemPtr& item)
 
 void KQEditorViewController::addExplicitlyHiddenItem(const ItemPtr& item)
 {
-    if (item && !hiddenPositions_.contains(item.get()))
+    if (item && !inHiddenList(item.get()))
         appendHiddenItem(item.get());
 }
 

@@ -292,14 +292,7 @@ void KQEditorViewController::orderItemViewsOfChangedStretch(const ItemPtr* previ
     for (size_t q = head; q < displayEnd; ++q)
         if (!inPrevious.contains(display[q].get()))
             addedRows.addIndex(long(q) + 1);
-    if (!removedRows.isEmpty()) {
-        table->removeRowsAtIndexes_withAnimation(removedRows, platform::TableViewAnimation::EffectNone);
-        table->layoutSubtreeIfNeeded();
-    }
-    if (!addedRows.isEmpty()) {
-        table->insertRowsAtIndexes_withAnimation(addedRows, platform::TableViewAnimation::EffectNone);
-        table->layoutSubtreeIfNeeded();
-    }
+    changeRows(removedRows, addedRows);
 
     // The order the rows show now: the added items at their new places,
     // the kept ones in their old order around them.

@@ -4,6 +4,7 @@
 #include "items/KQItemViewController.h"
 #include "platform/core/base/Assert.h"
 #include "platform/core/base/Log.h"
+#include "platform/ui/tables/IndexSet.h"
 #include "platform/ui/tables/TableView.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@
 //
 // Costs: membership in the hidden list is the item's own flag, which only
 // hideItem and makeItemPresent change, together with the list; the list's
-// order means nothing, so an item leaves it by a swap with the last. The
+// order means nothing, so an item leaves it by a swap with the last, found
+// by the slot the item keeps (no lookup table to grow with the outline). The
 // display list is computed in one pass when it is first asked for after a
 // change and kept until the next change. The list edits note the
 // stretch of positions they change, and an outermost end rebuilds only
@@ -228,6 +230,8 @@ bool KQEditorViewController::updateDisplayListInPlace()
     }
     if (shownHead + shownTail > display.size())
         return false;
+    if (touchedTo_ <= touchedFrom_ && replaceShownStretchInOneWalk(shownHead, shownTail))
+        return true;
     ItemList middle;
     for (size_t p = sameHead_; p < count - sameTail_; ++p)
         if (!outlineItems_[p]->itemIsHidden())
@@ -243,16 +247,83 @@ bool KQEditorViewController::updateDisplayListInPlace()
     places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
     for (const ItemPtr& item : middle)
         item->enterNumbering(places_, true);
+    spliceShownStretch(shownHead, middle);
+    displayListValid_ = true;
+    displayStillAsFound_ = false;
+    return true;
+}
+
+void KQEditorViewController::spliceShownStretch(size_t shownHead, ItemList& middle)
+{
     // The new stretch takes the old one's places first; only the difference
     // in length shifts the rest of the list, once.
+    ItemList& display = displayItems_;
+    const auto from = display.begin() + long(shownHead);
     const size_t common = std::min(replacedOld_, middle.size());
     std::move(middle.begin(), middle.begin() + long(common), from);
-    const auto end = display.begin() + long(shownHead + common);
+    const auto end = from + long(common);
     if (middle.size() > common)
         display.insert(end, std::make_move_iterator(middle.begin() + long(common)),
                        std::make_move_iterator(middle.end()));
     else
         display.erase(end, end + long(replacedOld_ - common));
+}
+
+bool KQEditorViewController::replaceShownStretchInOneWalk(size_t shownHead, size_t shownTail)
+{
+    // Nothing but hiding and showing changed: the earlier stretch and the
+    // new one are the shown items of the same outline positions, in their
+    // order. One walk along the outline finds the new stretch, moves the
+    // items that stay over without touching their shared counts, renumbers
+    // the items that leave and come, and notes their rows for the table —
+    // in a long outline each item is a trip to memory, taken once here.
+    ItemList& display = displayItems_;
+    const size_t count = outlineItems_.size();
+    ItemPtr* previous = display.data() + shownHead;
+    const size_t previousCount = display.size() - shownTail - shownHead;
+    // Where each new item comes from: k + 1 for the earlier stretch's k-th,
+    // -(p + 1) for outline position p.
+    std::vector<long> sources;
+    sources.reserve(previousCount);
+    leavingRows_.clear();
+    comingRows_.clear();
+    size_t k = 0;
+    for (size_t p = sameHead_; p < count - sameTail_; ++p) {
+        const ItemPtr& item = outlineItems_[p];
+        const bool before = k < previousCount && previous[k].get() == item.get();
+        const bool now = !item->itemIsHidden();
+        if (before) {
+            item->leaveNumbering(true);
+            if (now)
+                sources.push_back(long(k) + 1);
+            else
+                leavingRows_.push_back(long(shownHead + k) + 1);
+            ++k;
+        } else if (now) {
+            comingRows_.push_back(long(shownHead + sources.size()) + 1);
+            sources.push_back(-long(p) - 1);
+        }
+        if (now)
+            item->enterNumbering(places_, true);
+    }
+    if (k != previousCount) {
+        // The stretch was not what the outline shows: left to the list built
+        // anew, which numbers every item again.
+        platform::log(QStringLiteral("Shown stretch out of step with the outline; the display list is built anew"));
+        leavingRows_.clear();
+        comingRows_.clear();
+        return false;
+    }
+    ItemList middle;
+    middle.reserve(sources.size());
+    for (long source : sources)
+        middle.push_back(source > 0 ? std::move(previous[source - 1]) : outlineItems_[size_t(-source - 1)]);
+    replacedFrom_ = shownHead;
+    replacedOld_ = previousCount;
+    replacedNew_ = middle.size();
+    places_->ranks.replaced(replacedFrom_, replacedOld_, replacedNew_);
+    spliceShownStretch(shownHead, middle);
+    rowsFoundInPlace_ = true;
     displayListValid_ = true;
     displayStillAsFound_ = false;
     return true;
@@ -269,7 +340,7 @@ void KQEditorViewController::appendHiddenItem(const ItemPtr& shared)
 {
     Item* item = shared.get();
     noteShownChangeOf(item);
-    hiddenPositions_.insert(item, explicitlyHiddenItems_.size());
+    item->setHiddenListSlot(qint32(explicitlyHiddenItems_.size()));
     explicitlyHiddenItems_.push_back(shared);
     item->setItemIsHidden(true);
     invalidateDisplayList();
@@ -277,19 +348,23 @@ void KQEditorViewController::appendHiddenItem(const ItemPtr& shared)
 
 void KQEditorViewController::removeHiddenItem(Item* item)
 {
-    auto found = hiddenPositions_.find(item);
-    if (found == hiddenPositions_.end())
+    if (!inHiddenList(item))
         return;
     noteShownChangeOf(item);
-    const size_t position = found.value();
-    hiddenPositions_.erase(found);
+    const size_t position = size_t(item->hiddenListSlot());
+    item->setHiddenListSlot(-1);
     if (position + 1 != explicitlyHiddenItems_.size()) {
         explicitlyHiddenItems_[position] = std::move(explicitlyHiddenItems_.back());
-        hiddenPositions_[explicitlyHiddenItems_[position].get()] = position;
+        explicitlyHiddenItems_[position]->setHiddenListSlot(qint32(position));
     }
     explicitlyHiddenItems_.pop_back();
     item->setItemIsHidden(false);
     invalidateDisplayList();
+}
+
+bool KQEditorViewController::inHiddenList(const Item* item)
+{
+    return item->hiddenListSlot() >= 0;
 }
 
 bool KQEditorViewController::hideItem(const ItemPtr& item)
@@ -302,7 +377,7 @@ bool KQEditorViewController::hideItem(const ItemPtr& item)
     const long shown = long(outlineItems_.size()) - (long(explicitlyHiddenItems_.size()) + pagedOut);
     if (shown == 1)
         return false;
-    if (hiddenPositions_.contains(item.get()))
+    if (inHiddenList(item.get()))
         return true;
     // Handed on shared: the item need not be asked for itself.
     appendHiddenItem(item);
@@ -311,7 +386,7 @@ bool KQEditorViewController::hideItem(const ItemPtr& item)
 
 void KQEditorViewController::makeItemPresent(const ItemPtr& item)
 {
-    if (!item || !hiddenPositions_.contains(item.get()))
+    if (!item || !inHiddenList(item.get()))
         return;
     removeHiddenItem(item.get());
     // With paging off no item lies inside a paged-out stretch, so none is
@@ -332,7 +407,6 @@ void KQEditorViewController::reserveHiddenItems(size_t more)
 {
     const size_t wanted = std::min(explicitlyHiddenItems_.size() + more, outlineItems_.size());
     explicitlyHiddenItems_.reserve(wanted);
-    hiddenPositions_.reserve(qsizetype(wanted));
 }
 
 // Transactions
@@ -382,16 +456,29 @@ void KQEditorViewController::endEditingOutlineOrder()
     // The rows follow at once, with every number already right. Nothing
     // here runs the run loop, so no timer or input can reach the editor
     // while the transaction is still open.
-    if (editorTableView_) {
-        if (inPlace)
+    // With no outline edit, only hiding and showing changed the rows.
+    const bool onlyShownChanged = touchedTo_ <= touchedFrom_;
+    if (editorTableView_ && rowsFoundInPlace_) {
+        changeRows(leavingRows_, comingRows_);
+    } else if (editorTableView_) {
+        if (inPlace && onlyShownChanged)
+            orderRowsAfterHidingAndShowing(previousStretch_.data(), previousStretch_.size(), display, replacedFrom_,
+                                           replacedNew_, sameHead_);
+        else if (inPlace)
             orderItemViewsOfChangedStretch(previousStretch_.data(), previousStretch_.size(), display, replacedFrom_,
                                            replacedNew_);
+        else if (onlyShownChanged)
+            orderRowsAfterHidingAndShowing(previousDisplayItems_.data(), previousDisplayItems_.size(), display, 0,
+                                           display.size(), 0);
         else
             orderItemViewsOfChangedItems(previousDisplayItems_, display);
     }
     previousDisplayItems_.clear();
     previousDisplayItems_.shrink_to_fit();
     previousStretch_.clear();
+    rowsFoundInPlace_ = false;
+    leavingRows_.clear();
+    comingRows_.clear();
     previousSaved_ = false;
     removedInTransaction_.clear();
     displayHandedOver_ = false;
@@ -400,6 +487,65 @@ void KQEditorViewController::endEditingOutlineOrder()
 #ifndef NDEBUG
     checkOutlineConsistency();
 #endif
+}
+
+void KQEditorViewController::orderRowsAfterHidingAndShowing(const ItemPtr* previousStretch, size_t previousCount,
+                                                            const ItemList& display, size_t head, size_t displayCount,
+                                                            size_t from)
+{
+    // Both stretches are the shown items of one stretch of the outline, the
+    // earlier and the current ones, in the outline's order: walking the
+    // outline's pointers (never the items themselves) along both tells each
+    // row that left and each that came, as a lookup table of either list
+    // would, without one. Every row that stays keeps its order.
+    const ItemPtr* current = display.data() + head;
+    platform::IndexSet removedRows;
+    platform::IndexSet addedRows;
+    size_t k = 0;
+    size_t q = 0;
+    for (size_t p = from; p < outlineItems_.size() && (k < previousCount || q < displayCount); ++p) {
+        const Item* item = outlineItems_[p].get();
+        const bool before = k < previousCount && previousStretch[k].get() == item;
+        const bool now = q < displayCount && current[q].get() == item;
+        if (before && !now)
+            removedRows.addIndex(long(head + k) + 1);
+        else if (now && !before)
+            addedRows.addIndex(long(head + q) + 1);
+        k += before ? 1 : 0;
+        q += now ? 1 : 0;
+    }
+    if (k < previousCount || q < displayCount) {
+        // Not the outline's order after all: the general comparison.
+        orderItemViewsOfChangedStretch(previousStretch, previousCount, display, head, displayCount);
+        return;
+    }
+    changeRows(removedRows, addedRows);
+}
+
+void KQEditorViewController::changeRows(const platform::IndexSet& leaving, const platform::IndexSet& coming)
+{
+    // Removals first, numbered as the rows were; then insertions, numbered
+    // as they are now.
+    platform::TableView* table = editorTableView_.get();
+    if (!leaving.isEmpty()) {
+        table->removeRowsAtIndexes_withAnimation(leaving, platform::TableViewAnimation::EffectNone);
+        table->layoutSubtreeIfNeeded();
+    }
+    if (!coming.isEmpty()) {
+        table->insertRowsAtIndexes_withAnimation(coming, platform::TableViewAnimation::EffectNone);
+        table->layoutSubtreeIfNeeded();
+    }
+}
+
+void KQEditorViewController::changeRows(const std::vector<long>& leaving, const std::vector<long>& coming)
+{
+    platform::IndexSet leavingRows;
+    for (long row : leaving)
+        leavingRows.addIndex(row);
+    platform::IndexSet comingRows;
+    for (long row : coming)
+        comingRows.addIndex(row);
+    changeRows(leavingRows, comingRows);
 }
 
 void KQEditorViewController::renumberAfterTransaction(const ItemList& display, bool inPlace)
@@ -512,7 +658,10 @@ void KQEditorViewController::checkOutlineConsistency() const
     bool consistent = transactionDepth_ == 0;
     for (size_t i = 0; consistent && i < outlineItems_.size(); ++i)
         consistent = outlineItems_[i]->index() == int(i) &&
-                     outlineItems_[i]->itemIsHidden() == hiddenPositions_.contains(outlineItems_[i].get());
+                     outlineItems_[i]->itemIsHidden() == inHiddenList(outlineItems_[i].get());
+    // Each hidden item knows where the hidden list holds it.
+    for (size_t i = 0; consistent && i < explicitlyHiddenItems_.size(); ++i)
+        consistent = explicitlyHiddenItems_[i]->hiddenListSlot() == qint32(i);
     const ItemList& display = displayRelevantOutlineItems();
     // The list kept up to date piecewise must be the one the outline gives.
     size_t shown = 0;

@@ -246,6 +246,10 @@ public:
     bool hasSubitems() const override;
     bool itemIsHidden() const { return itemIsHidden_; }
     void setItemIsHidden(bool hidden) { itemIsHidden_ = hidden; }
+    // Where the editor's hidden list holds the item, or -1. Only the editor
+    // writes it: taking an item off that list then needs no lookup table.
+    qint32 hiddenListSlot() const { return hiddenListSlot_; }
+    void setHiddenListSlot(qint32 slot) { hiddenListSlot_ = slot; }
     void hideItem(bool hide);
     bool itemIsVisible() const { return !itemIsHidden_; }
 
@@ -488,6 +492,7 @@ private:
     // The ground last applied: -1 none yet, 0 even, 1 odd.
     qint8 appliedStripe_ = -1;
     int layer_ = 0;
+    qint32 hiddenListSlot_ = -1;
 
     // State.
     int categoryID_ = -1;

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <memory>
+#include <vector>
 
 class KQRestoreOutlineStateOperation;
 
@@ -18,8 +19,10 @@ public:
     Ptr inverseOperation() override;
     QString actionName() const override { return QStringLiteral("Fold to Level"); }
 
-    void foldToLayerInEditor(KQEditorViewController& editor);
-    void unfoldEverythingInEditor(KQEditorViewController& editor);
+    // With folded, each item's fold flag as found is put there as the
+    // walk passes it.
+    void foldToLayerInEditor(KQEditorViewController& editor, std::vector<bool>* folded = nullptr);
+    void unfoldEverythingInEditor(KQEditorViewController& editor, std::vector<bool>* folded = nullptr);
 
     bool unfoldEverything() const { return unfoldEverything_; }
     void setUnfoldEverything(bool on) { unfoldEverything_ = on; }
@@ -27,6 +30,8 @@ public:
     void setLevel(quint64 level) { level_ = level; }
 
 private:
+    void foldInOneWalk(KQEditorViewController& editor, qint64 limit, bool unfoldAll, std::vector<bool>* folded);
+
     std::shared_ptr<KQRestoreOutlineStateOperation> restoreFoldingOp_;
     bool unfoldEverything_ = false;
     quint64 level_ = 0;

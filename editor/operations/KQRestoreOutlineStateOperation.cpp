@@ -30,6 +30,12 @@ void KQRestoreOutlineStateOperation::fetchFoldingFromEditor(const KQEditorViewCo
     hasFolding_ = true;
 }
 
+void KQRestoreOutlineStateOperation::setFolding(std::vector<bool> folded)
+{
+    folded_ = std::move(folded);
+    hasFolding_ = true;
+}
+
 void KQRestoreOutlineStateOperation::fetchLevelsFromEditor(const KQEditorViewController& editor)
 {
     const auto& list = editor.outlineList();
@@ -138,12 +144,93 @@ bool KQRestoreOutlineStateOperation::restoreOutlineInEditor(KQEditorViewControll
     // Every fold below hides and shows inside this one transaction, so the
     // whole outline is compared once, not once per changed group.
     editor.beginEditingOutlineOrder();
-    for (size_t i = 0; restored && i < editor.outlineList().size(); ++i)
-        restored = restoreMode_ == Folding ? restoreFoldingAtIndex(i, editor) : restoreLevelsAtIndex(i, editor);
+    if (restoreMode_ == Folding && canRestoreFoldingInOneWalk(editor)) {
+        restoreFoldingInOneWalk(editor);
+    } else {
+        for (size_t i = 0; restored && i < editor.outlineList().size(); ++i)
+            restored = restoreMode_ == Folding ? restoreFoldingAtIndex(i, editor) : restoreLevelsAtIndex(i, editor);
+    }
     editor.endEditingOutlineOrder();
     if (stats)
         stats->endBatchUpdate();
     return restored;
+}
+
+bool KQRestoreOutlineStateOperation::canRestoreFoldingInOneWalk(const KQEditorViewController& editor)
+{
+    // Each fold of the item by item restore turns the category filter off
+    // once it has run, which shows items in the middle of the walk; and
+    // without operations nothing is folded at all. Both keep the walk
+    // item by item.
+    return editor.operationsProxy() && !editor.categoryFilterActive();
+}
+
+void KQRestoreOutlineStateOperation::restoreFoldingInOneWalk(KQEditorViewController& editor)
+{
+    // The same outcome as folding and unfolding each changed group in
+    // outline order (restoreFoldingAtIndex), found in one walk: in a long
+    // outline every visit of an item is a trip to memory, and a fold of its
+    // own for each group would visit a nested item once per group around it.
+    //
+    // A group folded or unfolded in that order covers its subitems; an
+    // item ends up as the innermost such group around it leaves it. A fold
+    // hides every subitem; an unfold shows a subitem unless it lies inside a
+    // subgroup folded when the unfold ran — flags of items after a group are
+    // still the found ones then. A group that is itself hidden by then only
+    // takes its flag.
+    struct ChangedGroup {
+        int level;
+        bool fold;
+        // While unfolding: the level of the outermost folded subgroup whose
+        // subitems are being walked, or -1.
+        int keepHiddenBelow;
+    };
+    const auto& list = editor.outlineList();
+    const size_t count = list.size();
+    std::vector<ChangedGroup> around;
+    std::vector<size_t> toShow;
+    std::vector<size_t> toHide;
+    std::vector<size_t> toRedraw;
+    for (size_t i = 0; i < count; ++i) {
+        const auto& item = list[i];
+        const int level = item->layer();
+        while (!around.empty() && around.back().level >= level)
+            around.pop_back();
+        const bool foldedNow = item->subitemsAreHidden();
+        bool hidden = item->itemIsHidden();
+        if (!around.empty()) {
+            // Only the innermost group decides. An outer unfold would have
+            // noted the folded subgroups inside an inner changed group too,
+            // but past the inner group's subitems the level falls back to
+            // the inner group's and that note ends there anyway.
+            ChangedGroup& group = around.back();
+            const bool hiddenByGroup =
+                group.fold || (group.keepHiddenBelow >= 0 && level > group.keepHiddenBelow);
+            if (!hiddenByGroup)
+                group.keepHiddenBelow = foldedNow ? level : -1;
+            if (hiddenByGroup != hidden)
+                (hiddenByGroup ? toHide : toShow).push_back(i);
+            hidden = hiddenByGroup;
+        }
+        const bool wanted = folded_[i];
+        if (foldedNow == wanted)
+            continue;
+        item->setSubitemsAreHidden(wanted);
+        if (hidden)
+            continue;
+        around.push_back({level, wanted, -1});
+        toRedraw.push_back(i);
+    }
+    // Every changed group stays shown, so no hide below can be refused for
+    // leaving nothing shown.
+    for (size_t i : toShow)
+        editor.makeItemPresent(list[i]);
+    for (size_t i : toHide)
+        editor.hideItem(list[i]);
+    for (size_t i : toRedraw)
+        list[i]->redrawItem();
+    if (!toRedraw.empty())
+        editor.removeMultipleSelection();
 }
 
 bool KQRestoreOutlineStateOperation::restoreFoldingAtIndex(size_t index, KQEditorViewController& editor)

@@ -23,6 +23,8 @@ public:
     QString actionName() const override;
 
     void fetchFoldingFromEditor(const KQEditorViewController& editor);
+    // A folding snapshot gathered by the caller, one flag per outline item.
+    void setFolding(std::vector<bool> folded);
     void fetchLevelsFromEditor(const KQEditorViewController& editor);
     // Starts a snapshot of the levels of chosen items of the editor's
     // outline as it is; noteLevelAt keeps the first level noted per index.
@@ -43,6 +45,8 @@ public:
 
 private:
     bool restoreNotedLevelsInEditor(KQEditorViewController& editor);
+    static bool canRestoreFoldingInOneWalk(const KQEditorViewController& editor);
+    void restoreFoldingInOneWalk(KQEditorViewController& editor);
 
     quint64 restoreMode_ = Folding;
     bool hasFolding_ = false;
