@@ -308,11 +308,24 @@ void BM_Key_UndoTab(benchmark::State& state) { levelKey(state, true, true); }
 void BM_Key_ShiftTab(benchmark::State& state) { levelKey(state, false, false); }
 void BM_Key_UndoShiftTab(benchmark::State& state) { levelKey(state, false, true); }
 
-// Option-Down or Option-Up on a displayed item past the middle.
+// Option-Down or Option-Up acts at every size on the same kind of item: a
+// displayed item past the middle without subitems whose neighbour on the
+// side it moves to is a sibling without subitems either, so the key moves
+// one item past one item; the shape of the outline around the middle,
+// which differs by size, would otherwise decide how much moves.
 void moveKey(benchmark::State& state, bool down, bool timeUndo)
 {
     Bench& bench = benchFor(int(state.range(0)));
-    bench.activateMiddleItem([](size_t) { return true; });
+    const auto& list = bench.editor->outlineList();
+    auto leafAt = [&](size_t i, int level) {
+        return list[i]->layer() == level && (i + 1 == list.size() || list[i + 1]->layer() <= level);
+    };
+    bench.activateMiddleItem([&](size_t i) {
+        const int level = list[i]->layer();
+        if (!leafAt(i, level))
+            return false;
+        return down ? i + 1 < list.size() && leafAt(i + 1, level) : i > 0 && list[i - 1]->layer() == level;
+    });
     const auto item = bench.editor->activeItem();
     const int before = item->getItemIndex();
     bench.runKey(
