@@ -49,6 +49,7 @@ class KQPrintingItemView;
 class KQItemIndicatorView;
 class KQItemTextView;
 class KQNotesTextView;
+class KQTextMatcher;
 class KQTriangleButton;
 
 class KQItemViewController : public platform::ViewController,
@@ -205,6 +206,13 @@ public:
     // {"item", "resultsCount", "stringResultRanges", "noteResultRanges"}; the
     // item is recorded by its local UUID, since a value cannot hold the item.
     platform::Dictionary searchForString(const QString& string) const;
+    struct SearchMatches {
+        qint64 inText = 0;
+        qint64 inNote = 0;
+    };
+    // The same search without building values: the ranges of the matches in
+    // the text, then those in the note, go onto the end of ranges.
+    SearchMatches appendSearchMatches(const KQTextMatcher& matcher, std::vector<platform::Range>& ranges) const;
 
     // Printing: the item lays itself out as one block of a printed page, in
     // print views of its own that are made once and reused by every layout.

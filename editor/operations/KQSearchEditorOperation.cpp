@@ -2,20 +2,9 @@
 
 #include "editor/KQEditorViewController.h"
 #include "items/KQItemViewController.h"
+#include "items/KQTextMatcher.h"
 #include "platform/core/base/Format.h"
 #include "platform/core/base/Localization.h"
-
-namespace {
-
-std::vector<platform::Range> rangesOf(const platform::Value& value)
-{
-    std::vector<platform::Range> ranges;
-    for (const platform::Value& range : value.array())
-        ranges.push_back(range.range());
-    return ranges;
-}
-
-}  // namespace
 
 QString KQSearchEditorOperation::actionName() const
 {
@@ -24,16 +13,17 @@ QString KQSearchEditorOperation::actionName() const
 
 bool KQSearchEditorOperation::executeOn(KQEditorViewController& editor)
 {
-    results_.clear();
+    results_ = {};
     resultsCount_ = 0;
+    const KQTextMatcher matcher(queryString_);
     for (const auto& item : editor.outlineList()) {
-        const platform::Dictionary found = item->searchForString(queryString_);
-        const qint64 count = found.value(QStringLiteral("resultsCount")).longLongValue();
-        if (count <= 0)
+        const size_t first = results_.ranges.size();
+        const auto found = item->appendSearchMatches(matcher, results_.ranges);
+        const qint64 count = found.inText + found.inNote;
+        if (count == 0)
             continue;
         resultsCount_ += quint64(count);
-        results_.push_back({item, count, rangesOf(found.value(QStringLiteral("stringResultRanges"))),
-                            rangesOf(found.value(QStringLiteral("noteResultRanges")))});
+        results_.items.push_back({item, count, found.inText, first});
     }
     return true;
 }

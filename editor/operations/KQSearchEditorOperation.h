@@ -5,14 +5,35 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <span>
 #include <vector>
 
-// What one item found of a query: its matches in the text, then in the note.
+// What one item found of a query: how many matches, the first
+// textResultsCount of them in its text and the rest in its note, and where
+// their ranges start in the search's list of ranges.
 struct KQSearchResult {
     KQItemEditorOperation::ItemPtr item;
     qint64 resultsCount = 0;
-    std::vector<platform::Range> stringResultRanges;
-    std::vector<platform::Range> noteResultRanges;
+    qint64 textResultsCount = 0;
+    size_t firstRange = 0;
+};
+
+// The results of one search, one per item with at least one match, in
+// outline order. The ranges of all of them share one list, so a matching
+// item costs no allocation of its own.
+struct KQSearchResults {
+    std::vector<KQSearchResult> items;
+    std::vector<platform::Range> ranges;
+
+    std::span<const platform::Range> stringResultRanges(const KQSearchResult& result) const
+    {
+        return {ranges.data() + result.firstRange, size_t(result.textResultsCount)};
+    }
+    std::span<const platform::Range> noteResultRanges(const KQSearchResult& result) const
+    {
+        return {ranges.data() + result.firstRange + size_t(result.textResultsCount),
+                size_t(result.resultsCount - result.textResultsCount)};
+    }
 };
 
 // Collects, in outline order and hidden items included, every item whose
@@ -27,12 +48,11 @@ public:
     const QString& queryString() const { return queryString_; }
     void setQueryString(const QString& query) { queryString_ = query; }
     quint64 resultsCount() const { return resultsCount_; }
-    // One per item with at least one match.
-    const std::vector<KQSearchResult>& results() const { return results_; }
-    std::vector<KQSearchResult> takeResults() { return std::move(results_); }
+    const KQSearchResults& results() const { return results_; }
+    KQSearchResults takeResults() { return std::move(results_); }
 
 private:
     QString queryString_;
     quint64 resultsCount_ = 0;
-    std::vector<KQSearchResult> results_;
+    KQSearchResults results_;
 };
