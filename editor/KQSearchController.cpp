@@ -72,8 +72,7 @@ void KQSearchController::highlightResult_FromDictAtIndex(qint64 r, qint64 d)
     const auto ed = editor();
     if (!ed || r < 0 || !resultIsLive(d))
         return;
-    const KQSearchResult& entry = results_.items[size_t(d)];
-    const auto& item = entry.item;
+    const auto& item = results_.items[size_t(d)].item;
 
     if (item->itemIsHidden()) {
         const auto fetcher = ed->itemsFetcher();
@@ -88,8 +87,8 @@ void KQSearchController::highlightResult_FromDictAtIndex(qint64 r, qint64 d)
     }
     ed->makeVisibleByScrollingWithoutSettingActive(item);
 
-    const auto textRanges = results_.stringResultRanges(entry);
-    const auto noteRanges = results_.noteResultRanges(entry);
+    const auto textRanges = results_.stringResultRanges(size_t(d));
+    const auto noteRanges = results_.noteResultRanges(size_t(d));
     const qint64 textMatches = qint64(textRanges.size());
     if (r < textMatches) {
         item->highlightTextRange_select(clampedTo(textRanges[size_t(r)], item->getItemString().size()), false);
@@ -98,9 +97,8 @@ void KQSearchController::highlightResult_FromDictAtIndex(qint64 r, qint64 d)
                                          false);
     }
 
-    qint64 position = r + 1;
-    for (qint64 i = 0; i < d; ++i)
-        position += results_.items[size_t(i)].resultsCount;
+    // The items before d hold the ranges before d's.
+    const qint64 position = qint64(results_.items[size_t(d)].firstRange) + r + 1;
     if (const auto label = ed->searchResultsLabel())
         label->setStringValue(platform::format(platform::localized("Result %i of %i"), position, searchResultsCount_));
     currentD_ = d;
@@ -139,10 +137,10 @@ void KQSearchController::stepResult(bool forward)
             r = 0;
         } else {
             d = d == 0 ? last : d - 1;
-            r = results_.items[size_t(d)].resultsCount - 1;
+            r = results_.resultsCount(size_t(d)) - 1;
         }
     };
-    if (forward ? r >= results_.items[size_t(d)].resultsCount - 1 : r < 1)
+    if (forward ? r >= results_.resultsCount(size_t(d)) - 1 : r < 1)
         toNeighbour();
     else
         r += forward ? 1 : -1;

@@ -213,6 +213,11 @@ public:
     // The same search without building values: the ranges of the matches in
     // the text, then those in the note, go onto the end of ranges.
     SearchMatches appendSearchMatches(const KQTextMatcher& matcher, std::vector<platform::Range>& ranges) const;
+    // A hint for walks that search many items: asks for the memory of one
+    // step on the way to the item's texts, step 0 being the item's own hold
+    // on its views and the others those of TextView::prefetchString.
+    static constexpr int SearchPrefetchSteps = 4;
+    void prefetchForSearch(int step) const;
 
     // Printing: the item lays itself out as one block of a printed page, in
     // print views of its own that are made once and reused by every layout.

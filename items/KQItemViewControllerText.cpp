@@ -316,13 +316,27 @@ platform::Dictionary KQItemViewController::searchForString(const QString& string
 KQItemViewController::SearchMatches KQItemViewController::appendSearchMatches(
     const KQTextMatcher& matcher, std::vector<platform::Range>& ranges) const
 {
-    // Straight from the storages: no copy of either text.
+    // The stored strings themselves: a copy would bump a count on every item.
     SearchMatches found;
     if (textView_)
-        found.inText = matcher.appendMatches(textView_->textStorage()->string(), ranges);
+        found.inText = matcher.appendMatches(textView_->storedString(), ranges);
     if (notesTextView_)
-        found.inNote = matcher.appendMatches(notesTextView_->textStorage()->string(), ranges);
+        found.inNote = matcher.appendMatches(notesTextView_->storedString(), ranges);
     return found;
+}
+
+void KQItemViewController::prefetchForSearch(int step) const
+{
+    static_assert(SearchPrefetchSteps == 1 + platform::TextView::StringPrefetchSteps);
+    if (step == 0) {
+        __builtin_prefetch(&textView_);
+        __builtin_prefetch(&notesTextView_);
+        return;
+    }
+    if (textView_)
+        textView_->prefetchString(step - 1);
+    if (notesTextView_)
+        notesTextView_->prefetchString(step - 1);
 }
 
 // Measuring

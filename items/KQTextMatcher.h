@@ -22,8 +22,13 @@ public:
 
 private:
     qint64 appendAsciiMatches(QStringView text, std::vector<platform::Range>& ranges) const;
+    // Where, from `from` on, the first character of the query (in either
+    // case) next shows; -1 when nowhere.
+    qsizetype nextStart(const char16_t* chars, qsizetype from, qsizetype size) const;
 
     QString query_;
     // The query with A-Z lowered, empty when it is not all ASCII.
     std::u16string lowered_;
+    char16_t firstLower_ = 0;
+    char16_t firstUpper_ = 0;
 };

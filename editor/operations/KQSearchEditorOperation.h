@@ -8,32 +8,34 @@
 #include <span>
 #include <vector>
 
-// What one item found of a query: how many matches, the first
-// textResultsCount of them in its text and the rest in its note, and where
-// their ranges start in the search's list of ranges.
+// One item that holds the query: where its ranges start in the search's
+// list of ranges, and how many of them are in its text; the rest, up to the
+// next item's, are in its note.
 struct KQSearchResult {
     KQItemEditorOperation::ItemPtr item;
-    qint64 resultsCount = 0;
-    qint64 textResultsCount = 0;
-    size_t firstRange = 0;
+    quint32 firstRange = 0;
+    quint32 textResultsCount = 0;
 };
 
-// The results of one search, one per item with at least one match, in
-// outline order. The ranges of all of them share one list, so a matching
-// item costs no allocation of its own.
+// The results of one search in outline order. The ranges of all the items
+// share one list, so that a matching item costs no allocation of its own.
 struct KQSearchResults {
     std::vector<KQSearchResult> items;
     std::vector<platform::Range> ranges;
 
-    std::span<const platform::Range> stringResultRanges(const KQSearchResult& result) const
+    qint64 resultsCount(size_t d) const { return qint64(endOfRanges(d) - items[d].firstRange); }
+    std::span<const platform::Range> stringResultRanges(size_t d) const
     {
-        return {ranges.data() + result.firstRange, size_t(result.textResultsCount)};
+        return {ranges.data() + items[d].firstRange, items[d].textResultsCount};
     }
-    std::span<const platform::Range> noteResultRanges(const KQSearchResult& result) const
+    std::span<const platform::Range> noteResultRanges(size_t d) const
     {
-        return {ranges.data() + result.firstRange + size_t(result.textResultsCount),
-                size_t(result.resultsCount - result.textResultsCount)};
+        const size_t first = items[d].firstRange + items[d].textResultsCount;
+        return {ranges.data() + first, endOfRanges(d) - first};
     }
+
+private:
+    size_t endOfRanges(size_t d) const { return d + 1 < items.size() ? items[d + 1].firstRange : ranges.size(); }
 };
 
 // Collects, in outline order and hidden items included, every item whose
@@ -47,12 +49,11 @@ public:
 
     const QString& queryString() const { return queryString_; }
     void setQueryString(const QString& query) { queryString_ = query; }
-    quint64 resultsCount() const { return resultsCount_; }
+    quint64 resultsCount() const { return quint64(results_.ranges.size()); }
     const KQSearchResults& results() const { return results_; }
     KQSearchResults takeResults() { return std::move(results_); }
 
 private:
     QString queryString_;
-    quint64 resultsCount_ = 0;
     KQSearchResults results_;
 };
