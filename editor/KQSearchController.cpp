@@ -61,19 +61,18 @@ void KQSearchController::searchForString(const QString& query)
 bool KQSearchController::resultIsLive(qint64 d) const
 {
     const auto ed = editor();
-    if (!ed || d < 0 || size_t(d) >= results_.size() || !results_[size_t(d)].item)
+    if (!ed || d < 0 || size_t(d) >= results_.items.size() || !results_.items[size_t(d)].item)
         return false;
     const auto fetcher = ed->itemsFetcher();
-    return fetcher && fetcher->positionOfItem(results_[size_t(d)].item) >= 0;
+    return fetcher && fetcher->positionOfItem(results_.items[size_t(d)].item) >= 0;
 }
 
 void KQSearchController::highlightResult_FromDictAtIndex(qint64 r, qint64 d)
 {
     const auto ed = editor();
-    if (!ed || !resultIsLive(d))
+    if (!ed || r < 0 || !resultIsLive(d))
         return;
-    const KQSearchResult& entry = results_[size_t(d)];
-    const auto& item = entry.item;
+    const auto& item = results_.items[size_t(d)].item;
 
     if (item->itemIsHidden()) {
         const auto fetcher = ed->itemsFetcher();
@@ -88,18 +87,18 @@ void KQSearchController::highlightResult_FromDictAtIndex(qint64 r, qint64 d)
     }
     ed->makeVisibleByScrollingWithoutSettingActive(item);
 
-    const qint64 textMatches = qint64(entry.stringResultRanges.size());
+    const auto textRanges = results_.stringResultRanges(size_t(d));
+    const auto noteRanges = results_.noteResultRanges(size_t(d));
+    const qint64 textMatches = qint64(textRanges.size());
     if (r < textMatches) {
-        item->highlightTextRange_select(clampedTo(entry.stringResultRanges[size_t(r)], item->getItemString().size()),
-                                        false);
-    } else if (size_t(r - textMatches) < entry.noteResultRanges.size()) {
-        item->highlightNotesRange_select(
-            clampedTo(entry.noteResultRanges[size_t(r - textMatches)], item->getNoteString().size()), false);
+        item->highlightTextRange_select(clampedTo(textRanges[size_t(r)], item->getItemString().size()), false);
+    } else if (size_t(r - textMatches) < noteRanges.size()) {
+        item->highlightNotesRange_select(clampedTo(noteRanges[size_t(r - textMatches)], item->getNoteString().size()),
+                                         false);
     }
 
-    qint64 position = r + 1;
-    for (qint64 i = 0; i < d; ++i)
-        position += results_[size_t(i)].resultsCount;
+    // The items before d hold the ranges before d's.
+    const qint64 position = qint64(results_.items[size_t(d)].firstRange) + r + 1;
     if (const auto label = ed->searchResultsLabel())
         label->setStringValue(platform::format(platform::localized("Result %i of %i"), position, searchResultsCount_));
     currentD_ = d;
@@ -108,8 +107,8 @@ void KQSearchController::highlightResult_FromDictAtIndex(qint64 r, qint64 d)
 
 void KQSearchController::removeHighlightsOfCurrentResult()
 {
-    if (currentD_ >= 0 && size_t(currentD_) < results_.size() && results_[size_t(currentD_)].item)
-        results_[size_t(currentD_)].item->removeAllHighlightedRanges();
+    if (currentD_ >= 0 && size_t(currentD_) < results_.items.size() && results_.items[size_t(currentD_)].item)
+        results_.items[size_t(currentD_)].item->removeAllHighlightedRanges();
 }
 
 void KQSearchController::highlightNextResult()
@@ -124,12 +123,12 @@ void KQSearchController::highlightPreviousResult()
 
 void KQSearchController::stepResult(bool forward)
 {
-    if (searchResultsCount_ == 0 || results_.empty())
+    if (searchResultsCount_ == 0 || results_.items.empty())
         return;
     removeHighlightsOfCurrentResult();
     qint64 d = currentD_;
     qint64 r = currentR_;
-    const qint64 last = qint64(results_.size()) - 1;
+    const qint64 last = qint64(results_.items.size()) - 1;
     // To the next dictionary's first result, or the previous one's last,
     // wrapping round at both ends.
     const auto toNeighbour = [&] {
@@ -138,15 +137,15 @@ void KQSearchController::stepResult(bool forward)
             r = 0;
         } else {
             d = d == 0 ? last : d - 1;
-            r = results_[size_t(d)].resultsCount - 1;
+            r = results_.resultsCount(size_t(d)) - 1;
         }
     };
-    if (forward ? r >= results_[size_t(d)].resultsCount - 1 : r < 1)
+    if (forward ? r >= results_.resultsCount(size_t(d)) - 1 : r < 1)
         toNeighbour();
     else
         r += forward ? 1 : -1;
     // Pass over the items deleted since the search, once round at most.
-    for (size_t tries = 0; tries < results_.size() && !resultIsLive(d); ++tries)
+    for (size_t tries = 0; tries < results_.items.size() && !resultIsLive(d); ++tries)
         toNeighbour();
     highlightResult_FromDictAtIndex(r, d);
 }
@@ -156,7 +155,7 @@ void KQSearchController::reset()
     removeHighlightsOfCurrentResult();
     hideSearchHelperUI();
     searchResultsCount_ = 0;
-    results_.clear();
+    results_ = {};
     currentD_ = 0;
     currentR_ = 0;
     lastSearchString_.clear();

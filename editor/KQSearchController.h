@@ -39,7 +39,7 @@ public:
 
     const QString& lastSearchString() const { return lastSearchString_; }
     qint64 searchResultsCount() const { return searchResultsCount_; }
-    const std::vector<KQSearchResult>& searchResultsDictionaries() const { return results_; }
+    const std::vector<KQSearchResult>& searchResultsDictionaries() const { return results_.items; }
     qint64 currentlyHighlightedDictionaryIndex() const { return currentD_; }
     qint64 currentlyHighlightedIndexWithinDictIndex() const { return currentR_; }
 
@@ -53,7 +53,7 @@ private:
     std::weak_ptr<KQEditorViewController> editor_;
     QString lastSearchString_;
     qint64 searchResultsCount_ = 0;
-    std::vector<KQSearchResult> results_;
+    KQSearchResults results_;
     qint64 currentD_ = 0;
     qint64 currentR_ = 0;
 };

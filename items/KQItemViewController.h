@@ -49,6 +49,7 @@ class KQPrintingItemView;
 class KQItemIndicatorView;
 class KQItemTextView;
 class KQNotesTextView;
+class KQTextMatcher;
 class KQTriangleButton;
 
 class KQItemViewController : public platform::ViewController,
@@ -205,6 +206,18 @@ public:
     // {"item", "resultsCount", "stringResultRanges", "noteResultRanges"}; the
     // item is recorded by its local UUID, since a value cannot hold the item.
     platform::Dictionary searchForString(const QString& string) const;
+    struct SearchMatches {
+        qint64 inText = 0;
+        qint64 inNote = 0;
+    };
+    // The same search without building values: the ranges of the matches in
+    // the text, then those in the note, go onto the end of ranges.
+    SearchMatches appendSearchMatches(const KQTextMatcher& matcher, std::vector<platform::Range>& ranges) const;
+    // A hint for walks that search many items: asks for the memory of one
+    // step on the way to the item's texts, step 0 being the item's own hold
+    // on its views and the others those of TextView::prefetchString.
+    static constexpr int SearchPrefetchSteps = 4;
+    void prefetchForSearch(int step) const;
 
     // Printing: the item lays itself out as one block of a printed page, in
     // print views of its own that are made once and reused by every layout.

@@ -7,6 +7,7 @@
 #include "platform/ui/text/TextStorage.h"
 #include "items/KQItemTextView.h"
 #include "items/KQNotesTextView.h"
+#include "items/KQTextMatcher.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
@@ -61,24 +62,6 @@ qint64 countedCharacters(const QString& text)
     for (QChar c : text)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\n'))
             ++count;
-    return count;
-}
-
-// Non-overlapping, case-insensitive matches from the start; the first miss ends it.
-qint64 collectMatches(const QString& text, const QString& needle, platform::Array& ranges)
-{
-    if (needle.isEmpty())
-        return 0;
-    qint64 count = 0;
-    qsizetype from = 0;
-    while (from <= text.size()) {
-        const qsizetype at = text.indexOf(needle, from, Qt::CaseInsensitive);
-        if (at < 0)
-            break;
-        ranges.append(platform::Range{at, needle.size()});
-        ++count;
-        from = at + needle.size();
-    }
     return count;
 }
 
@@ -312,21 +295,48 @@ qint64 KQItemViewController::charactersCount()
 
 platform::Dictionary KQItemViewController::searchForString(const QString& string) const
 {
+    std::vector<platform::Range> ranges;
+    const SearchMatches found = appendSearchMatches(KQTextMatcher(string), ranges);
     platform::Array textRanges;
     platform::Array noteRanges;
-    qint64 count = collectMatches(getItemString(), string, textRanges);
-    if (hasNote())
-        count += collectMatches(getNoteString(), string, noteRanges);
+    for (size_t i = 0; i < ranges.size(); ++i)
+        (qint64(i) < found.inText ? textRanges : noteRanges).append(ranges[i]);
     platform::Value textValue(textRanges);
     platform::Value noteValue(noteRanges);
     textValue.setMutable(true);
     noteValue.setMutable(true);
     platform::Dictionary result;
     result.set(QStringLiteral("item"), localUuid_);
-    result.set(QStringLiteral("resultsCount"), platform::Value::int64(count));
+    result.set(QStringLiteral("resultsCount"), platform::Value::int64(found.inText + found.inNote));
     result.set(QStringLiteral("stringResultRanges"), textValue);
     result.set(QStringLiteral("noteResultRanges"), noteValue);
     return result;
+}
+
+KQItemViewController::SearchMatches KQItemViewController::appendSearchMatches(
+    const KQTextMatcher& matcher, std::vector<platform::Range>& ranges) const
+{
+    // The stored strings themselves: a copy would bump a count on every item.
+    SearchMatches found;
+    if (textView_)
+        found.inText = matcher.appendMatches(textView_->storedString(), ranges);
+    if (notesTextView_)
+        found.inNote = matcher.appendMatches(notesTextView_->storedString(), ranges);
+    return found;
+}
+
+void KQItemViewController::prefetchForSearch(int step) const
+{
+    static_assert(SearchPrefetchSteps == 1 + platform::TextView::StringPrefetchSteps);
+    if (step == 0) {
+        __builtin_prefetch(&textView_);
+        __builtin_prefetch(&notesTextView_);
+        return;
+    }
+    if (textView_)
+        textView_->prefetchString(step - 1);
+    if (notesTextView_)
+        notesTextView_->prefetchString(step - 1);
 }
 
 // Measuring

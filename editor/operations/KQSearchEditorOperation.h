@@ -5,14 +5,37 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <span>
 #include <vector>
 
-// What one item found of a query: its matches in the text, then in the note.
+// One item that holds the query: where its ranges start in the search's
+// list of ranges, and how many of them are in its text; the rest, up to the
+// next item's, are in its note.
 struct KQSearchResult {
     KQItemEditorOperation::ItemPtr item;
-    qint64 resultsCount = 0;
-    std::vector<platform::Range> stringResultRanges;
-    std::vector<platform::Range> noteResultRanges;
+    quint32 firstRange = 0;
+    quint32 textResultsCount = 0;
+};
+
+// The results of one search in outline order. The ranges of all the items
+// share one list, so that a matching item costs no allocation of its own.
+struct KQSearchResults {
+    std::vector<KQSearchResult> items;
+    std::vector<platform::Range> ranges;
+
+    qint64 resultsCount(size_t d) const { return qint64(endOfRanges(d) - items[d].firstRange); }
+    std::span<const platform::Range> stringResultRanges(size_t d) const
+    {
+        return {ranges.data() + items[d].firstRange, items[d].textResultsCount};
+    }
+    std::span<const platform::Range> noteResultRanges(size_t d) const
+    {
+        const size_t first = items[d].firstRange + items[d].textResultsCount;
+        return {ranges.data() + first, endOfRanges(d) - first};
+    }
+
+private:
+    size_t endOfRanges(size_t d) const { return d + 1 < items.size() ? items[d + 1].firstRange : ranges.size(); }
 };
 
 // Collects, in outline order and hidden items included, every item whose
@@ -26,13 +49,11 @@ public:
 
     const QString& queryString() const { return queryString_; }
     void setQueryString(const QString& query) { queryString_ = query; }
-    quint64 resultsCount() const { return resultsCount_; }
-    // One per item with at least one match.
-    const std::vector<KQSearchResult>& results() const { return results_; }
-    std::vector<KQSearchResult> takeResults() { return std::move(results_); }
+    quint64 resultsCount() const { return quint64(results_.ranges.size()); }
+    const KQSearchResults& results() const { return results_; }
+    KQSearchResults takeResults() { return std::move(results_); }
 
 private:
     QString queryString_;
-    quint64 resultsCount_ = 0;
-    std::vector<KQSearchResult> results_;
+    KQSearchResults results_;
 };

@@ -173,6 +173,78 @@ TEST_F(SearchTest, TheSearchBarSearchesFromItsFieldAndHidingItResets)
     EXPECT_FALSE(editor->searchPreviousResultButton()->isEnabled());
 }
 
+TEST_F(SearchTest, TheOperationListsEveryMatchingItemInOutlineOrderWithItsTextAndNoteRanges)
+{
+    // The group is folded, so B is hidden, and still found; C matches in its
+    // note only, D not at all, E in its text only after a note without one.
+    fill({{"apple and APPLE", 0}, {"Group", 0}, {"an Apple", 1}, {"none", 0}, {"C", 0}, {"D", 0}, {"E apple", 0}});
+    named("apple and APPLE")->setNote(QStringLiteral("apple pie"));
+    named("C")->setNote(QStringLiteral("Apple, apple"));
+    named("D")->setNote(QStringLiteral("pear"));
+    named("E apple")->setNote(QStringLiteral("pear"));
+    foldDirectly(named("Group"));
+    ASSERT_TRUE(named("an Apple")->itemIsHidden());
+
+    auto search = std::make_shared<KQSearchEditorOperation>();
+    search->setQueryString(QStringLiteral("APPLE"));
+    event([&] { editor->performEditorOperation(search); });
+    const KQSearchResults& results = search->results();
+
+    struct Expected {
+        const char* item;
+        std::vector<platform::Range> text;
+        std::vector<platform::Range> note;
+    };
+    const Expected expected[] = {
+        {"apple and APPLE", {{0, 5}, {10, 5}}, {{0, 5}}},
+        {"an Apple", {{3, 5}}, {}},
+        {"C", {}, {{0, 5}, {7, 5}}},
+        {"E apple", {{2, 5}}, {}},
+    };
+    ASSERT_EQ(results.items.size(), std::size(expected));
+    qint64 total = 0;
+    for (size_t d = 0; d < results.items.size(); ++d) {
+        const Expected& e = expected[d];
+        EXPECT_EQ(results.items[d].item, named(QString::fromUtf8(e.item))) << e.item;
+        const auto text = results.stringResultRanges(d);
+        const auto note = results.noteResultRanges(d);
+        EXPECT_EQ(std::vector<platform::Range>(text.begin(), text.end()), e.text) << e.item;
+        EXPECT_EQ(std::vector<platform::Range>(note.begin(), note.end()), e.note) << e.item;
+        EXPECT_EQ(results.resultsCount(d), qint64(e.text.size() + e.note.size())) << e.item;
+        total += results.resultsCount(d);
+    }
+    EXPECT_EQ(search->resultsCount(), quint64(total));
+
+    // Nothing found leaves nothing behind.
+    search->setQueryString(QStringLiteral("plum"));
+    event([&] { editor->performEditorOperation(search); });
+    EXPECT_TRUE(search->results().items.empty());
+    EXPECT_EQ(search->resultsCount(), 0u);
+}
+
+TEST_F(SearchTest, ResultsCountAcrossNotesAndStepsOverAHiddenItem)
+{
+    fill({{"apple and APPLE", 0}, {"Group", 0}, {"an Apple", 1}, {"C", 0}});
+    named("apple and APPLE")->setNote(QStringLiteral("apple pie"));
+    named("C")->setNote(QStringLiteral("Apple, apple"));
+    foldDirectly(named("Group"));
+    search(QStringLiteral("apple"));
+    EXPECT_EQ(label(), QStringLiteral("Result 1 of 6"));
+    const QStringList labels{"Result 2 of 6", "Result 3 of 6", "Result 4 of 6", "Result 5 of 6", "Result 6 of 6"};
+    const QStringList shown{"apple and APPLE:1", "apple and APPLE:2", "an Apple:0", "C:0", "C:1"};
+    for (int step = 0; step < 5; ++step) {
+        next();
+        EXPECT_EQ(label(), labels[step]);
+        EXPECT_EQ(current(), shown[step]);
+    }
+    EXPECT_EQ(named("C")->notesTextView()->findIndicatorRange(), (platform::Range{7, 5}));
+    // An index outside the results shows nothing and keeps the current one.
+    event([&] { editor->searchController()->highlightResult_FromDictAtIndex(-1, 0); });
+    event([&] { editor->searchController()->highlightResult_FromDictAtIndex(0, 9); });
+    EXPECT_EQ(label(), QStringLiteral("Result 6 of 6"));
+    EXPECT_EQ(current(), QStringLiteral("C:1"));
+}
+
 TEST_F(SearchTest, SearchingChangesNothingAndRegistersNoUndo)
 {
     const QStringList before = outline();

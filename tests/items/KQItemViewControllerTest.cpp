@@ -8,6 +8,7 @@
 #include "items/KQItemViewController.h"
 #include "items/KQItemTextView.h"
 #include "items/KQNotesTextView.h"
+#include "items/KQTextMatcher.h"
 
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/controls/Button.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/views/LayoutConstraint.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using platform::AttributedString;
 using platform::Color;
@@ -192,22 +195,29 @@ TEST_F(ItemModelTest, SearchFindsNonOverlappingMatchesIgnoringCase)
 {
     struct Case {
         QString text;
-        QString note;
+        std::optional<QString> note;  // none: no note view; empty: a note view with no text yet
         QString needle;
         std::vector<platform::Range> textRanges;
         std::vector<platform::Range> noteRanges;
     };
     const Case cases[] = {
-        {QStringLiteral("abab"), QString(), QStringLiteral("ab"), {{0, 2}, {2, 2}}, {}},
-        {QStringLiteral("aaa"), QString(), QStringLiteral("aa"), {{0, 2}}, {}},
+        {QStringLiteral("abab"), std::nullopt, QStringLiteral("ab"), {{0, 2}, {2, 2}}, {}},
+        {QStringLiteral("aaa"), std::nullopt, QStringLiteral("aa"), {{0, 2}}, {}},
         {QStringLiteral("Hello"), QStringLiteral("say hello"), QStringLiteral("HELLO"), {{0, 5}}, {{4, 5}}},
-        {QStringLiteral("text"), QString(), QString(), {}, {}},
-        {QStringLiteral("text"), QString(), QStringLiteral("none"), {}, {}},
+        {QStringLiteral("text"), QStringLiteral("a note, a Note"), QStringLiteral("note"), {}, {{2, 4}, {10, 4}}},
+        {QStringLiteral("text"), QString(), QStringLiteral("text"), {{0, 4}}, {}},
+        {QStringLiteral("Äpfel"), QStringLiteral("äpfel"), QStringLiteral("ÄPFEL"), {{0, 5}}, {{0, 5}}},
+        {QStringLiteral("text"), std::nullopt, QString(), {}, {}},
+        {QStringLiteral("text"), std::nullopt, QStringLiteral("none"), {}, {}},
+        {QStringLiteral("text"), QStringLiteral("note"), QStringLiteral("longer than both"), {}, {}},
     };
     for (const Case& c : cases) {
         auto searched = attachedItem(c.text);
-        if (!c.note.isEmpty())
-            searched->setNote(c.note);
+        if (c.note && c.note->isEmpty())
+            searched->addNote();
+        else if (c.note)
+            searched->setNote(*c.note);
+        ASSERT_EQ(searched->hasNote(), c.note.has_value());
         const platform::Dictionary result = searched->searchForString(c.needle);
         EXPECT_EQ(result.allKeys(), (QStringList{"item", "resultsCount", "stringResultRanges", "noteResultRanges"}));
         EXPECT_EQ(result.value("item").string(), searched->localUuid());
@@ -219,7 +229,33 @@ TEST_F(ItemModelTest, SearchFindsNonOverlappingMatchesIgnoringCase)
             notes.append(r);
         EXPECT_EQ(result.value("stringResultRanges").array(), texts) << c.text.toStdString();
         EXPECT_EQ(result.value("noteResultRanges").array(), notes) << c.text.toStdString();
+
+        // The typed answer: the text's ranges, then the note's, after what
+        // the list already held.
+        std::vector<platform::Range> ranges{{99, 1}};
+        const auto found = searched->appendSearchMatches(KQTextMatcher(c.needle), ranges);
+        EXPECT_EQ(found.inText, qint64(c.textRanges.size())) << c.text.toStdString();
+        EXPECT_EQ(found.inNote, qint64(c.noteRanges.size())) << c.text.toStdString();
+        std::vector<platform::Range> expected{{99, 1}};
+        expected.insert(expected.end(), c.textRanges.begin(), c.textRanges.end());
+        expected.insert(expected.end(), c.noteRanges.begin(), c.noteRanges.end());
+        EXPECT_EQ(ranges, expected) << c.text.toStdString();
     }
+}
+
+TEST_F(ItemModelTest, SearchReadsTheTextAsItIsNow)
+{
+    const KQTextMatcher matcher(QStringLiteral("new"));
+    std::vector<platform::Range> ranges;
+    EXPECT_EQ(item->appendSearchMatches(matcher, ranges).inText, 0);
+    item->setItemString(QStringLiteral("a new text, NEW"));
+    item->setNote(QStringLiteral("renewed"));
+    const auto found = item->appendSearchMatches(matcher, ranges);
+    EXPECT_EQ(found.inText, 2);
+    EXPECT_EQ(found.inNote, 1);
+    EXPECT_EQ(ranges, (std::vector<platform::Range>{{2, 3}, {12, 3}, {2, 3}}));
+    item->removeNote();
+    EXPECT_EQ(item->appendSearchMatches(matcher, ranges).inNote, 0);
 }
 
 TEST_F(ItemModelTest, OddRanksGetTheStylesOddRowColour)
