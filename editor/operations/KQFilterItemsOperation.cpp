@@ -112,6 +112,8 @@ bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& edito
     std::vector<Open> open;
     int foldedOpen = 0;
     for (size_t i = 0; i < list.size(); ++i) {
+        if (i + KQItemViewController::PrefetchDistance < list.size())
+            list[i + KQItemViewController::PrefetchDistance]->prefetchPlaceState();
         const int level = list[i]->layer();
         while (!open.empty() && open.back().level >= level) {
             foldedOpen -= open.back().folded ? 1 : 0;
@@ -148,7 +150,10 @@ bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& edito
     // touched (the group filter of hoisting sets neither mark) already
     // draws as it should. Redrawing every disclosure would count the
     // subitems of every folded group in the outline.
-    for (const ItemPtr& item : editor.outlineList()) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + KQItemViewController::PrefetchDistance < list.size())
+            list[i + KQItemViewController::PrefetchDistance]->prefetchPlaceState();
+        const ItemPtr& item = list[i];
         if (!item->drawForCategoryFilter() && !item->drawSeperatorLine())
             continue;
         item->setDrawSeperatorLine(false);
