@@ -267,11 +267,21 @@ void KQEditorViewController::spliceShownStretch(size_t shownHead, ItemList& midd
     const size_t common = std::min(replacedOld_, middle.size());
     std::move(middle.begin(), middle.begin() + long(common), from);
     const auto end = from + long(common);
-    if (middle.size() > common)
+    if (middle.size() > common) {
         display.insert(end, std::make_move_iterator(middle.begin() + long(common)),
                        std::make_move_iterator(middle.end()));
-    else
-        display.erase(end, end + long(replacedOld_ - common));
+        return;
+    }
+    // Dropping many items' shared counts is a trip to each item: asked
+    // for ahead, the trips overlap.
+    const size_t first = size_t(end - display.begin());
+    const size_t last = first + (replacedOld_ - common);
+    for (size_t i = first; i < last; ++i) {
+        if (i + Item::PrefetchDistance < last)
+            __builtin_prefetch(display[i + Item::PrefetchDistance].get(), 1);
+        display[i].reset();
+    }
+    display.erase(display.begin() + long(first), display.begin() + long(last));
 }
 
 bool KQEditorViewController::replaceShownStretchInOneWalk(size_t shownHead, size_t shownTail)

@@ -49,13 +49,8 @@ bool KQHideItemsEditorOperation::executeOn(KQEditorViewController& editor)
         editor.beginEditingOutlineOrder();
         constexpr size_t ahead = KQItemViewController::PrefetchDistance;
         for (size_t k = 0; k < marked; ++k) {
-            if (k + ahead < marked && marks[k + ahead] == Hide) {
-                // The hidden list takes a shared copy: the item's shared
-                // count sits just before it.
-                const auto& coming = list[begin + k + ahead];
-                __builtin_prefetch(coming.get(), 1);
-                coming->prefetchPlaceState();
-            }
+            if (k + ahead < marked && marks[k + ahead] == Hide)
+                list[begin + k + ahead]->prefetchPlaceState();
             if (marks[k] == Hide)
                 hideItem(list[begin + k], editor);
         }
