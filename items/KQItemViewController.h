@@ -268,11 +268,14 @@ public:
     // Walks over many items ask for the memory they will read some items
     // ahead: in a long outline each item is a trip to memory, and these
     // trips overlap instead of following one another. The place and hidden
-    // state is what hiding, showing and numbering read and write; the row
-    // height is what rows coming back ask.
+    // state is what hiding, showing and numbering read and write, and the
+    // lists that take or drop an item change its shared count, which
+    // make_shared keeps right before the object; the row height is what
+    // rows coming back ask.
     static constexpr size_t PrefetchDistance = 16;
     void prefetchPlaceState() const
     {
+        __builtin_prefetch(this, 1);
         __builtin_prefetch(&index_, 1);
         __builtin_prefetch(&itemIsHidden_, 1);
     }
