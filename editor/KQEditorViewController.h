@@ -152,6 +152,10 @@ public:
     bool hideItem(const ItemPtr& item);
     void makeItemPresent(const ItemPtr& item);
     void makeManyItemsPresent(const ItemList& items);
+    // The same for items the caller keeps alive, in one transaction: the
+    // places they leave in the hidden list are filled from its end once all
+    // have left, so an item that stays hidden is touched only if it moves.
+    void makeItemsPresent(const std::vector<Item*>& items);
     // Room for this many more hidden items: hiding most of a long outline
     // then grows the hidden list once, not step by step.
     void reserveHiddenItems(size_t more);
@@ -659,6 +663,7 @@ private:
     void appendHiddenItem(Item* item);
     void appendHiddenItem(const ItemPtr& item);
     void removeHiddenItem(Item* item);
+    void closeHiddenListGaps(std::vector<size_t>& gaps);
     static bool inHiddenList(const Item* item);
     void invalidateDisplayList();
     // Notes that outline positions before sameHead and the last sameTail
@@ -704,6 +709,12 @@ private:
     mutable bool displayStillAsFound_ = false;
     size_t sameHead_ = 0;
     size_t sameTail_ = 0;
+    // The outline positions whose items were hidden or shown in the open
+    // transaction, once per change, while every change could be placed:
+    // with nothing else changed, the end tells from them and the list as
+    // found which items show now, without asking each item.
+    std::vector<size_t> shownChanges_;
+    bool shownChangesPlaced_ = true;
     // Items taken out during the transaction, kept until its end so that
     // no new item can take the address of one the earlier list names.
     ItemList removedInTransaction_;

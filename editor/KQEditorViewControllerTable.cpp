@@ -73,6 +73,10 @@ double KQEditorViewController::tableView_heightOfRow(TableView* tableView, long 
         // strip's fixed height while it shows no title, else the title's.
         height = titleStripHeight();
     } else if (row >= 1 && row <= long(display.size())) {
+        // Rows coming back in their thousands are asked in order: the
+        // items some rows on are fetched while this one answers.
+        if (size_t(row) + KQItemViewController::PrefetchDistance <= display.size())
+            display[size_t(row) - 1 + KQItemViewController::PrefetchDistance]->prefetchRowHeight();
         const ItemPtr& item = display[size_t(row - 1)];
         const double width = tableView ? tableView->frame().width() : 0;
         // A row on screen that has been laid out at this width reads its

@@ -189,10 +189,15 @@ void KQEditorViewController::noteShownChangeOf(const Item* item)
     // Inside a transaction a stored index may lag behind; then the change
     // can't be placed and the whole list is built again.
     const int stored = item->index();
-    if (stored >= 0 && size_t(stored) < outlineItems_.size() && outlineItems_[size_t(stored)].get() == item)
+    if (stored >= 0 && size_t(stored) < outlineItems_.size() && outlineItems_[size_t(stored)].get() == item) {
         noteShownStretch(size_t(stored), outlineItems_.size() - size_t(stored) - 1);
-    else
+        if (shownChangesPlaced_ && transactionDepth_ > 0)
+            shownChanges_.push_back(size_t(stored));
+    } else {
         noteShownStretch(0, 0);
+        shownChangesPlaced_ = false;
+        shownChanges_.clear();
+    }
 }
 
 bool KQEditorViewController::updateDisplayListInPlace()
@@ -262,11 +267,21 @@ void KQEditorViewController::spliceShownStretch(size_t shownHead, ItemList& midd
     const size_t common = std::min(replacedOld_, middle.size());
     std::move(middle.begin(), middle.begin() + long(common), from);
     const auto end = from + long(common);
-    if (middle.size() > common)
+    if (middle.size() > common) {
         display.insert(end, std::make_move_iterator(middle.begin() + long(common)),
                        std::make_move_iterator(middle.end()));
-    else
-        display.erase(end, end + long(replacedOld_ - common));
+        return;
+    }
+    // Dropping many items' shared counts is a trip to each item: asked
+    // for ahead, the trips overlap.
+    const size_t first = size_t(end - display.begin());
+    const size_t last = first + (replacedOld_ - common);
+    for (size_t i = first; i < last; ++i) {
+        if (i + Item::PrefetchDistance < last)
+            __builtin_prefetch(display[i + Item::PrefetchDistance].get(), 1);
+        display[i].reset();
+    }
+    display.erase(display.begin() + long(first), display.begin() + long(last));
 }
 
 bool KQEditorViewController::replaceShownStretchInOneWalk(size_t shownHead, size_t shownTail)
@@ -287,11 +302,57 @@ bool KQEditorViewController::replaceShownStretchInOneWalk(size_t shownHead, size
     sources.reserve(previousCount);
     leavingRows_.clear();
     comingRows_.clear();
+    // Where every hide and show of the transaction could be placed, an
+    // item shows now if it showed before and changed an even number of
+    // times: an item hidden before and after, or hidden now (it left its
+    // numbering when hidden), isn't visited at all.
+    const bool changesKnown = shownChangesPlaced_ && touchedTo_ <= touchedFrom_;
+    if (changesKnown && !std::is_sorted(shownChanges_.begin(), shownChanges_.end()))
+        std::sort(shownChanges_.begin(), shownChanges_.end());
+    // Whether the item at p changed an odd number of times, for positions
+    // asked in increasing order.
+    const auto changedAt = [this](size_t p, size_t& cursor) {
+        bool changed = false;
+        for (; cursor < shownChanges_.size() && shownChanges_[cursor] <= p; ++cursor)
+            changed = changed != (shownChanges_[cursor] == p);
+        return changed;
+    };
+    size_t change = 0;
     size_t k = 0;
-    for (size_t p = sameHead_; p < count - sameTail_; ++p) {
+    // A second walk some positions ahead asks for the items that will be
+    // visited.
+    size_t aheadChange = 0;
+    size_t aheadK = 0;
+    const size_t walkEnd = count - sameTail_;
+    for (size_t p = sameHead_; p < walkEnd; ++p) {
         const ItemPtr& item = outlineItems_[p];
         const bool before = k < previousCount && previous[k].get() == item.get();
-        const bool now = !item->itemIsHidden();
+        bool now;
+        if (changesKnown) {
+            if (const size_t q = p + Item::PrefetchDistance; q < walkEnd) {
+                if (p == sameHead_)
+                    for (size_t r = sameHead_; r < q; ++r) {
+                        aheadK += aheadK < previousCount && previous[aheadK] == outlineItems_[r] ? 1 : 0;
+                        changedAt(r, aheadChange);
+                    }
+                const bool beforeAhead = aheadK < previousCount && previous[aheadK] == outlineItems_[q];
+                aheadK += beforeAhead ? 1 : 0;
+                if (beforeAhead != changedAt(q, aheadChange))
+                    outlineItems_[q]->prefetchPlaceState();
+            }
+            now = before != changedAt(p, change);
+            if (!before && !now)
+                continue;
+            if (before && !now) {
+                leavingRows_.push_back(long(shownHead + k) + 1);
+                ++k;
+                continue;
+            }
+        } else {
+            if (p + Item::PrefetchDistance < walkEnd)
+                outlineItems_[p + Item::PrefetchDistance]->prefetchPlaceState();
+            now = !item->itemIsHidden();
+        }
         if (before) {
             item->leaveNumbering(true);
             if (now)
@@ -343,6 +404,9 @@ void KQEditorViewController::appendHiddenItem(const ItemPtr& shared)
     item->setHiddenListSlot(qint32(explicitlyHiddenItems_.size()));
     explicitlyHiddenItems_.push_back(shared);
     item->setItemIsHidden(true);
+    // It leaves the display's numbering now, while at hand, with the rank
+    // it has: the end needn't visit it again.
+    item->leaveNumbering(true);
     invalidateDisplayList();
 }
 
@@ -395,18 +459,67 @@ void KQEditorViewController::makeItemPresent(const ItemPtr& item)
 
 void KQEditorViewController::makeManyItemsPresent(const ItemList& items)
 {
+    std::vector<Item*> present;
+    present.reserve(items.size());
+    for (const ItemPtr& item : items)
+        present.push_back(item.get());
+    makeItemsPresent(present);
+}
+
+void KQEditorViewController::makeItemsPresent(const std::vector<Item*>& items)
+{
     if (items.empty())
         return;
     beginEditingOutlineOrder();
-    for (const ItemPtr& item : items)
-        makeItemPresent(item);
+    // Taking each off by a swap with the last would touch one more item per
+    // item shown, an item that is often about to be shown itself: showing
+    // every item of a long outline would visit each twice.
+    std::vector<size_t> gaps;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k + Item::PrefetchDistance < items.size() && items[k + Item::PrefetchDistance])
+            items[k + Item::PrefetchDistance]->prefetchPlaceState();
+        Item* item = items[k];
+        if (!item || !inHiddenList(item))
+            continue;
+        noteShownChangeOf(item);
+        const size_t slot = size_t(item->hiddenListSlot());
+        item->setHiddenListSlot(-1);
+        item->setItemIsHidden(false);
+        explicitlyHiddenItems_[slot].reset();
+        gaps.push_back(slot);
+    }
+    if (!gaps.empty()) {
+        invalidateDisplayList();
+        closeHiddenListGaps(gaps);
+    }
     endEditingOutlineOrder();
+}
+
+void KQEditorViewController::closeHiddenListGaps(std::vector<size_t>& gaps)
+{
+    // The lowest gap takes the last item still in the list; gaps at its end
+    // simply go.
+    std::sort(gaps.begin(), gaps.end());
+    ItemList& hidden = explicitlyHiddenItems_;
+    size_t next = 0;
+    for (;;) {
+        while (!hidden.empty() && !hidden.back())
+            hidden.pop_back();
+        if (next == gaps.size() || gaps[next] >= hidden.size())
+            break;
+        const size_t gap = gaps[next++];
+        hidden[gap] = std::move(hidden.back());
+        hidden.pop_back();
+        hidden[gap]->setHiddenListSlot(qint32(gap));
+    }
 }
 
 void KQEditorViewController::reserveHiddenItems(size_t more)
 {
     const size_t wanted = std::min(explicitlyHiddenItems_.size() + more, outlineItems_.size());
     explicitlyHiddenItems_.reserve(wanted);
+    if (shownChangesPlaced_)
+        shownChanges_.reserve(shownChanges_.size() + more);
 }
 
 // Transactions
@@ -419,6 +532,8 @@ void KQEditorViewController::beginEditingOutlineOrder()
     touchedTo_ = 0;
     sameHead_ = outlineItems_.size();
     sameTail_ = outlineItems_.size();
+    shownChanges_.clear();
+    shownChangesPlaced_ = true;
     // The list as it stands now is the one the rows show.
     displayRelevantOutlineItems();
     displayHandedOver_ = false;
@@ -585,8 +700,11 @@ void KQEditorViewController::renumberAfterTransaction(const ItemList& display, b
         const bool shifted = replacedOld_ != replacedNew_;
         const size_t rankTo =
             shifted && display.size() <= middleEnd + EagerRenumbering ? display.size() : middleEnd;
-        for (size_t position = replacedFrom_; position < rankTo; ++position)
+        for (size_t position = replacedFrom_; position < rankTo; ++position) {
+            if (position + Item::PrefetchDistance < rankTo)
+                display[position + Item::PrefetchDistance]->prefetchPlaceState();
             display[position]->setRank(int(position));
+        }
         if (shifted && rankTo < display.size() && editorTableView_)
             // Rows on screen show their new ground when drawn again.
             editorTableView_->setNeedsDisplayInRect(editorTableView_->visibleRect());

@@ -476,7 +476,10 @@ void KQItemViewController::setRankWithoutRedraw(int rank)
 
 void KQItemViewController::enterNumbering(const std::shared_ptr<KQItemPlaces>& places, bool display)
 {
-    places_ = places;
+    // Items come and go in their thousands, nearly always with the places
+    // they had: no shared count to move then.
+    if (places_ != places)
+        places_ = places;
     if (display) {
         inDisplay_ = true;
         rankStamp_ = 0;

@@ -254,7 +254,7 @@ public:
     bool isChecked() const { return isChecked_; }
     void showCheckbox(bool show);
     bool checkboxShown() const { return showCheckbox_; }
-    bool subitemsAreHidden() const override { return subitemsAreHidden_; }
+    bool subitemsAreHidden() const final { return subitemsAreHidden_; }
     void setSubitemsAreHidden(bool hidden) { subitemsAreHidden_ = hidden; }
     bool hasSubitems() const override;
     bool itemIsHidden() const { return itemIsHidden_; }
@@ -265,6 +265,21 @@ public:
     void setHiddenListSlot(qint32 slot) { hiddenListSlot_ = slot; }
     void hideItem(bool hide);
     bool itemIsVisible() const { return !itemIsHidden_; }
+    // Walks over many items ask for the memory they will read some items
+    // ahead: in a long outline each item is a trip to memory, and these
+    // trips overlap instead of following one another. The place and hidden
+    // state is what hiding, showing and numbering read and write, and the
+    // lists that take or drop an item change its shared count, which
+    // make_shared keeps right before the object; the row height is what
+    // rows coming back ask.
+    static constexpr size_t PrefetchDistance = 16;
+    void prefetchPlaceState() const
+    {
+        __builtin_prefetch(this, 1);
+        __builtin_prefetch(&index_, 1);
+        __builtin_prefetch(&itemIsHidden_, 1);
+    }
+    void prefetchRowHeight() const { __builtin_prefetch(&rowHeight_); }
 
     // Plain flags.
     bool itemGroupLocked() const { return itemGroupLocked_; }

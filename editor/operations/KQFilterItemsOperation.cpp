@@ -102,9 +102,11 @@ bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& edito
 {
     // One forward pass with the open ancestors on a stack decides for every
     // item whether some super item is folded; asking each item for its
-    // super items would climb the outline once per item.
+    // super items would climb the outline once per item. The same pass
+    // notes the few items the category filter drew its own way.
     const auto& list = editor.outlineList();
     std::vector<char> insideFold(list.size(), 0);
+    std::vector<size_t> drawnForFilter;
     struct Open {
         int level;
         bool folded;
@@ -112,31 +114,32 @@ bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& edito
     std::vector<Open> open;
     int foldedOpen = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        const int level = list[i]->layer();
+        if (i + KQItemViewController::PrefetchDistance < list.size())
+            list[i + KQItemViewController::PrefetchDistance]->prefetchPlaceState();
+        const KQItemViewController& item = *list[i];
+        const int level = item.layer();
         while (!open.empty() && open.back().level >= level) {
             foldedOpen -= open.back().folded ? 1 : 0;
             open.pop_back();
         }
         insideFold[i] = foldedOpen > 0;
-        open.push_back({level, list[i]->subitemsAreHidden()});
+        open.push_back({level, item.subitemsAreHidden()});
         foldedOpen += open.back().folded ? 1 : 0;
+        if (item.drawForCategoryFilter() || item.drawSeperatorLine())
+            drawnForFilter.push_back(i);
     }
-    std::vector<KQItemViewController*> positions;
-    positions.reserve(list.size());
-    for (const ItemPtr& item : list)
-        positions.push_back(item.get());
     const auto fetcher = editor.itemsFetcher();
     // Asked in outline order, the items are found by a cursor that follows
     // along; only one asked out of turn is looked up by its stored index.
     size_t cursor = 0;
-    runHideOperation(editor, [&insideFold, &positions, &fetcher, cursor](const ItemPtr& item) mutable {
+    runHideOperation(editor, [&insideFold, &list, &fetcher, cursor](const ItemPtr& item) mutable {
         long index;
-        if (cursor < positions.size() && positions[cursor] == item.get()) {
+        if (cursor < list.size() && list[cursor] == item) {
             index = long(cursor);
         } else {
             index = item->index();
             // Inside a caller's transaction a stored index may lag behind.
-            if ((index < 0 || size_t(index) >= positions.size() || positions[size_t(index)] != item.get()) && fetcher)
+            if ((index < 0 || size_t(index) >= list.size() || list[size_t(index)] != item) && fetcher)
                 index = fetcher->positionOfItem(item);
         }
         if (index >= 0)
@@ -147,10 +150,12 @@ bool KQFilterItemsOperation::disableFilterInEditor(KQEditorViewController& edito
     // Only the category filter draws items its own way; an item it never
     // touched (the group filter of hoisting sets neither mark) already
     // draws as it should. Redrawing every disclosure would count the
-    // subitems of every folded group in the outline.
-    for (const ItemPtr& item : editor.outlineList()) {
-        if (!item->drawForCategoryFilter() && !item->drawSeperatorLine())
+    // subitems of every folded group in the outline. Hiding and showing
+    // leave the outline's order as it was.
+    for (size_t i : drawnForFilter) {
+        if (i >= list.size())
             continue;
+        const ItemPtr& item = list[i];
         item->setDrawSeperatorLine(false);
         item->redrawSeperatorLine();
         item->drawItemForCategoryFilter(false);

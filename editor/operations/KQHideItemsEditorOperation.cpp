@@ -47,20 +47,25 @@ bool KQHideItemsEditorOperation::executeOn(KQEditorViewController& editor)
     if (hiding > 0) {
         editor.reserveHiddenItems(hiding);
         editor.beginEditingOutlineOrder();
-        for (size_t k = 0; k < marked; ++k)
+        constexpr size_t ahead = KQItemViewController::PrefetchDistance;
+        for (size_t k = 0; k < marked; ++k) {
+            if (k + ahead < marked && marks[k + ahead] == Hide)
+                list[begin + k + ahead]->prefetchPlaceState();
             if (marks[k] == Hide)
                 hideItem(list[begin + k], editor);
+        }
         editor.endEditingOutlineOrder();
     }
     visibleCount_ = qint64(showing);
     if (showing > 0) {
-        // What makeManyItemsPresent does, without first copying the items
-        // into a list of their own.
-        editor.beginEditingOutlineOrder();
+        // The outline keeps the items alive meanwhile: plain pointers, not
+        // shared copies.
+        std::vector<KQItemViewController*> present;
+        present.reserve(showing);
         for (size_t k = 0; k < marked; ++k)
             if (marks[k] == Show)
-                editor.makeItemPresent(list[begin + k]);
-        editor.endEditingOutlineOrder();
+                present.push_back(list[begin + k].get());
+        editor.makeItemsPresent(present);
     }
     if (!itemsToRetryHiding_.empty()) {
         // Take the list first: an item refused again stays displayed and

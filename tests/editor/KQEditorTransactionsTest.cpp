@@ -144,6 +144,42 @@ TEST_F(TransactionTest, TheShownListFollowsEveryMixOfChanges)
              e.insertItemIntoOutline(x, 0);
          },
          {"X", "A", "B", "D", "E"}},
+        // Only hiding and showing: the end works out what shows from the
+        // changes alone, so an item changed twice must count as unchanged.
+        {"hide an item and show it again",
+         [](KQEditorViewController& e, Items items, const ItemPtr&) {
+             e.hideItem(items[3]);
+             e.makeItemPresent(items[3]);
+         },
+         {"A", "B", "D", "E", "F"}},
+        {"show the hidden item and hide it again",
+         [](KQEditorViewController& e, Items items, const ItemPtr&) {
+             e.makeItemPresent(items[2]);
+             e.hideItem(items[2]);
+         },
+         {"A", "B", "D", "E", "F"}},
+        {"hide, show, hide",
+         [](KQEditorViewController& e, Items items, const ItemPtr&) {
+             e.hideItem(items[4]);
+             e.makeItemPresent(items[4]);
+             e.hideItem(items[4]);
+             e.hideItem(items[4]);
+         },
+         {"A", "B", "D", "F"}},
+        {"hide the first and the last, show the hidden, out of order",
+         [](KQEditorViewController& e, Items items, const ItemPtr&) {
+             e.hideItem(items[5]);
+             e.makeItemPresent(items[2]);
+             e.hideItem(items[0]);
+         },
+         {"B", "C", "D", "E"}},
+        {"show many at once among hides",
+         [](KQEditorViewController& e, Items items, const ItemPtr&) {
+             e.hideItem(items[1]);
+             e.hideItem(items[3]);
+             e.makeItemsPresent({items[3].get(), items[2].get(), items[0].get()});
+         },
+         {"A", "C", "D", "E", "F"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +272,60 @@ TEST_F(TransactionTest, ShowingItemsInAnyOrderKeepsTheHiddenListWhole)
     editor->makeManyItemsPresent({items[3], items[4]});
     EXPECT_EQ(displayTexts(), QStringList({"A", "B", "C", "D", "E", "F"}));
     EXPECT_TRUE(editor->explicitlyHiddenItems().empty());
+}
+
+TEST_F(TransactionTest, ShowingManyAtOnceLeavesTheRestOfTheHiddenListWhole)
+{
+    // Showing many items at once fills the places they leave from the
+    // list's end after all have left; whatever the mix, the hidden list
+    // must hold exactly the items still hidden, each where it says.
+    struct Case {
+        const char* name;
+        std::vector<size_t> shown;  // outline positions, in the order given
+        QStringList display;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {"A"}},
+        {"the first hidden", {1}, {"A", "B"}},
+        {"the last hidden", {7}, {"A", "H"}},
+        {"the first half", {1, 2, 3, 4}, {"A", "B", "C", "D", "E"}},
+        {"the second half", {5, 6, 7}, {"A", "F", "G", "H"}},
+        {"every other", {2, 4, 6}, {"A", "C", "E", "G"}},
+        {"in reverse, with repeats", {6, 3, 6, 1, 3}, {"A", "B", "D", "G"}},
+        {"a shown item among them", {0, 5}, {"A", "F"}},
+        {"all", {7, 1, 2, 3, 4, 5, 6}, {"A", "B", "C", "D", "E", "F", "G", "H"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ItemPtr> items =
+            fill({{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 0}, {"G", 0}, {"H", 0}});
+        // Hidden out of order, so the list's order is not the outline's.
+        editor->beginEditingOutlineOrder();
+        for (size_t i : {4u, 1u, 7u, 2u, 6u, 3u, 5u})
+            editor->hideItem(items[i]);
+        editor->endEditingOutlineOrder();
+        table()->clearUpdateLog();
+        std::vector<KQItemViewController*> shown;
+        for (size_t i : c.shown)
+            shown.push_back(items[i].get());
+        editor->makeItemsPresent(shown);
+        EXPECT_EQ(displayTexts(), c.display);
+        QStringList hidden;
+        for (const ItemPtr& item : editor->explicitlyHiddenItems()) {
+            ASSERT_TRUE(item);
+            hidden << item->getItemString();
+        }
+        hidden.sort();
+        QStringList expected;
+        for (const ItemPtr& item : items)
+            if (!c.display.contains(item->getItemString()))
+                expected << item->getItemString();
+        EXPECT_EQ(hidden, expected);
+        editor->checkOutlineConsistency();
+        // One transaction: the rows come in one call.
+        EXPECT_LE(rowCalls().size(), 1);
+        editor->makeManyItemsPresent(editor->nonDisplayItems());
+    }
 }
 
 TEST_F(TransactionTest, TheConsistencyCheckFindsAStaleIndex)

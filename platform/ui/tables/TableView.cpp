@@ -445,7 +445,7 @@ void TableView::reloadData()
     for (long r = 0; r < count; ++r)
         makeRow(r);
     selection_ = IndexSet();
-    updateLog_.push_back(TableUpdate{TableUpdate::Kind::Reload, {}, -1, -1});
+    logUpdate(TableUpdate{TableUpdate::Kind::Reload, {}, -1, -1});
     announceAdded(IndexSet::indexSetWithIndexesInRange(0, count));
     // Every row view was framed just now, for this width and these columns.
     framedWidth_ = frame().width();
@@ -503,10 +503,34 @@ void TableView::insertRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
         shifted.addIndex(s + before);
     }
     selection_ = shifted;
-    updateLog_.push_back(TableUpdate{TableUpdate::Kind::Insert, indexes, -1, -1});
+    logUpdate(TableUpdate{TableUpdate::Kind::Insert, indexes, -1, -1});
     announceAdded(indexes);
     if (updateDepth_ == 0)
         endBatch(false);
+}
+
+void TableView::logUpdate(TableUpdate update)
+{
+    // Only the latest calls are kept: a table lives as long as its
+    // document, and removing or inserting most rows of a long outline logs
+    // every index.
+    loggedIndexes_ += size_t(update.indexes.count());
+    updateLog_.push_back(std::move(update));
+    if (updateLog_.size() <= MaxLoggedUpdates && loggedIndexes_ <= MaxLoggedIndexes)
+        return;
+    size_t drop = 0;
+    while (drop + 1 < updateLog_.size() &&
+           (updateLog_.size() - drop > MaxLoggedUpdates / 2 || loggedIndexes_ > MaxLoggedIndexes / 2)) {
+        loggedIndexes_ -= size_t(updateLog_[drop].indexes.count());
+        ++drop;
+    }
+    updateLog_.erase(updateLog_.begin(), updateLog_.begin() + long(drop));
+}
+
+void TableView::clearUpdateLog()
+{
+    updateLog_.clear();
+    loggedIndexes_ = 0;
 }
 
 void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsigned)
@@ -545,7 +569,7 @@ void TableView::removeRowsAtIndexes_withAnimation(const IndexSet& indexes, unsig
         kept.addIndex(s - long(at - gone.begin()));
     }
     selection_ = kept;
-    updateLog_.push_back(TableUpdate{TableUpdate::Kind::Remove, indexes, -1, -1});
+    logUpdate(TableUpdate{TableUpdate::Kind::Remove, indexes, -1, -1});
     for (const auto& [index, view] : removed)
         view->removeFromSuperview();
     if (auto d = delegate())
@@ -586,7 +610,7 @@ void TableView::moveRowAtIndex_toIndex(long from, long to)
 {
     checkRow(from, "Moved table row index within the rows");
     checkRow(to, "Target table row index within the rows");
-    updateLog_.push_back(TableUpdate{TableUpdate::Kind::Move, {}, from, to});
+    logUpdate(TableUpdate{TableUpdate::Kind::Move, {}, from, to});
     if (from != to) {
         rows_.move(from, to);
         const bool wasSelected = selection_.containsIndex(from);

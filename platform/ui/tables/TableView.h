@@ -150,9 +150,13 @@ public:
     void selectRowIndexes_byExtendingSelection(const IndexSet& indexes, bool extend);
     void deselectAll(const ObjectPtr& sender = nullptr);
 
-    // Bookkeeping for inspection.
+    // Bookkeeping for inspection: the latest row calls, oldest first (at
+    // most MaxLoggedUpdates of them, holding at most MaxLoggedIndexes
+    // indexes in all).
+    static constexpr size_t MaxLoggedUpdates = 1024;
+    static constexpr size_t MaxLoggedIndexes = size_t(1) << 16;
     const std::vector<TableUpdate>& updateLog() const { return updateLog_; }
-    void clearUpdateLog() { updateLog_.clear(); }
+    void clearUpdateLog();
     bool rowCountMatchesDataSource() const;
     // Whether the row count equalled the data source's after the last batch.
     bool lastBatchWasConsistent() const { return lastBatchConsistent_; }
@@ -175,6 +179,7 @@ public:
     bool isRowRealized(long row) const;
 
 private:
+    void logUpdate(TableUpdate update);
     friend class ClipView;
     friend class TableRowView;
     using Row = TableRowList::Row;
@@ -241,6 +246,7 @@ private:
     std::vector<View*> otherSubviews_;
     int updateDepth_ = 0;
     std::vector<TableUpdate> updateLog_;
+    size_t loggedIndexes_ = 0;
     bool lastBatchConsistent_ = true;
     IndexSet selection_;
     QHash<QString, std::function<ViewPtr()>> makers_;

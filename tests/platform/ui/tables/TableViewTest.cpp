@@ -140,6 +140,42 @@ TEST_F(TableViewTest, FoldingRemovesTheSubitemRowsInOneCall)
     EXPECT_EQ(table->rectOfRow(2).origin.y, 40);
 }
 
+TEST_F(TableViewTest, TheUpdateLogKeepsOnlyTheLatestCalls)
+{
+    // The log lives as long as the table; it must not grow with every call
+    // made in a long session, in number or in indexes held.
+    fill({"A", "B", "C"});
+    for (size_t i = 0; i < TableView::MaxLoggedUpdates + 10; ++i) {
+        moveModel(0, 2);
+        table->moveRowAtIndex_toIndex(0, 2);
+    }
+    EXPECT_LE(table->updateLog().size(), TableView::MaxLoggedUpdates);
+    EXPECT_GE(table->updateLog().size(), TableView::MaxLoggedUpdates / 2);
+    EXPECT_EQ(table->updateLog().back(), (TableUpdate{TableUpdate::Kind::Move, {}, 0, 2}));
+
+    table->clearUpdateLog();
+    const long many = 4000;
+    for (long i = 0; i < many; ++i)
+        model->add(QStringLiteral("x%1").arg(i));
+    table->insertRowsAtIndexes_withAnimation(IndexSet::indexSetWithIndexesInRange(3, many));
+    const long rounds = long(TableView::MaxLoggedIndexes) / many + 2;
+    for (long round = 0; round < rounds; ++round) {
+        const auto kept = std::vector<std::shared_ptr<ItemView>>(model->items.begin() + 3, model->items.end());
+        model->items.resize(3);
+        table->removeRowsAtIndexes_withAnimation(IndexSet::indexSetWithIndexesInRange(3, many));
+        model->items.insert(model->items.end(), kept.begin(), kept.end());
+        table->insertRowsAtIndexes_withAnimation(IndexSet::indexSetWithIndexesInRange(3, many));
+    }
+    size_t held = 0;
+    for (const TableUpdate& update : table->updateLog())
+        held += size_t(update.indexes.count());
+    EXPECT_LE(held, TableView::MaxLoggedIndexes);
+    ASSERT_FALSE(table->updateLog().empty());
+    EXPECT_EQ(table->updateLog().back().kind, TableUpdate::Kind::Insert);
+    EXPECT_EQ(table->numberOfRows(), 3 + many);
+    EXPECT_TRUE(table->lastBatchWasConsistent());
+}
+
 TEST_F(TableViewTest, InsertedIndexesArePostInsertionPositions)
 {
     fill({"T", "A", "B"});
