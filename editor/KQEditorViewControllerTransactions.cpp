@@ -324,17 +324,17 @@ bool KQEditorViewController::replaceShownStretchInOneWalk(size_t shownHead, size
     size_t aheadChange = 0;
     size_t aheadK = 0;
     const size_t walkEnd = count - sameTail_;
+    if (changesKnown)
+        for (size_t r = sameHead_; r < std::min(walkEnd, sameHead_ + Item::PrefetchDistance); ++r) {
+            aheadK += aheadK < previousCount && previous[aheadK] == outlineItems_[r] ? 1 : 0;
+            changedAt(r, aheadChange);
+        }
     for (size_t p = sameHead_; p < walkEnd; ++p) {
         const ItemPtr& item = outlineItems_[p];
         const bool before = k < previousCount && previous[k].get() == item.get();
         bool now;
         if (changesKnown) {
             if (const size_t q = p + Item::PrefetchDistance; q < walkEnd) {
-                if (p == sameHead_)
-                    for (size_t r = sameHead_; r < q; ++r) {
-                        aheadK += aheadK < previousCount && previous[aheadK] == outlineItems_[r] ? 1 : 0;
-                        changedAt(r, aheadChange);
-                    }
                 const bool beforeAhead = aheadK < previousCount && previous[aheadK] == outlineItems_[q];
                 aheadK += beforeAhead ? 1 : 0;
                 if (beforeAhead != changedAt(q, aheadChange))
