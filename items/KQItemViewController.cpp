@@ -10,6 +10,7 @@
 #include "items/KQItemIndicatorView.h"
 #include "items/KQTriangleButton.h"
 #include "platform/core/base/Format.h"
+#include "platform/core/base/PoolAllocator.h"
 #include "platform/core/base/Uuid.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
@@ -228,7 +229,9 @@ void KQItemViewController::setItemNoteColor(const Color& color)
 
 std::shared_ptr<KQItemViewController> KQItemViewController::make()
 {
-    return std::make_shared<KQItemViewController>();
+    // Items are walked one after another in large numbers (hoisting, filtering):
+    // packed together on huge pages they no longer cost a TLB miss each.
+    return std::allocate_shared<KQItemViewController>(platform::PoolAllocator<KQItemViewController>());
 }
 
 std::shared_ptr<KQItemViewController> KQItemViewController::self()

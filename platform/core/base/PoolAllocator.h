@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/base/BlockPool.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace platform {
+
+// A stateless standard allocator that takes single objects from the
+// process-wide BlockPool of their size; arrays, large and over-aligned types
+// go to ordinary operator new. With std::allocate_shared the control block
+// and the object share one pool block.
+template <class T>
+class PoolAllocator {
+public:
+    using value_type = T;
+
+    PoolAllocator() noexcept = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n)
+    {
+        if (n == 1 && pooled())
+            return static_cast<T*>(pool().allocate());
+        return std::allocator<T>().allocate(n);
+    }
+
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n == 1 && pooled())
+            pool().deallocate(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+
+private:
+    static constexpr bool pooled()
+    {
+        return sizeof(T) <= BlockPool::kMaxBlockSize && alignof(T) <= alignof(std::max_align_t);
+    }
+    static BlockPool& pool()
+    {
+        static BlockPool& shared = BlockPool::forSize(sizeof(T));
+        return shared;
+    }
+};
+
+}  // namespace platform
