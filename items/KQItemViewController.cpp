@@ -264,7 +264,9 @@ void KQItemViewController::loadModel()
 {
     if (modelReady_ || itemView_)
         return;
-    textView_ = std::make_shared<KQItemTextView>(TextFrame);
+    // The text view and its storage lie on the way to every item's text in a
+    // search; pooled like the item, they are walked without a TLB miss each.
+    textView_ = std::allocate_shared<KQItemTextView>(platform::PoolAllocator<KQItemTextView>(), TextFrame);
     textView_->awakeFromNib();
     setUpModel();
 }

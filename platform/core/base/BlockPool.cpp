@@ -169,8 +169,12 @@ BlockPool::Slab* BlockPool::mapSlab()
     if (const std::uintptr_t tail = start + span - (aligned + kSlabSize); tail > 0)
         munmap(reinterpret_cast<void*>(aligned + kSlabSize), tail);
     void* slabMemory = reinterpret_cast<void*>(aligned);
+    // A pool's first slab keeps small pages: a huge page is backed whole
+    // once touched, and a small document would hold 2 MiB per pool for a
+    // few objects. From the second slab on the pool serves a long outline.
     // A refusal leaves small pages, which work as well, only slower to walk.
-    (void)madvise(slabMemory, kSlabSize, MADV_HUGEPAGE);
+    if (slabCount_ > 0)
+        (void)madvise(slabMemory, kSlabSize, MADV_HUGEPAGE);
 
     auto* slab = new (slabMemory) Slab(this);
     slab->nextSlab = allSlabs_;

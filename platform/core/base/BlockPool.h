@@ -6,7 +6,7 @@
 namespace platform {
 
 // Fixed-size blocks carved out of 2 MiB slabs that ask the kernel for huge
-// pages. Objects walked one after another in large numbers (items of a big
+// pages (all but a pool's first, which serves small documents). Objects walked one after another in large numbers (items of a big
 // outline) then share pages instead of each sitting on its own 4 KiB page
 // among the objects allocated with it, which saves a TLB miss per object.
 //

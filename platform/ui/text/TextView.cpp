@@ -1,5 +1,6 @@
 #include "platform/ui/text/TextView.h"
 
+#include "platform/core/base/PoolAllocator.h"
 #include "platform/core/text/TextAttributes.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/drawing/Painter.h"
@@ -86,7 +87,7 @@ const Dictionary& initialLinkTextAttributes()
 
 TextView::TextView(Rect frame)
     : View(frame),
-      textStorage_(std::make_shared<TextStorage>()),
+      textStorage_(std::allocate_shared<TextStorage>(PoolAllocator<TextStorage>())),
       layoutManager_(std::make_shared<TextViewLayoutManager>(this)),
       textContainer_(std::make_shared<TextContainer>(Size{frame.width(), TextContainer::UnboundedSize})),
       typingAttributes_(initialTypingAttributes()),

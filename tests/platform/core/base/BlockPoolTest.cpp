@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +21,24 @@ namespace {
 bool isAligned(const void* p, std::size_t alignment)
 {
     return reinterpret_cast<std::uintptr_t>(p) % alignment == 0;
+}
+
+// The flags the kernel shows for the mapping that holds the address, from
+// /proc/self/smaps ("hg": huge pages asked for).
+std::string mappingFlags(const void* address)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long start = 0;
+        unsigned long end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find(':') > line.find(' '))
+            inside = at >= start && at < end;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + " ";
+    }
+    return {};
 }
 
 }  // namespace
@@ -108,6 +129,23 @@ TEST(BlockPool, SlabsAreMappedOnDemandAndGivenBackWhenEmpty)
     for (void* block : blocks)
         pool.deallocate(block);
     EXPECT_EQ(pool.slabCount(), 1u);
+}
+
+TEST(BlockPool, OnlySlabsAfterThePoolsFirstAskForHugePages)
+{
+    BlockPool pool(4096);
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < pool.blocksPerSlab() + 1; ++i)
+        blocks.push_back(pool.allocate());
+    ASSERT_EQ(pool.slabCount(), 2u);
+    const std::string first = mappingFlags(blocks.front());
+    const std::string second = mappingFlags(blocks.back());
+    ASSERT_FALSE(first.empty());
+    if (second.find(" hg ") == std::string::npos)
+        GTEST_SKIP() << "this kernel takes no huge-page advice: " << second;
+    EXPECT_EQ(first.find(" hg "), std::string::npos) << first;
+    for (void* block : blocks)
+        pool.deallocate(block);
 }
 
 TEST(BlockPool, BlocksFreedInAnyOrderAcrossSlabsComeBackWhole)
