@@ -231,7 +231,7 @@ std::shared_ptr<KQItemViewController> KQItemViewController::make()
 {
     // Items are walked one after another in large numbers (hoisting, filtering):
     // packed together on huge pages they no longer cost a TLB miss each.
-    return std::allocate_shared<KQItemViewController>(platform::PoolAllocator<KQItemViewController>());
+    return platform::makePooled<KQItemViewController>();
 }
 
 std::shared_ptr<KQItemViewController> KQItemViewController::self()
@@ -266,7 +266,7 @@ void KQItemViewController::loadModel()
         return;
     // The text view and its storage lie on the way to every item's text in a
     // search; pooled like the item, they are walked without a TLB miss each.
-    textView_ = std::allocate_shared<KQItemTextView>(platform::PoolAllocator<KQItemTextView>(), TextFrame);
+    textView_ = platform::makePooled<KQItemTextView>(TextFrame);
     textView_->awakeFromNib();
     setUpModel();
 }

@@ -35,11 +35,15 @@ struct BlockPool::Slab {
         FreeBlock* next;
     };
 
+    // A slab's place in one of the pool's lists.
+    struct Links {
+        Slab* prev = nullptr;
+        Slab* next = nullptr;
+    };
+
     BlockPool* owner;
-    Slab* prevAvailable = nullptr;
-    Slab* nextAvailable = nullptr;
-    Slab* prevSlab = nullptr;
-    Slab* nextSlab = nullptr;
+    Links availableLinks;
+    Links allLinks;
     FreeBlock* freeList = nullptr;
     std::size_t blocksOut = 0;
     std::size_t blocksCarved = 0;  // blocks handed out in address order so far
@@ -55,6 +59,27 @@ struct BlockPool::Slab {
     static Slab* of(void* block)
     {
         return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(kSlabSize - 1));
+    }
+
+    // The pool's lists are threaded through the slabs: `links` names the
+    // list's links in each slab, `head` its first slab.
+    static void pushFront(Slab*& head, Slab* slab, Links Slab::*links) noexcept
+    {
+        (slab->*links) = Links{nullptr, head};
+        if (head)
+            (head->*links).prev = slab;
+        head = slab;
+    }
+    static void unlink(Slab*& head, Slab* slab, Links Slab::*links) noexcept
+    {
+        Links& own = slab->*links;
+        if (own.prev)
+            (own.prev->*links).next = own.next;
+        else
+            head = own.next;
+        if (own.next)
+            (own.next->*links).prev = own.prev;
+        own = Links{};
     }
 };
 
@@ -177,22 +202,14 @@ BlockPool::Slab* BlockPool::mapSlab()
         (void)madvise(slabMemory, kSlabSize, MADV_HUGEPAGE);
 
     auto* slab = new (slabMemory) Slab(this);
-    slab->nextSlab = allSlabs_;
-    if (allSlabs_)
-        allSlabs_->prevSlab = slab;
-    allSlabs_ = slab;
+    Slab::pushFront(allSlabs_, slab, &Slab::allLinks);
     ++slabCount_;
     return slab;
 }
 
 void BlockPool::unmapSlab(Slab* slab) noexcept
 {
-    if (slab->prevSlab)
-        slab->prevSlab->nextSlab = slab->nextSlab;
-    else
-        allSlabs_ = slab->nextSlab;
-    if (slab->nextSlab)
-        slab->nextSlab->prevSlab = slab->prevSlab;
+    Slab::unlink(allSlabs_, slab, &Slab::allLinks);
     if (slab == reserve_)
         reserve_ = nullptr;
     --slabCount_;
@@ -202,11 +219,7 @@ void BlockPool::unmapSlab(Slab* slab) noexcept
 
 void BlockPool::linkAvailable(Slab* slab) noexcept
 {
-    slab->prevAvailable = nullptr;
-    slab->nextAvailable = available_;
-    if (available_)
-        available_->prevAvailable = slab;
-    available_ = slab;
+    Slab::pushFront(available_, slab, &Slab::availableLinks);
     slab->isAvailable = true;
 }
 
@@ -214,13 +227,7 @@ void BlockPool::unlinkAvailable(Slab* slab) noexcept
 {
     if (!slab->isAvailable)
         return;
-    if (slab->prevAvailable)
-        slab->prevAvailable->nextAvailable = slab->nextAvailable;
-    else
-        available_ = slab->nextAvailable;
-    if (slab->nextAvailable)
-        slab->nextAvailable->prevAvailable = slab->prevAvailable;
-    slab->prevAvailable = slab->nextAvailable = nullptr;
+    Slab::unlink(available_, slab, &Slab::availableLinks);
     slab->isAvailable = false;
 }
 

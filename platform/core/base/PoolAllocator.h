@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -49,5 +50,12 @@ private:
         return shared;
     }
 };
+
+// std::make_shared with the object and its control block in one pooled block.
+template <class T, class... Args>
+std::shared_ptr<T> makePooled(Args&&... args)
+{
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
+}
 
 }  // namespace platform

@@ -87,7 +87,7 @@ const Dictionary& initialLinkTextAttributes()
 
 TextView::TextView(Rect frame)
     : View(frame),
-      textStorage_(std::allocate_shared<TextStorage>(PoolAllocator<TextStorage>())),
+      textStorage_(makePooled<TextStorage>()),
       layoutManager_(std::make_shared<TextViewLayoutManager>(this)),
       textContainer_(std::make_shared<TextContainer>(Size{frame.width(), TextContainer::UnboundedSize})),
       typingAttributes_(initialTypingAttributes()),
