@@ -264,11 +264,24 @@ void KQItemViewController::loadModel()
 {
     if (modelReady_ || itemView_)
         return;
-    // The text view and its storage lie on the way to every item's text in a
-    // search; pooled like the item, they are walked without a TLB miss each.
+    // The text view's storage lies on the way to every item's text in a
+    // search; pooled like the item, it is reached without a TLB miss each.
     textView_ = platform::makePooled<KQItemTextView>(TextFrame);
+    storeTextStorages();
     textView_->awakeFromNib();
     setUpModel();
+}
+
+void KQItemViewController::setTextView(const std::shared_ptr<KQItemTextView>& view)
+{
+    textView_ = view;
+    storeTextStorages();
+}
+
+void KQItemViewController::storeTextStorages()
+{
+    textStorage_ = textView_ ? textView_->textStorage().get() : nullptr;
+    notesTextStorage_ = notesTextView_ ? notesTextView_->textStorage().get() : nullptr;
 }
 
 void KQItemViewController::setUpModel()

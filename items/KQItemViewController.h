@@ -30,6 +30,7 @@ class ImageView;
 class Pasteboard;
 class LayoutConstraint;
 class TextField;
+class TextStorage;
 class TextView;
 class Timer;
 class View;
@@ -215,8 +216,9 @@ public:
     SearchMatches appendSearchMatches(const KQTextMatcher& matcher, std::vector<platform::Range>& ranges) const;
     // A hint for walks that search many items: asks for the memory of one
     // step on the way to the item's texts, step 0 being the item's own hold
-    // on its views and the others those of TextView::prefetchString.
-    static constexpr int SearchPrefetchSteps = 4;
+    // on its texts' storages and the others those of
+    // TextStorage::prefetchString.
+    static constexpr int SearchPrefetchSteps = 3;
     void prefetchForSearch(int step) const;
 
     // Printing: the item lays itself out as one block of a printed page, in
@@ -273,8 +275,15 @@ public:
     // make_shared keeps right before the object; the row height is what
     // rows coming back ask.
     static constexpr size_t PrefetchDistance = 16;
+    void prefetchSharedCount() const
+    {
+        // The count lies just before the object, on its first line or, for
+        // an object starting a line, on the one before.
+        __builtin_prefetch(reinterpret_cast<const char*>(this) - sizeof(int) * 2, 1);
+    }
     void prefetchPlaceState() const
     {
+        prefetchSharedCount();
         __builtin_prefetch(this, 1);
         __builtin_prefetch(&index_, 1);
         __builtin_prefetch(&itemIsHidden_, 1);
@@ -446,7 +455,7 @@ public:
     std::shared_ptr<platform::View> itemView() const override { return itemView_; }
     void setItemView(const std::shared_ptr<platform::View>& view) { itemView_ = view; }
     std::shared_ptr<KQItemTextView> textView() const override { return textView_; }
-    void setTextView(const std::shared_ptr<KQItemTextView>& view) { textView_ = view; }
+    void setTextView(const std::shared_ptr<KQItemTextView>& view);
     std::shared_ptr<KQNotesTextView> notesTextView() const override { return notesTextView_; }
     std::shared_ptr<KQCategoryLabelView> categoryLabelView() const { return categoryLabelView_; }
     std::shared_ptr<KQItemIndicatorView> indicator() const { return indicator_; }
@@ -493,6 +502,7 @@ private:
     static platform::AttributedString unified(const platform::TextView& view, float size);
     void setCheckedAlpha(double alpha);
     void setUpModel();
+    void storeTextStorages();
     // Brings a row built late up to what the item's settings say.
     void applyModelToRow();
     // What the attachment container holds, or would hold once built.
@@ -605,6 +615,12 @@ private:
     std::shared_ptr<platform::View> itemView_;
     std::shared_ptr<KQItemTextView> textView_;
     std::shared_ptr<KQNotesTextView> notesTextView_;
+    // The storages of those two views (a view keeps its storage for life),
+    // kept beside them so that a search reaches the texts without a stop at
+    // each view; storeTextStorages() follows every change of either view.
+    // Aligned together, the two never lie across two lines of memory.
+    alignas(2 * sizeof(void*)) const platform::TextStorage* textStorage_ = nullptr;
+    const platform::TextStorage* notesTextStorage_ = nullptr;
     std::shared_ptr<KQNotesTextView> removedNotesTextView_;
     std::shared_ptr<KQCategoryLabelView> categoryLabelView_;
     std::shared_ptr<KQItemIndicatorView> indicator_;

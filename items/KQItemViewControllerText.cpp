@@ -187,6 +187,7 @@ void KQItemViewController::addNote()
         notesTextView_ = std::exchange(removedNotesTextView_, nullptr);
     else
         notesTextView_ = makeNotesTextView();
+    storeTextStorages();
     addToContainer(notesTextView_);
 }
 
@@ -196,6 +197,7 @@ void KQItemViewController::removeNote()
         return;
     removeFromContainer(notesTextView_);
     removedNotesTextView_ = std::exchange(notesTextView_, nullptr);
+    storeTextStorages();
 }
 
 void KQItemViewController::addAndEditNote()
@@ -318,25 +320,26 @@ KQItemViewController::SearchMatches KQItemViewController::appendSearchMatches(
 {
     // The stored strings themselves: a copy would bump a count on every item.
     SearchMatches found;
-    if (textView_)
-        found.inText = matcher.appendMatches(textView_->storedString(), ranges);
-    if (notesTextView_)
-        found.inNote = matcher.appendMatches(notesTextView_->storedString(), ranges);
+    if (textStorage_)
+        found.inText = matcher.appendMatches(textStorage_->string(), ranges);
+    if (notesTextStorage_)
+        found.inNote = matcher.appendMatches(notesTextStorage_->string(), ranges);
     return found;
 }
 
 void KQItemViewController::prefetchForSearch(int step) const
 {
-    static_assert(SearchPrefetchSteps == 1 + platform::TextView::StringPrefetchSteps);
+    static_assert(SearchPrefetchSteps == 1 + platform::TextStorage::StringPrefetchSteps);
     if (step == 0) {
-        __builtin_prefetch(&textView_);
-        __builtin_prefetch(&notesTextView_);
+        // A match is kept by a counted pointer to the item.
+        prefetchSharedCount();
+        __builtin_prefetch(&textStorage_);
         return;
     }
-    if (textView_)
-        textView_->prefetchString(step - 1);
-    if (notesTextView_)
-        notesTextView_->prefetchString(step - 1);
+    if (textStorage_)
+        textStorage_->prefetchString(step - 1);
+    if (notesTextStorage_)
+        notesTextStorage_->prefetchString(step - 1);
 }
 
 // Measuring

@@ -256,6 +256,16 @@ TEST_F(ItemModelTest, SearchReadsTheTextAsItIsNow)
     EXPECT_EQ(ranges, (std::vector<platform::Range>{{2, 3}, {12, 3}, {2, 3}}));
     item->removeNote();
     EXPECT_EQ(item->appendSearchMatches(matcher, ranges).inNote, 0);
+    // The note comes back with its text, and a text view put in place of
+    // the item's own is the one searched.
+    item->addNote();
+    EXPECT_EQ(item->appendSearchMatches(matcher, ranges).inNote, 1);
+    auto replacement = std::make_shared<KQItemTextView>(platform::Rect{0, 0, 100, 20});
+    replacement->setString(QStringLiteral("nothing here"));
+    item->setTextView(replacement);
+    EXPECT_EQ(item->appendSearchMatches(matcher, ranges).inText, 0);
+    replacement->setString(QStringLiteral("news"));
+    EXPECT_EQ(item->appendSearchMatches(matcher, ranges).inText, 1);
 }
 
 TEST_F(ItemModelTest, OddRanksGetTheStylesOddRowColour)

@@ -4,10 +4,30 @@
 #include "platform/ui/text/TextCharacters.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
 using TextCharacters::clampedTo;
+
+void TextStorage::prefetchString(int step) const
+{
+    if (step == 0) {
+        // Both ends, should the string lie across two lines.
+        const char* string = reinterpret_cast<const char*>(&this->string());
+        __builtin_prefetch(string);
+        __builtin_prefetch(string + sizeof(QString) - 1);
+        return;
+    }
+    // The line the characters start on, and the next when they reach it:
+    // the usual item text is shorter than a line.
+    const QString& text = string();
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.constData());
+    const auto end = begin + std::uintptr_t(std::min<qsizetype>(text.size(), 64)) * sizeof(QChar);
+    __builtin_prefetch(reinterpret_cast<const void*>(begin));
+    if (end > (begin | 63) + 1)
+        __builtin_prefetch(reinterpret_cast<const void*>(begin + 64));
+}
 
 void TextStorage::replaceCharactersInRange(Range range, const QString& string)
 {

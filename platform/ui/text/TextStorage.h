@@ -30,6 +30,12 @@ public:
     const AttributedString& attributedString() const { return text_; }
     const QString& string() const { return text_.string(); }
     qint64 length() const { return text_.length(); }
+    // A hint: asks for the memory of one step on the way to the characters
+    // (0: the storage's string, 1: the characters), so that a walk over many
+    // storages can ask a few ahead, a step at a time, and need not wait on
+    // each in turn.
+    static constexpr int StringPrefetchSteps = 2;
+    void prefetchString(int step) const;
     Dictionary attributesAtIndex(qint64 index, Range* effectiveRange = nullptr) const
     {
         return text_.attributesAtIndex(index, effectiveRange);

@@ -206,25 +206,6 @@ QString TextView::string() const
     return textStorage_->string();
 }
 
-const QString& TextView::storedString() const
-{
-    return textStorage_->string();
-}
-
-void TextView::prefetchString(int step) const
-{
-    if (step == 0) {
-        __builtin_prefetch(&textStorage_);
-    } else if (step == 1) {
-        __builtin_prefetch(&textStorage_->string());
-    } else {
-        // A line's worth of characters and the next: the usual item text.
-        const char* characters = reinterpret_cast<const char*>(textStorage_->string().constData());
-        __builtin_prefetch(characters);
-        __builtin_prefetch(characters + 64);
-    }
-}
-
 void TextView::setString(const QString& string)
 {
     breakUndoCoalescing();

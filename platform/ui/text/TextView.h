@@ -62,16 +62,6 @@ public:
 
     // Content.
     QString string() const;
-    // For walks that read the strings of many views. The storage's string
-    // itself, with no copy and so no reference count to bump; it changes
-    // with the next edit.
-    const QString& storedString() const;
-    // A hint: asks for the memory of one step on the way to the characters
-    // (0: the view's hold on its storage, 1: the storage's string, 2: the
-    // characters), so that a walk can ask a few views ahead, a step at a
-    // time, and need not wait on each view in turn.
-    static constexpr int StringPrefetchSteps = 3;
-    void prefetchString(int step) const;
     // No delegate callbacks; the insertion point goes to the end.
     virtual void setString(const QString& string);
     AttributedString attributedString() const;

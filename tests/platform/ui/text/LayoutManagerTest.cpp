@@ -3,6 +3,7 @@
 #include "platform/ui/text/LayoutManager.h"
 #include "platform/ui/text/TextContainer.h"
 #include "platform/ui/text/TextStorage.h"
+#include "platform/core/base/PoolAllocator.h"
 
 #include "tests/support/Printers.h"
 
@@ -205,3 +206,20 @@ TEST(LayoutManagerTest, WithoutAContainerThereIsNoGeometry)
 }
 
 }  // namespace
+
+// A search asks for the strings of many storages ahead of reading them,
+// whatever their texts.
+TEST(TextStorageTest, AskingAheadForTheStringIsSafeForAnyText)
+{
+    for (const QString& text : {QString(), QStringLiteral("generated item 1"), QString(500, QLatin1Char('x'))}) {
+        std::vector<std::shared_ptr<platform::TextStorage>> storages;
+        for (int i = 0; i < 4; ++i) {
+            storages.push_back(platform::makePooled<platform::TextStorage>());
+            auto& storage = *storages.back();
+            storage.setAttributedString(platform::AttributedString(text));
+            for (int step = 0; step < platform::TextStorage::StringPrefetchSteps; ++step)
+                storage.prefetchString(step);
+            EXPECT_EQ(storage.string(), text);
+        }
+    }
+}
