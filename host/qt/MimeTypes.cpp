@@ -78,20 +78,23 @@ QMimeData* MimeTypes::mimeDataFromPasteboard(platform::Pasteboard& pasteboard)
     }
     if (!urls.isEmpty())
         data->setUrls(urls);
-    if (pasteboard.pasteboardItems().empty())
-        return data;
-    const auto& first = pasteboard.pasteboardItems().front();
-    for (const QString& type : first->types()) {
-        if (isUrlType(type) || type == platform::PasteboardType::FileNames)
-            continue;
-        if (type == platform::PasteboardType::String) {
-            if (auto s = first->stringForType(type))
-                data->setText(*s);
-            continue;
+    // A type that several items carry goes out as the first one's, as the
+    // live clipboard hands it out: a copy of outline items puts their plain
+    // text on an item after them.
+    QStringList taken;
+    for (const auto& item : pasteboard.pasteboardItems())
+        for (const QString& type : item->types()) {
+            if (isUrlType(type) || type == platform::PasteboardType::FileNames || taken.contains(type))
+                continue;
+            taken.append(type);
+            if (type == platform::PasteboardType::String) {
+                if (auto s = item->stringForType(type))
+                    data->setText(*s);
+                continue;
+            }
+            if (auto bytes = item->dataForType(type))
+                data->setData(mimeForType(type), *bytes);
         }
-        if (auto bytes = first->dataForType(type))
-            data->setData(mimeForType(type), *bytes);
-    }
     return data;
 }
 

@@ -71,6 +71,26 @@ TEST(MimeTypes, PasteboardContentsRoundTripThroughMimeData)
               QStringLiteral("https://example.org/x"));
 }
 
+TEST(MimeTypes, ACopyOfItemsKeepsItsTextAfterTheItems)
+{
+    // Copied outline items: one item each in their own type, then their
+    // plain text on an item of its own.
+    const QString rows = QStringLiteral("com.kelquor.rows");
+    auto source = platform::Pasteboard::pasteboardWithUniqueName();
+    auto one = std::make_shared<platform::PasteboardItem>();
+    one->setData(QByteArray("first"), rows);
+    auto two = std::make_shared<platform::PasteboardItem>();
+    two->setData(QByteArray("second"), rows);
+    auto text = std::make_shared<platform::PasteboardItem>();
+    text->setString(QStringLiteral("first\nsecond"), Type::String);
+    source->clearContents();
+    source->writeItems({one, two, text});
+
+    std::unique_ptr<QMimeData> data(MimeTypes::mimeDataFromPasteboard(*source));
+    EXPECT_EQ(data->text(), QStringLiteral("first\nsecond"));
+    EXPECT_EQ(data->data(MimeTypes::mimeForType(rows)), QByteArray("first"));
+}
+
 TEST(MimeTypes, AnotherProgramsPictureArrivesAsPng)
 {
     QImage picture(4, 3, QImage::Format_ARGB32);
