@@ -47,6 +47,7 @@ struct State {
     std::optional<DragSimulator> simulator;
     bool onDesktop = false;     // handed to a QDrag
     bool droppedHere = false;   // the QDrag ended on one of our windows
+    bool cancelled = false;     // ended by Escape, the button still down
     std::shared_ptr<ForeignDragSource> foreignSource;
 };
 
@@ -133,6 +134,7 @@ void handToDesktop(HostWindow& window)
 void HostDrag::noteMouseDown(HostWindow&)
 {
     state().before = DraggingSession::current();
+    state().cancelled = false;
 }
 
 void HostDrag::noteMouseDragged(HostWindow& /*window*/)
@@ -153,9 +155,30 @@ bool HostDrag::isDragging()
     return state().simulator.has_value();
 }
 
+bool HostDrag::cancel()
+{
+    State& s = state();
+    if (!s.simulator || s.onDesktop || s.cancelled)
+        return false;
+    // The view that began the drag sees no more of this press, as when a
+    // drag ends by dropping.
+    s.cancelled = true;
+    RunLoop::main().deliverInput([] {
+        State& st = state();
+        if (!st.simulator)
+            return;
+        st.simulator->cancel();
+        st.simulator.reset();
+        st.session.reset();
+    });
+    return true;
+}
+
 bool HostDrag::mouseMoved(HostWindow& window, QPointF position)
 {
     State& s = state();
+    if (s.cancelled)
+        return true;
     if (!s.simulator || s.onDesktop)
         return false;
     if (!insideCanvas(window, position)) {
@@ -174,6 +197,10 @@ bool HostDrag::mouseMoved(HostWindow& window, QPointF position)
 bool HostDrag::mouseReleased(HostWindow& window, QPointF position)
 {
     State& s = state();
+    if (s.cancelled) {
+        s.cancelled = false;
+        return true;
+    }
     if (!s.simulator || s.onDesktop)
         return false;
     auto w = window.platformWindow();
@@ -274,6 +301,7 @@ void HostDrag::reset()
     s.session.reset();
     s.before.reset();
     s.onDesktop = false;
+    s.cancelled = false;
     s.foreignSource.reset();
 }
 

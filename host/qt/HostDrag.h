@@ -24,6 +24,10 @@ public:
     static bool mouseMoved(HostWindow& window, QPointF position);
     static bool mouseReleased(HostWindow& window, QPointF position);
     static bool isDragging();
+    // Escape: the host's drag ends with nothing dropped; the pointer's
+    // moves and release until the button goes up belong to it still.
+    // Whether there was one to end.
+    static bool cancel();
 
     // Desktop drags over a window.
     static void dragMoved(HostWindow& window, QDragMoveEvent* event);

@@ -429,6 +429,8 @@ void HostWindow::sendKey(QKeyEvent* event)
 
 void HostWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && HostDrag::cancel())
+        return;
     sendKey(event);
 }
 

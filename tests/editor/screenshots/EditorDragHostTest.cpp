@@ -5,7 +5,9 @@
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace {
@@ -120,6 +122,39 @@ TEST_F(EditorDragHostTest, ADragReleasedBelowTheRowsMovesNothing)
     EXPECT_EQ(rowsTopDown(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
     EXPECT_FALSE(editor->receivesContinuousScrollingUpdates());
     EXPECT_FALSE(undoDelegate->undo->canUndo());
+}
+
+// Escape over a row that would take the drop ends the drag there: the
+// rest of the press, moves and release, neither drops nor starts a drag.
+TEST_F(EditorDragHostTest, EscapeEndsADragWithNothingMoved)
+{
+    const QRect echo = rowRect(QStringLiteral("Echo"));
+    const QPointF over(echo.center().x(), echo.bottom() - 3);
+    const QImage before = grab("editor-drag-before-escape");
+    drag(QStringLiteral("Bravo"), over, false);
+    EXPECT_TRUE(editor->receivesContinuousScrollingUpdates());
+    // The dragged group is framed while the drag is on.
+    EXPECT_NE(grab("editor-drag-before-escape-dragging"), before);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(host(), &escape);
+    settle();
+    EXPECT_FALSE(editor->receivesContinuousScrollingUpdates());
+
+    const QRect alpha = rowRect(QStringLiteral("Alpha"));
+    const QPointF later(alpha.center().x(), alpha.top() + 3);
+    mouse(host(), QEvent::MouseMove, later, Qt::NoButton, Qt::LeftButton);
+    mouse(host(), QEvent::MouseButtonRelease, later, Qt::LeftButton, Qt::NoButton);
+    settle();
+    // Nothing of the drag is left on the screen.
+    EXPECT_EQ(grab("editor-drag-escaped"), before);
+    EXPECT_EQ(outline(), (QStringList{"Alpha:0", "Bravo:0", "Charlie:1", "Delta:0", "Echo:0"}));
+    EXPECT_EQ(rowsTopDown(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
+    EXPECT_FALSE(editor->receivesContinuousScrollingUpdates());
+    EXPECT_FALSE(undoDelegate->undo->canUndo());
+
+    // The next press drags as before.
+    drag(QStringLiteral("Delta"), later);
+    EXPECT_EQ(rowsTopDown(), (QStringList{"Delta", "Alpha", "Bravo", "Charlie", "Echo"}));
 }
 
 }  // namespace
