@@ -174,9 +174,13 @@ bool HostDrag::cancel()
     return true;
 }
 
-bool HostDrag::mouseMoved(HostWindow& window, QPointF position)
+bool HostDrag::mouseMoved(HostWindow& window, QPointF position, Qt::MouseButtons buttons)
 {
     State& s = state();
+    // Should the release of an ended drag never arrive, the first move
+    // without a button is the pointer's own again.
+    if (s.cancelled && buttons == Qt::NoButton)
+        s.cancelled = false;
     if (s.cancelled)
         return true;
     if (!s.simulator || s.onDesktop)

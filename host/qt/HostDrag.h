@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QtCore/qnamespace.h>
 
 class QDragMoveEvent;
 class QDropEvent;
@@ -21,7 +22,7 @@ public:
     // taken over.
     static void noteMouseDragged(HostWindow& window);
     // Whether the host's drag took the move or release.
-    static bool mouseMoved(HostWindow& window, QPointF position);
+    static bool mouseMoved(HostWindow& window, QPointF position, Qt::MouseButtons buttons);
     static bool mouseReleased(HostWindow& window, QPointF position);
     static bool isDragging();
     // Escape: the host's drag ends with nothing dropped; the pointer's

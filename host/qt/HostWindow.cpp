@@ -547,7 +547,7 @@ void HostWindow::mouseReleaseEvent(QMouseEvent* event)
 
 void HostWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (HostDrag::mouseMoved(*this, event->position()))
+    if (HostDrag::mouseMoved(*this, event->position(), event->buttons()))
         return;
     const Qt::MouseButtons buttons = event->buttons();
     const EventType type = buttons & Qt::LeftButton    ? EventType::LeftMouseDragged

@@ -4,6 +4,7 @@
 #include "foundation/KQAppPrefsController.h"
 #include "items/KQItemTextView.h"
 #include "items/KQItemViewController.h"
+#include "platform/ui/controls/Button.h"
 
 #include <QApplication>
 #include <QImage>
@@ -155,6 +156,31 @@ TEST_F(EditorDragHostTest, EscapeEndsADragWithNothingMoved)
     // The next press drags as before.
     drag(QStringLiteral("Delta"), later);
     EXPECT_EQ(rowsTopDown(), (QStringList{"Delta", "Alpha", "Bravo", "Charlie", "Echo"}));
+}
+
+// Should the release after Escape never arrive, the next move without a
+// button is the pointer's own again: the group under it shows its hover
+// buttons.
+TEST_F(EditorDragHostTest, AfterEscapeAMoveWithoutButtonHoversAgain)
+{
+    const QRect echo = rowRect(QStringLiteral("Echo"));
+    drag(QStringLiteral("Bravo"), QPointF(echo.center().x(), echo.bottom() - 3), false);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(host(), &escape);
+    settle();
+
+    const auto bravo = editor->itemAtIndex(1);
+    mouse(host(), QEvent::MouseMove, QPointF(rowRect(QStringLiteral("Bravo")).center()), Qt::NoButton, Qt::NoButton);
+    settle();
+    const QImage image = grab("editor-drag-escaped-hover");
+    ASSERT_FALSE(bravo->hoistButton()->isHidden());
+    const QRect button = rectOf(bravo->hoistButton());
+    bool drawn = false;
+    for (int y = button.top(); y <= button.bottom(); ++y)
+        for (int x = button.left(); x <= button.right(); ++x)
+            drawn = drawn || QColor(image.pixel(x, y)).lightness() < 128;
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(outline(), (QStringList{"Alpha:0", "Bravo:0", "Charlie:1", "Delta:0", "Echo:0"}));
 }
 
 }  // namespace
