@@ -104,7 +104,7 @@ void handToDesktop(HostWindow& window)
     s.onDesktop = true;
     s.droppedHere = false;
     auto* drag = new QDrag(&window);
-    drag->setMimeData(MimeTypes::mimeDataFromPasteboard(*s.session->draggingPasteboard()));
+    drag->setMimeData(MimeTypes::mimeDataFromPasteboard(s.session->draggingPasteboard()));
     const auto& items = s.session->draggingItems();
     if (!items.empty() && items.front() && items.front()->contents().isValid()) {
         const QImage image = items.front()->contents().bitmapForDrawing(window.devicePixelRatioF());

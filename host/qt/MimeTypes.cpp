@@ -1,5 +1,6 @@
 #include "host/qt/MimeTypes.h"
 
+#include "host/qt/PasteboardMimeData.h"
 #include "platform/ui/pasteboard/Pasteboard.h"
 #include "platform/ui/pasteboard/PasteboardItem.h"
 #include "platform/ui/pasteboard/PasteboardType.h"
@@ -67,34 +68,15 @@ QString MimeTypes::typeForMime(const QString& mime)
     return QString();
 }
 
-QMimeData* MimeTypes::mimeDataFromPasteboard(platform::Pasteboard& pasteboard)
+QMimeData* MimeTypes::mimeDataFromPasteboard(const std::shared_ptr<platform::Pasteboard>& pasteboard)
 {
+    // What the live clipboard would hand out, read now and kept: it lives
+    // on without the pasteboard.
+    const PasteboardMimeData live(pasteboard);
     auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const auto& item : pasteboard.pasteboardItems()) {
-        for (const QString& type : {platform::PasteboardType::FileURL, platform::PasteboardType::URL})
-            if (auto s = item->stringForType(type))
-                urls.append(QUrl(s->trimmed()));
-    }
-    if (!urls.isEmpty())
-        data->setUrls(urls);
-    // A type that several items carry goes out as the first one's, as the
-    // live clipboard hands it out: a copy of outline items puts their plain
-    // text on an item after them.
-    QStringList taken;
-    for (const auto& item : pasteboard.pasteboardItems())
-        for (const QString& type : item->types()) {
-            if (isUrlType(type) || type == platform::PasteboardType::FileNames || taken.contains(type))
-                continue;
-            taken.append(type);
-            if (type == platform::PasteboardType::String) {
-                if (auto s = item->stringForType(type))
-                    data->setText(*s);
-                continue;
-            }
-            if (auto bytes = item->dataForType(type))
-                data->setData(mimeForType(type), *bytes);
-        }
+    for (const QString& format : live.formats())
+        if (const QByteArray bytes = live.data(format); !bytes.isEmpty())
+            data->setData(format, bytes);
     return data;
 }
 

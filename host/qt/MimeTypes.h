@@ -23,8 +23,9 @@ public:
     // Empty for a MIME name the platform has no type for.
     static QString typeForMime(const QString& mime);
 
-    // Everything on the pasteboard (first item), as MIME data.
-    static QMimeData* mimeDataFromPasteboard(platform::Pasteboard& pasteboard);
+    // Everything on the pasteboard as MIME data of its own, with the
+    // formats and data the live clipboard form hands out.
+    static QMimeData* mimeDataFromPasteboard(const std::shared_ptr<platform::Pasteboard>& pasteboard);
     // What the MIME data holds as pasteboard items (one per URL, the other
     // contents on the first), not yet on any pasteboard.
     static std::vector<std::shared_ptr<platform::PasteboardItem>> itemsFromMimeData(const QMimeData& data);

@@ -42,7 +42,7 @@ QtClipboardBridge::~QtClipboardBridge()
     auto general = platform::Pasteboard::generalPasteboard();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (isOurs(clipboard->mimeData()) || writtenSinceLastLook(general))
-        clipboard->setMimeData(MimeTypes::mimeDataFromPasteboard(*general));
+        clipboard->setMimeData(MimeTypes::mimeDataFromPasteboard(general));
 }
 
 bool QtClipboardBridge::writtenSinceLastLook(const std::shared_ptr<platform::Pasteboard>& general) const

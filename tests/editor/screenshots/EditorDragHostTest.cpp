@@ -70,6 +70,12 @@ protected:
             mouse(h, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         settle();
     }
+    void pressEscape()
+    {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(host(), &escape);
+        settle();
+    }
 };
 
 // Released over the lower half of "Echo", the group lands after it whole,
@@ -136,9 +142,7 @@ TEST_F(EditorDragHostTest, EscapeEndsADragWithNothingMoved)
     EXPECT_TRUE(editor->receivesContinuousScrollingUpdates());
     // The dragged group is framed while the drag is on.
     EXPECT_NE(grab("editor-drag-before-escape-dragging"), before);
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(host(), &escape);
-    settle();
+    pressEscape();
     EXPECT_FALSE(editor->receivesContinuousScrollingUpdates());
 
     const QRect alpha = rowRect(QStringLiteral("Alpha"));
@@ -165,9 +169,7 @@ TEST_F(EditorDragHostTest, AfterEscapeAMoveWithoutButtonHoversAgain)
 {
     const QRect echo = rowRect(QStringLiteral("Echo"));
     drag(QStringLiteral("Bravo"), QPointF(echo.center().x(), echo.bottom() - 3), false);
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(host(), &escape);
-    settle();
+    pressEscape();
 
     const auto bravo = editor->itemAtIndex(1);
     mouse(host(), QEvent::MouseMove, QPointF(rowRect(QStringLiteral("Bravo")).center()), Qt::NoButton, Qt::NoButton);

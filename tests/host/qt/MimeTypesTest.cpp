@@ -54,7 +54,7 @@ TEST(MimeTypes, PasteboardContentsRoundTripThroughMimeData)
     source->clearContents();
     source->writeItems({first, second});
 
-    std::unique_ptr<QMimeData> data(MimeTypes::mimeDataFromPasteboard(*source));
+    std::unique_ptr<QMimeData> data(MimeTypes::mimeDataFromPasteboard(source));
     EXPECT_EQ(data->text(), QStringLiteral("plain words"));
     EXPECT_EQ(data->urls(), (QList<QUrl>{QUrl(QStringLiteral("file:///tmp/a.opml")),
                                          QUrl(QStringLiteral("https://example.org/x"))}));
@@ -86,7 +86,7 @@ TEST(MimeTypes, ACopyOfItemsKeepsItsTextAfterTheItems)
     source->clearContents();
     source->writeItems({one, two, text});
 
-    std::unique_ptr<QMimeData> data(MimeTypes::mimeDataFromPasteboard(*source));
+    std::unique_ptr<QMimeData> data(MimeTypes::mimeDataFromPasteboard(source));
     EXPECT_EQ(data->text(), QStringLiteral("first\nsecond"));
     EXPECT_EQ(data->data(MimeTypes::mimeForType(rows)), QByteArray("first"));
 }
